@@ -1,6 +1,11 @@
 #include <vcl/svapp.hxx>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include <vcl/exceptiontypes.hxx>
+#include <vos/signal.hxx>
 
 #include "scheduler.hxx"
 
@@ -13,7 +18,37 @@ std::atomic<bool> shutDown{false};
 std::atomic<bool> headless{false};
 std::atomic<unsigned short> windowMode{0};
 
+unsigned short Report(unsigned short error) {
+  Application* app = Application::GetApp();
+  return app ? app->HandleException(error) : 0;
+}
+
+// Hands crashes to the application while the toolkit main runs. When the application
+// returns, the crash takes its default course: a real fault would only come back.
+class CrashHandler : public vos::OSignalHandler {
+ public:
+  TSignalAction signal(TSignalInfo* info) override {
+    if (info->Signal == TSignal_System) Report(EXC_SYSTEM | (info->SystemSignal & EXC_MINORTYPE));
+    return TAction_CallNextHandler;
+  }
+};
+
+int* volatile nowhere = nullptr;
+
 }  // namespace
+
+namespace vcl::test {
+
+void TriggerException(unsigned short majorType) {
+  if (majorType == EXC_SYSTEM) {
+    asm volatile("" ::: "memory");
+    *nowhere = 1;
+    return;
+  }
+  Report(majorType);
+}
+
+}  // namespace vcl::test
 
 Application::Application() { theApp = this; }
 
@@ -69,6 +104,12 @@ bool Application::IsInMain() { return inMain; }
 bool Application::IsInExecute() { return inExecute > 0; }
 bool Application::IsShutDown() { return shutDown; }
 
+void Application::Abort(const std::string& message) {
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
 void Application::EnableHeadlessMode(bool enable) { headless = enable; }
 bool Application::IsHeadlessModeEnabled() { return headless; }
 void Application::SetSystemWindowMode(unsigned short mode) { windowMode = mode; }
@@ -77,6 +118,7 @@ unsigned short Application::GetSystemWindowMode() { return windowMode; }
 int SVMain() {
   Application* app = Application::GetApp();
   if (!app) return 1;
+  CrashHandler crashes;
   SolarMutex& solar = Scheduler::Get().solarMutex();
   solar.acquire();
   app->Init();

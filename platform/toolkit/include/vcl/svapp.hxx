@@ -6,6 +6,8 @@
 // mutex while it dispatches and releasing it while it waits.
 #pragma once
 
+#include <string>
+
 #include <vcl/link.hxx>
 #include <vcl/solarmutex.hxx>
 
@@ -50,6 +52,10 @@ class Application {
   static bool IsInExecute();
   static bool IsShutDown();
 
+  // Ends the process at once through SIGABRT, after writing `message` (when not empty) to
+  // standard error.
+  [[noreturn]] static void Abort(const std::string& message);
+
   static void EnableHeadlessMode(bool enable = true);
   static bool IsHeadlessModeEnabled();
   static void SetSystemWindowMode(unsigned short mode);
@@ -57,4 +63,5 @@ class Application {
 };
 
 // The toolkit main: Init, Main, DeInit on the application object, under the solar mutex.
+// Meanwhile crash signals reach the application's HandleException with EXC_SYSTEM.
 int SVMain();
