@@ -1,5 +1,6 @@
 // Ini files as Config keeps them: every other byte survives a change, and a rewrite is
 // atomic even when the writer is killed in the middle of it.
+#include <tools/config.hxx>
 #include <tools/initext.hxx>
 
 #include <gtest/gtest.h>
@@ -165,3 +166,20 @@ TEST_F(AtomicReplace, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileNeverATorn
   }
 }
 #endif
+
+TEST_F(AtomicReplace, ConfigRewritesOnlyWhatChangedAndRefusesLineEndsInValues) {
+  auto file = folder_ / "setup.ini";
+  ASSERT_TRUE(tools::ReplaceFileAtomically(file, "[Source]\r\nPath=/media/cd\r\n; keep me\r\n[Other]\r\nx=1\r\n"));
+  {
+    Config config(String(file.u16string().c_str()));
+    config.SetGroup("JAVA");
+    config.WriteKey("JavaSupport", "preinstalled_or_none");
+    config.SetGroup("Source");
+    EXPECT_EQ(config.ReadKey("path").str(), "/media/cd");
+    EXPECT_EQ(config.ReadKey("big", "0").str(), "0");
+    config.WriteKey("Injected", "a\n[Source]\r\nPath=/elsewhere");
+  }
+  EXPECT_EQ(ReadAll(file),
+            "[Source]\r\nPath=/media/cd\r\nInjected=a[Source]Path=/elsewhere\r\n; keep me\r\n[Other]\r\nx=1\r\n"
+            "[JAVA]\r\nJavaSupport=preinstalled_or_none\r\n");
+}
