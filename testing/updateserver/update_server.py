@@ -18,7 +18,7 @@ Case fields (all optional):
     hold       true: the reply waits for "release"
     words      the bytes after a "get" line, as latin-1 text (default 8 bytes)
     body       file whose bytes follow the words
-    body_mode  "whole" (default), "slow" (64-byte pieces every 0.2 s), "idle" (a few bytes, then
+    body_mode  "whole" (default), "slow" (8 pieces, 0.3 s apart), "idle" (a few bytes, then
                nothing while the connection stays open), "huge" (body_size bytes of zeros, fast)
     body_size  bytes for "huge"
 
@@ -87,11 +87,12 @@ class Server:
         if mode == "whole":
             conn.sendall(body)
         elif mode == "slow":
-            for at in range(0, len(body), 64):
+            piece = len(body) // 8 + 1
+            for at in range(0, len(body), piece):
                 if self.stop.is_set():
                     return
-                conn.sendall(body[at:at + 64])
-                time.sleep(0.2)
+                conn.sendall(body[at:at + piece])
+                time.sleep(0.3)
         elif mode == "idle":
             conn.sendall(body[:16])
             # Keep the connection open and silent until the client gives up.
