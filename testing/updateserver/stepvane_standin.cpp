@@ -2,7 +2,6 @@
 // its command line and, when SUITE_UPDATER_RECORD names a file, writes there the command
 // line as it got it and then each argument as the C runtime's rules read it, one per line.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -18,13 +17,9 @@ std::string Ansi(const wchar_t* text) {
 
 }  // namespace
 
-int main() {
+int wmain(int argc, wchar_t** argv) {
   std::string record = Ansi(GetCommandLineW()) + "\n";
-  int count = 0;
-  if (wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count)) {
-    for (int i = 1; i < count; ++i) record += Ansi(args[i]) + "\n";
-    LocalFree(args);
-  }
+  for (int i = 1; i < argc; ++i) record += Ansi(argv[i]) + "\n";
   std::printf("updater started: %s", record.substr(0, record.find('\n') + 1).c_str());
   std::fflush(stdout);
 

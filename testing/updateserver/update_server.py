@@ -2,6 +2,11 @@
 """A local update server for the update client's tests and demo.
 
     update_server.py CONTROL_PORT
+    update_server.py --serve VERSION UPDATER_FILE
+
+The second form is for the demo: it answers every "check" with VERSION and every "get" with
+UPDATER_FILE, prints "port N" once it listens and each request as it comes, and runs until
+its standard input closes.
 
 Listens on 127.0.0.1 on ephemeral ports, connects back to 127.0.0.1:CONTROL_PORT (the test
 fixture) and sends "ports UPDATE STALL\\n": UPDATE speaks the update protocol, STALL is a
@@ -38,6 +43,7 @@ class Server:
         self.requests = []
         self.released = threading.Event()
         self.stop = threading.Event()
+        self.on_request = None
 
     def handle(self, conn):
         with conn:
@@ -54,6 +60,8 @@ class Server:
             with self.lock:
                 self.requests.append(line.decode("latin-1"))
                 case = dict(self.case)
+            if self.on_request:
+                self.on_request(line.decode("latin-1"))
             try:
                 if line.startswith(b"check "):
                     self.answer_check(conn, case)
@@ -156,7 +164,24 @@ def stalled_listener():
     return listener, fillers
 
 
+def serve_standalone(version, updater):
+    server = Server()
+    server.case = {"reply": f"{version}\n", "body": updater}
+    server.on_request = lambda line: print("  server got:", repr(line), file=sys.stderr, flush=True)
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    threading.Thread(target=server.serve, args=(listener,), daemon=True).start()
+    print("port", listener.getsockname()[1], flush=True)
+    sys.stdin.read()
+    server.stop.set()
+    listener.close()
+
+
 def main():
+    if sys.argv[1:2] == ["--serve"]:
+        serve_standalone(sys.argv[2], sys.argv[3])
+        return
     control_port = int(sys.argv[1])
     server = Server()
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
