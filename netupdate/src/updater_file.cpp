@@ -11,7 +11,7 @@ std::unique_ptr<DownloadedUpdater> DownloadedUpdater::Create(const std::wstring&
   std::wstring path = folder + L"\\Stepvane-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                       std::to_wstring(GetCurrentThreadId()) + L"-" + std::to_wstring(counter++) + L".tmp";
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_TEMPORARY, nullptr);
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   return std::unique_ptr<DownloadedUpdater>(new DownloadedUpdater(std::move(path), file));
 }

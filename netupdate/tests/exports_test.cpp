@@ -2,6 +2,7 @@
 // DLL unloaded while its worker is still busy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "update_fixture.h"
@@ -123,6 +124,25 @@ TEST_F(Exports, NewerVersionStartsTheUpdaterAfterTheCallerUnloaded) {
   EXPECT_TRUE(WaitUntilUnloaded());
   EXPECT_EQ(Server().Requests(), (std::vector<std::string>{"check 312\n", "get 313\n"}));
   EXPECT_EQ(Listing(inst.programDir), std::vector<std::wstring>{L"Stepvane.exe"});
+}
+
+// Two starts in a row: both workers download at once, each to a file of its own, and what
+// ends up under the updater's name is the whole signed program.
+TEST_F(Exports, TwoWorkersAtOnce) {
+  Server().Script("\"reply\": \"313\\n\", \"body_mode\": \"slow\", \"body\": " +
+                  JsonString(UpdatersUnix("signed.exe")));
+  inst.WriteConfig("127.0.0.1", Server().port(), 312);
+  std::string exeDir = wintest::ToAnsi(inst.programDir), configDir = wintest::ToAnsi(inst.configDir);
+  ASSERT_EQ(Start(exeDir, "x", configDir), 1);
+  ASSERT_EQ(Start(exeDir, "x", configDir), 1);
+  EXPECT_TRUE(WaitUntilUnloaded());
+  auto requests = Server().Requests();
+  std::sort(requests.begin(), requests.end());
+  EXPECT_EQ(requests, (std::vector<std::string>{"check 312\n", "check 312\n", "get 313\n", "get 313\n"}));
+  EXPECT_EQ(Listing(inst.programDir), std::vector<std::wstring>{L"Stepvane.exe"});
+  EXPECT_EQ(ReadBytes(inst.programDir + L"\\Stepvane.exe"), ReadBytes(Updaters(L"signed.exe")));
+  EXPECT_FALSE(inst.Record().empty());
+  Sleep(300);
 }
 
 // A tampered updater through the export: nothing is started and nothing is left.

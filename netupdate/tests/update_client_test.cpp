@@ -175,6 +175,15 @@ TEST_F(UpdateClient, UnreachableServerEndsWithOne) {
   EXPECT_TRUE(outcome.requests.empty());
 }
 
+TEST_F(UpdateClient, MissingProgramFolderDownloadsNothing) {
+  UpgradeRequest request = Request();
+  request.exeDir = wintest::ToAnsi(inst.scratch.Make(L"nowhere"));
+  Outcome outcome = Run("\"reply\": \"313\\n\", " + Body("signed.exe"), 312, request);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.requests, (std::vector<std::string>{"check 312\n", "get 313\n"}));
+  EXPECT_FALSE(wintest::Exists(inst.scratch.Make(L"nowhere")));
+}
+
 TEST_F(UpdateClient, MissingConfigurationStillConnectsAndFails) {
   // No file: host "" and port 0, which cannot be reached.
   UpgradeRequest request = Request();
@@ -203,6 +212,8 @@ TEST_F(UpdateClient, TimeLimits) {
     Server().Release();
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.files, kNothing);
+    // It did wait, for about the limit and not much longer.
+    EXPECT_GE(outcome.elapsedMs, 900u);
     EXPECT_LT(outcome.elapsedMs, 8000u);
   }
 }
