@@ -14,16 +14,29 @@ class ServerConfig::LineReader {
   explicit LineReader(std::istream& in) : in_(in) {}
 
   bool Next(std::string& line) {
-    if (stopped_ || !std::getline(in_, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMaxLineLength) {
-      stopped_ = true;
-      return false;
+    if (stopped_) return false;
+    line.clear();
+    bool any = false;
+    for (int c; (c = in_.get()) != std::char_traits<char>::eof();) {
+      any = true;
+      if (c == '\n') break;
+      line += static_cast<char>(c);
+      // Stop collecting once the line is too long even with a CR at its end: a file of one
+      // endless line is not held in memory.
+      if (line.size() > kMaxLineLength + 1) return Stop();
     }
+    if (!any) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLineLength) return Stop();
     return true;
   }
 
  private:
+  bool Stop() {
+    stopped_ = true;
+    return false;
+  }
+
   std::istream& in_;
   bool stopped_ = false;
 };
