@@ -1,6 +1,7 @@
 // Bootstrap variables and macro expansion over ini files in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -103,7 +104,7 @@ TEST_F(BootstrapFixture, MacroExpansion) {
         {u"\\$A \\\\ $", OUString(u"$A \\ $")},
         {u"$Unknown|${Unknown}|", OUString(u"||")},
         {u"${A", OUString(u"${A")},
-        {u"$Self", OUString(u"xxxxxxxxxxxxxxxx")},
+        {u"$Self", OUString(u"x")},
         {u"[$PingA]", OUString(u"[]")},
     };
     for (auto& c : cases) EXPECT_EQ(expand(c.text), c.expanded) << OUString(c.text);
@@ -127,4 +128,19 @@ TEST_F(BootstrapFixture, SetValuesWinAndReachEveryLookUp) {
     rtl::Bootstrap::set(OUString(u"SYSBINDIR"), dir);
     rtl::Bootstrap::set(OUString(u"A"), OUString(u"1"));
     rtl_bootstrap_setIniFileName(OUString());
+}
+
+TEST_F(BootstrapFixture, ValuesThatMultiplyEndPromptly) {
+    // Each value names the next one twice: expanded naively, 2^40 look-ups.
+    std::string ini;
+    for (int i = 0; i < 40; ++i) ini += "E" + std::to_string(i) + "=$E" + std::to_string(i + 1) + "$E" + std::to_string(i + 1) + "\n";
+    ini += "E40=z\n";
+    writeFile(dir + OUString(u"/many.ini"), ini);
+    rtl::Bootstrap b(dir + OUString(u"/many.ini"));
+    OUString v;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(b.getFrom(OUString(u"E0"), v));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(b.getFrom(OUString(u"E38"), v));
+    EXPECT_EQ(v, OUString(u"zzzz")) << "a short chain is expanded in full";
 }
