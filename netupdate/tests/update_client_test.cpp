@@ -73,7 +73,7 @@ TEST_F(UpdateClient, ExchangeTable) {
     std::string script;
     std::int32_t code;
     std::vector<std::string> requests;
-    int exitCode;
+    int exitCode;  // -1: either; Wine reports a reset as an orderly close
     bool started;
   } cases[] = {
       {"newer", "\"reply\": \"313\\n\", " + Body("signed.exe"), 312, {"check 312\n", "get 313\n"}, 0, true},
@@ -88,11 +88,15 @@ TEST_F(UpdateClient, ExchangeTable) {
        {"check 312\n", "get 313\n"}, 0, true},
       {"only the first line counts", "\"reply\": \"313 later\\n999\\n\", " + Body("signed.exe"), 312,
        {"check 312\n", "get 313\n"}, 0, true},
+      {"digits beyond 32 bits wrap", "\"reply\": \"4294967609\\n\", " + Body("signed.exe"), 312,
+       {"check 312\n", "get 313\n"}, 0, true},
       {"a line without end is refused", "\"reply\": \"" + std::string(5000, '9') + "\"", 312, {"check 312\n"}, 1,
        false},
       {"short words", "\"reply\": \"313\\n\", \"words\": \"\\u0001\\u0000\\u0000\"", 312,
        {"check 312\n", "get 313\n"}, 1, false},
       {"no words", "\"reply\": \"313\\n\", \"words\": \"\"", 312, {"check 312\n", "get 313\n"}, 1, false},
+      {"a body cut by a reset", "\"reply\": \"313\\n\", \"body_mode\": \"reset\", " + Body("signed.exe"), 312,
+       {"check 312\n", "get 313\n"}, -1, false},
       {"an empty body is no updater", "\"reply\": \"313\\n\"", 312, {"check 312\n", "get 313\n"}, 0, false},
       {"a slow body arrives whole", "\"reply\": \"313\\n\", \"body_mode\": \"slow\", " + Body("signed.exe"), 312,
        {"check 312\n", "get 313\n"}, 0, true},
@@ -101,7 +105,7 @@ TEST_F(UpdateClient, ExchangeTable) {
     SCOPED_TRACE(c.name);
     Reset();
     Outcome outcome = Run(c.script, c.code, Request());
-    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    if (c.exitCode >= 0) EXPECT_EQ(outcome.exitCode, c.exitCode);
     EXPECT_EQ(outcome.requests, c.requests);
     EXPECT_EQ(outcome.files, c.started ? kStarted : kNothing);
     if (c.started) {

@@ -24,13 +24,15 @@ Case fields (all optional):
     words      the bytes after a "get" line, as latin-1 text (default 8 bytes)
     body       file whose bytes follow the words
     body_mode  "whole" (default), "slow" (8 pieces, 0.3 s apart), "idle" (a few bytes, then
-               nothing while the connection stays open), "huge" (body_size bytes of zeros, fast)
+               nothing while the connection stays open), "huge" (body_size bytes of zeros, fast),
+               "reset" (half the body, then the connection is reset)
     body_size  bytes for "huge"
 
 The server ends when the control connection closes, so a test process that dies takes it along.
 """
 import json
 import socket
+import struct
 import sys
 import threading
 import time
@@ -101,6 +103,9 @@ class Server:
                     return
                 conn.sendall(body[at:at + piece])
                 time.sleep(0.3)
+        elif mode == "reset":
+            conn.sendall(body[:len(body) // 2])
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         elif mode == "idle":
             conn.sendall(body[:16])
             # Keep the connection open and silent until the client gives up.
