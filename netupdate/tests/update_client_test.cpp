@@ -268,6 +268,32 @@ TEST_F(UpdateClient, VerificationTable) {
   }
 }
 
+// The client's failures as the worker sees them: which kind, and the socket's own error.
+TEST(TcpClient, ConnectFailures) {
+  struct Case {
+    const char* name;
+    std::string host;
+    std::uint16_t port;
+    int kind;
+    int error;
+  } cases[] = {
+      {"nothing listens", "127.0.0.1", ClosedPort(), netupdate::INetException::kSocket, WSAECONNREFUSED},
+      {"a name that does not resolve", "no-such-host.invalid", 5050, netupdate::INetException::kHostNotResolved, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    netupdate::TcpClient client;
+    try {
+      client.Connect(c.host, c.port);
+      ADD_FAILURE() << "connected";
+    } catch (const netupdate::INetException& e) {
+      EXPECT_EQ(e.kind, c.kind);
+      EXPECT_EQ(e.error, c.error);
+    }
+    EXPECT_FALSE(client.connected());
+  }
+}
+
 // What the platform alone makes of each fixture, and that the key found is the signer's own.
 TEST(UpdaterTrust, SignerKeys) {
   auto keyOf = [](const std::wstring& path, netupdate::KeyPin& key) {
