@@ -88,6 +88,8 @@ TEST_F(UpdateClient, ExchangeTable) {
        {"check 312\n", "get 313\n"}, 0, true},
       {"only the first line counts", "\"reply\": \"313 later\\n999\\n\", " + Body("signed.exe"), 312,
        {"check 312\n", "get 313\n"}, 0, true},
+      {"reply and words one byte at a time", "\"reply\": \"313\\n\", \"trickle\": true, " + Body("signed.exe"), 312,
+       {"check 312\n", "get 313\n"}, 0, true},
       {"digits beyond 32 bits wrap", "\"reply\": \"4294967609\\n\", " + Body("signed.exe"), 312,
        {"check 312\n", "get 313\n"}, 0, true},
       {"a line without end is refused", "\"reply\": \"" + std::string(5000, '9') + "\"", 312, {"check 312\n"}, 1,
