@@ -1,5 +1,6 @@
 #include "html_help.h"
 
+#include <mutex>
 #include <vector>
 
 namespace helptopic {
@@ -57,6 +58,7 @@ std::string RegisteredHelpControl() {
 HtmlHelpAProc LoadHtmlHelp() {
   // One reference is held for good; a later call that loads the same module gives its extra
   // reference back, so repeated calls do not pile them up.
+  static std::mutex heldMutex;
   static HMODULE held = nullptr;
   HMODULE module = nullptr;
   const std::string registered = RegisteredHelpControl();
@@ -66,10 +68,13 @@ HtmlHelpAProc LoadHtmlHelp() {
     if (!system.empty()) module = LoadByFullPath(system);
   }
   if (!module) return nullptr;
-  if (module == held) {
-    FreeLibrary(module);
-  } else {
-    held = module;
+  {
+    std::lock_guard<std::mutex> lock(heldMutex);
+    if (module == held) {
+      FreeLibrary(module);
+    } else {
+      held = module;
+    }
   }
   return reinterpret_cast<HtmlHelpAProc>(reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA")));
 }
