@@ -62,6 +62,16 @@ int CString::Find(char ch, int start) const {
   return -1;
 }
 
+int CString::ReverseFind(char ch) const {
+  const int length = GetLength();
+  const char* p = m_s.data();
+  int last = -1;
+  for (int i = 0; i < length; i += CharBytes(p, length, i)) {
+    if (p[i] == ch) last = i;
+  }
+  return last;
+}
+
 int CString::FindOneOf(const char* set) const {
   const int length = GetLength();
   const int setLength = set ? static_cast<int>(std::strlen(set)) : 0;

@@ -59,6 +59,8 @@ class CString {
   int Find(const char* sub, int start = 0) const;
   int Find(char ch, int start = 0) const;
   int FindOneOf(const char* set) const;
+  // Position of the last `ch` that is a character of its own, or -1.
+  int ReverseFind(char ch) const;
 
   CString Left(int count) const;
   CString Mid(int first) const;
