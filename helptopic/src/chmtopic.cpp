@@ -5,14 +5,17 @@
 
 #include "help_id_resolver.h"
 #include "html_help.h"
-#include "mfc/winapp.h"
+#include "mfc/modulestate.h"
 
 namespace {
 
-// The DLL's application object; it has nothing to do of its own.
-class CHelpApp : public CWinApp {
+// The DLL's application object: started when the DLL is attached, ended when it is
+// detached, with nothing of its own to do in between.
+class CHelpApp {
  public:
-  CHelpApp() = default;
+  virtual ~CHelpApp() = default;
+  virtual BOOL InitInstance() { return TRUE; }
+  virtual int ExitInstance() { return 0; }
 };
 
 CHelpApp theApp;
@@ -22,9 +25,14 @@ CHelpApp theApp;
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     DisableThreadLibraryCalls(instance);
-    return AfxDllProcessAttach(instance);
+    AfxInitModuleState(instance);
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return theApp.InitInstance();
   }
-  if (reason == DLL_PROCESS_DETACH) AfxDllProcessDetach();
+  if (reason == DLL_PROCESS_DETACH) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    theApp.ExitInstance();
+  }
   return TRUE;
 }
 
