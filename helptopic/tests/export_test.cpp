@@ -196,6 +196,12 @@ TEST_F(ChmTopic, ControlComesFromItsRegisteredPathOnly) {
     EXPECT_EQ(start_(helpDirAnsi_.c_str(), 1), 0);
     EXPECT_TRUE(TakeCalls().empty());
   }
+  {
+    // A registered file that is not there: the system's control as well.
+    ControlRegistration missing(scratch_.path() + L"\\gone\\hhctrl.ocx");
+    EXPECT_EQ(start_(helpDirAnsi_.c_str(), 1), 0);
+    EXPECT_TRUE(TakeCalls().empty());
+  }
   EXPECT_TRUE(boxes.Stop().empty());
 }
 

@@ -39,6 +39,10 @@ TEST(ChmTopicSmoke, RealHelpControlOpensTheHelpWindow) {
 
   chmtest::BoxAnswerer boxes;
   EXPECT_EQ(start(wintest::ToAnsi(dir).c_str(), 42), 0);
+  // The caller may unload the DLL at once; the help window runs on, on the control's code,
+  // which must stay loaded.
+  FreeLibrary(module);
+  EXPECT_NE(GetModuleHandleW(L"hhctrl.ocx"), nullptr);
   HWND help = nullptr;
   for (int i = 0; i < 100 && !help; ++i) {
     PumpFor(100);
@@ -50,8 +54,6 @@ TEST(ChmTopicSmoke, RealHelpControlOpensTheHelpWindow) {
   PostMessageW(help, WM_CLOSE, 0, 0);
   PumpFor(300);
   EXPECT_TRUE(boxes.Stop().empty());
-  // The control stays loaded: closing the window must not have pulled it from under us.
-  FreeLibrary(module);
 }
 
 }  // namespace
