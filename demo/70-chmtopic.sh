@@ -22,7 +22,9 @@ echo "The help control is registered as: ${registered:-nothing}"
 record="$demo_unix/calls.txt"
 export CHMTOPIC_HH_RECORD="$demo_win\\calls.txt"
 "$wine_run" reg add "$key" /ve /d "Z:$(echo "$build/bin/hhrecord.dll" | tr / '\\')" /f >/dev/null
-restore() { [ -n "$registered" ] && "$wine_run" reg add "$key" /ve /d "$registered" /f >/dev/null; }
+restore() {
+  if [ -n "$registered" ]; then "$wine_run" reg add "$key" /ve /d "$registered" /f >/dev/null; else "$wine_run" reg delete "$key" /ve /f >/dev/null; fi
+}
 trap restore EXIT
 
 echo
