@@ -39,8 +39,4 @@ class AFX_MAINTAIN_STATE2 {
 // the application's name.
 void AfxInitModuleState(HINSTANCE instance);
 
-inline HINSTANCE AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
-inline HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
-inline const char* AfxGetAppName() { return AfxGetModuleState()->m_strAppName; }
-
 #endif  // _WIN32
