@@ -1,0 +1,27 @@
+// URLs come from command lines, the pipe and documents: parse, resolve and convert anything.
+#include <tools/urlobj.hxx>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  rtl::OUString text(reinterpret_cast<const char*>(data), sal_Int32(size), RTL_TEXTENCODING_UTF8);
+  String input(text);
+  INetURLObject url(input);
+  url.GetMainURL(INetURLObject::DECODE_WITH_CHARSET);
+  url.getFSysPath(INetURLObject::FSYS_UNX);
+  url.getFSysPath(INetURLObject::FSYS_DOS);
+  url.GetName();
+  static const INetURLObject unixBase(String(rtl::OUString::createFromAscii("file:///home/u/")));
+  static const INetURLObject dosBase(String(rtl::OUString::createFromAscii("file:///C:/w/x")));
+  INetURLObject absolute;
+  bool wasAbsolute;
+  for (auto style : {INetURLObject::FSYS_UNX, INetURLObject::FSYS_DOS, INetURLObject::FSYS_DETECT}) {
+    if (unixBase.smartRel2Abs(input, absolute, wasAbsolute, style)) absolute.getFSysPath(style);
+    dosBase.smartRel2Abs(input, absolute, wasAbsolute, style);
+  }
+  dosBase.GetNewAbsURL(input, &absolute);
+  INetURLObject file;
+  if (file.setFSysPath(input)) file.getFSysPath();
+  return 0;
+}
