@@ -1,8 +1,9 @@
 // The child of the process tests: writes what it was started with to the file named by
 // SUITE_ECHO_OUT, one "key hex" line each (hex of the UTF-8 bytes, so nothing is ambiguous),
-// and exits with 7.
+// and exits with 7 (8 when its standard output broke off).
 #include <vos/process.hxx>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,5 +49,12 @@ int main() {
   std::fprintf(file, "termblocked %d\n", sigismember(&blocked, SIGTERM));
 #endif
   std::fclose(file);
+  // SUITE_ECHO_STDOUT=n: n bytes on standard output, for the tests that read it.
+  if (const char* count = std::getenv("SUITE_ECHO_STDOUT")) {
+    std::string block(4096, 'x');
+    for (long left = std::atol(count); left > 0; left -= long(block.size()))
+      if (std::fwrite(block.data(), 1, std::min<size_t>(block.size(), size_t(left)), stdout) == 0) return 8;
+    std::fflush(stdout);
+  }
   return 7;
 }

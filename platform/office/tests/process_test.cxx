@@ -166,6 +166,30 @@ TEST_F(ProcessStart, MissingProgramsAndFoldersAndBatchFilesAreRefused) {
 #endif
 }
 
+TEST_F(ProcessStart, OutputIsReadFromAPipeAndACallerMayStopReadingEarly) {
+  vos::OProcess small(EchoProgram());
+  small.captureOutput();
+  vos::OEnvironment environment = Environment();
+  environment.push_back(O("SUITE_ECHO_STDOUT=70000"));  // more than a pipe holds at once
+  ASSERT_EQ(small.execute(vos::OProcess::TOption_Hidden, {}, environment), vos::OProcess::E_None);
+  std::string output;
+  char chunk[32000];
+  for (sal_Int32 n; (n = small.readOutput(chunk, sizeof chunk)) > 0;) output.append(chunk, size_t(n));
+  EXPECT_EQ(output, std::string(70000, 'x'));
+  EXPECT_EQ(small.join(), vos::OProcess::E_None);
+  EXPECT_EQ(small.getExitCode(), 7);
+
+  // Reading one chunk of a long output and then waiting must not wait for ever.
+  vos::OProcess large(EchoProgram());
+  large.captureOutput();
+  environment.push_back(O("SUITE_ECHO_STDOUT=4000000"));
+  ASSERT_EQ(large.execute(vos::OProcess::TOption_Hidden, {}, environment), vos::OProcess::E_None);
+  EXPECT_GT(large.readOutput(chunk, sizeof chunk), 0);
+  EXPECT_EQ(large.join(), vos::OProcess::E_None);
+  EXPECT_NE(large.getExitCode(), 7);
+  EXPECT_EQ(large.readOutput(chunk, sizeof chunk), -1);
+}
+
 TEST(StartupInfo, TheProgramIsAFileUrlOfAnExistingFile) {
   rtl::OUString url;
   ASSERT_EQ(vos::OStartupInfo().getExecutableFile(url), vos::OStartupInfo::E_None);

@@ -64,7 +64,15 @@ class OProcess {
 
   TProcessError execute(int options, const OArgumentList& arguments = OArgumentList(),
                         const OEnvironment& environment = OEnvironment());
-  // Waits for the started program to end.
+  // The next execute puts the program's standard output on a pipe, read with readOutput.
+  void captureOutput() { capture_ = true; }
+  // Up to `size` bytes of that output; 0 once the program closed it, -1 on an error.
+  sal_Int32 readOutput(void* buffer, sal_uInt32 size);
+  // Stops reading: a program still writing then fails its writes instead of waiting for ever.
+  void closeOutput();
+
+  // Waits for the started program to end (closing its output pipe first, so that a caller
+  // who read only part of it never waits on a program blocked in a write).
   TProcessError join();
   // The ended program's exit code (-1 before it ended, or after a signal on Linux).
   sal_Int32 getExitCode() const { return exitCode_; }
@@ -73,10 +81,13 @@ class OProcess {
   rtl::OUString program_;
   rtl::OUString folder_;
   sal_Int32 exitCode_ = -1;
+  bool capture_ = false;
 #ifdef _WIN32
   void* handle_ = nullptr;
+  void* output_ = nullptr;
 #else
   int pid_ = 0;
+  int output_ = -1;
 #endif
 };
 

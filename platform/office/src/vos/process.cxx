@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -153,7 +155,20 @@ OStartupInfo::TStartupError OStartupInfo::getCommandArg(sal_uInt32 index, rtl::O
 }
 
 OProcess::~OProcess() {
+  closeOutput();
   if (handle_) CloseHandle(handle_);
+}
+
+sal_Int32 OProcess::readOutput(void* buffer, sal_uInt32 size) {
+  if (!output_) return -1;
+  DWORD done = 0;
+  if (!ReadFile(output_, buffer, size, &done, nullptr)) return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+  return sal_Int32(done);
+}
+
+void OProcess::closeOutput() {
+  if (output_) CloseHandle(output_);
+  output_ = nullptr;
 }
 
 OProcess::TProcessError OProcess::execute(int options, const OArgumentList& arguments, const OEnvironment& environment) {
@@ -184,21 +199,38 @@ OProcess::TProcessError OProcess::execute(int options, const OArgumentList& argu
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
   }
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (capture_) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return E_Unknown;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  }
   DWORD flags = CREATE_UNICODE_ENVIRONMENT | ((options & TOption_Detached) ? DETACHED_PROCESS : 0);
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags,
-                      block.empty() ? nullptr : block.data(), folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
-    DWORD error = GetLastError();
+  BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, capture_ ? TRUE : FALSE, flags,
+                                block.empty() ? nullptr : block.data(), folder.empty() ? nullptr : folder.c_str(),
+                                &startup, &info);
+  DWORD error = GetLastError();
+  if (writeEnd) CloseHandle(writeEnd);
+  capture_ = false;
+  if (!started) {
+    if (readEnd) CloseHandle(readEnd);
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY) return E_NotFound;
     if (error == ERROR_ACCESS_DENIED) return E_NoPermission;
     return E_Unknown;
   }
   CloseHandle(info.hThread);
   handle_ = info.hProcess;
+  output_ = readEnd;
   return (options & TOption_Wait) ? join() : E_None;
 }
 
 OProcess::TProcessError OProcess::join() {
+  closeOutput();
   if (!handle_) return E_InvalidError;
   if (WaitForSingleObject(handle_, INFINITE) != WAIT_OBJECT_0) return E_Unknown;
   DWORD code = 0;
@@ -275,7 +307,21 @@ OStartupInfo::TStartupError OStartupInfo::getCommandArg(sal_uInt32 index, rtl::O
   return E_None;
 }
 
+sal_Int32 OProcess::readOutput(void* buffer, sal_uInt32 size) {
+  if (output_ < 0) return -1;
+  ssize_t done;
+  while ((done = read(output_, buffer, size)) < 0 && errno == EINTR) {
+  }
+  return sal_Int32(done);
+}
+
+void OProcess::closeOutput() {
+  if (output_ >= 0) close(output_);
+  output_ = -1;
+}
+
 OProcess::~OProcess() {
+  closeOutput();
   if (pid_ > 0) {
     // Nobody waited: reap the child when it ends, so it does not linger as a zombie.
     std::thread([pid = pid_] {
@@ -300,6 +346,15 @@ OProcess::TProcessError OProcess::execute(int options, const OArgumentList& argu
   posix_spawn_file_actions_init(&actions);
   std::string folder = folder_.getLength() ? Bytes(SystemPathOf(folder_)) : std::string();
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  int pipeEnds[2] = {-1, -1};
+  if (capture_) {
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+      posix_spawn_file_actions_destroy(&actions);
+      return E_Unknown;
+    }
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  }
+  capture_ = false;
 
   // The child starts with no signal blocked and the usual handlers, whatever this process
   // set up for itself (its terminate signals wait blocked for the signal thread).
@@ -320,16 +375,20 @@ OProcess::TProcessError OProcess::execute(int options, const OArgumentList& argu
                      : posix_spawn(&pid, program.c_str(), &actions, &attributes, argPointers.data(), envPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  if (pipeEnds[1] >= 0) close(pipeEnds[1]);
   if (error != 0) {
+    if (pipeEnds[0] >= 0) close(pipeEnds[0]);
     if (error == ENOENT || error == ENOTDIR) return E_NotFound;
     if (error == EACCES || error == EPERM) return E_NoPermission;
     return E_Unknown;
   }
   pid_ = pid;
+  output_ = pipeEnds[0];
   return (options & TOption_Wait) ? join() : E_None;
 }
 
 OProcess::TProcessError OProcess::join() {
+  closeOutput();
   if (pid_ <= 0) return E_InvalidError;
   int status = 0;
   pid_t done;
