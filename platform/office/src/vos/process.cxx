@@ -1,5 +1,6 @@
 #include <vos/process.hxx>
 
+#include <osl/file.h>
 #include <tools/urlobj.hxx>
 
 #include <string>
@@ -43,6 +44,11 @@ std::u16string SystemPathOf(const rtl::OUString& text) {
 rtl::OUString ToOUString(const std::u16string& text) { return rtl::OUString(text.data(), sal_Int32(text.size())); }
 
 }  // namespace
+
+// The runtime's answer, so that a test which moves "the program" moves it for every layer.
+OStartupInfo::TStartupError OStartupInfo::getExecutableFile(rtl::OUString& fileUrl) const {
+  return osl_getExecutableFile(&fileUrl) == osl_File_E_None ? E_None : E_NoExecutable;
+}
 
 rtl::OUString quoteWindowsArgument(const rtl::OUString& argument) {
   std::u16string text(argument.getStr(), argument.getLength());
@@ -121,25 +127,6 @@ bool IsBatchFile(const std::wstring& path) {
 }
 
 }  // namespace
-
-OStartupInfo::TStartupError OStartupInfo::getExecutableFile(rtl::OUString& fileUrl) const {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (length == 0) return E_NoExecutable;
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  INetURLObject url;
-  if (!url.setFSysPath(String(reinterpret_cast<const sal_Unicode*>(path.c_str()), xub_StrLen(path.size())),
-                       INetURLObject::FSYS_DOS))
-    return E_Unknown;
-  fileUrl = url.GetMainURL();
-  return E_None;
-}
 
 sal_uInt32 OStartupInfo::getCommandArgCount() const {
   size_t count = CommandLineArguments().size();
@@ -283,17 +270,6 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 }  // namespace
-
-OStartupInfo::TStartupError OStartupInfo::getExecutableFile(rtl::OUString& fileUrl) const {
-  char buffer[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
-  if (length <= 0 || size_t(length) >= sizeof buffer) return E_NoExecutable;
-  INetURLObject url;
-  if (!url.setFSysPath(String(rtl::OUString::fromUtf8(std::string_view(buffer, size_t(length)))), INetURLObject::FSYS_UNX))
-    return E_Unknown;
-  fileUrl = url.GetMainURL();
-  return E_None;
-}
 
 sal_uInt32 OStartupInfo::getCommandArgCount() const {
   size_t count = ProcessArguments().size();
