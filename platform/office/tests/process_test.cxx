@@ -151,6 +151,19 @@ TEST_F(ProcessStart, WithoutWaitingTheStartReturnsAndJoinWaitsLater) {
   EXPECT_EQ(process.join(), vos::OProcess::E_InvalidError);  // nothing left to wait for
 }
 
+TEST_F(ProcessStart, AProgramPathWithBlanksNeverRunsAShorterNamesake) {
+  fs::path echo = fs::path(INetURLObject(String(EchoProgram())).getFSysPath().str());
+  fs::create_directories(folder_ / "sub dir");
+  fs::path inside = folder_ / "sub dir" / echo.filename();
+  fs::copy_file(echo, inside);
+#ifdef _WIN32
+  fs::copy_file(echo, folder_ / "sub.exe");  // what an unquoted "sub dir\..." would start
+#endif
+  vos::OProcess process(FromPath(inside));
+  EXPECT_EQ(process.execute(vos::OProcess::TOption_Wait, {O("real")}, Environment()), vos::OProcess::E_None);
+  EXPECT_EQ(ReadReport(out_).arguments, std::vector<std::string>{"real"});
+}
+
 TEST_F(ProcessStart, MissingProgramsAndFoldersAndBatchFilesAreRefused) {
   EXPECT_EQ(vos::OProcess(FromPath(folder_ / "missing")).execute(vos::OProcess::TOption_Wait), vos::OProcess::E_NotFound);
   EXPECT_NE(vos::OProcess(EchoProgram(), FromPath(folder_ / "no folder")).execute(vos::OProcess::TOption_Wait),
@@ -159,6 +172,11 @@ TEST_F(ProcessStart, MissingProgramsAndFoldersAndBatchFilesAreRefused) {
   std::ofstream(folder_ / "setup.bat") << "echo run\r\n";
   EXPECT_EQ(vos::OProcess(FromPath(folder_ / "setup.bat")).execute(vos::OProcess::TOption_Wait, {O("&calc")}),
             vos::OProcess::E_InvalidError);
+  // A bare name is looked up beside the program first, then along PATH.
+  vos::OProcess found(O("office_argv_echo"));
+  EXPECT_EQ(found.execute(vos::OProcess::TOption_SearchPath | vos::OProcess::TOption_Wait, {}, Environment()),
+            vos::OProcess::E_None);
+  EXPECT_EQ(found.getExitCode(), 7);
 #else
   vos::OProcess found(O("true"));
   EXPECT_EQ(found.execute(vos::OProcess::TOption_SearchPath | vos::OProcess::TOption_Wait), vos::OProcess::E_None);
