@@ -164,6 +164,17 @@ TEST_F(ProcessStart, AProgramPathWithBlanksNeverRunsAShorterNamesake) {
   EXPECT_EQ(ReadReport(out_).arguments, std::vector<std::string>{"real"});
 }
 
+TEST_F(ProcessStart, ARelativeProgramIsTakenAgainstThisProcessNotTheChildsFolder) {
+  fs::path echo = fs::path(INetURLObject(String(EchoProgram())).getFSysPath().str());
+  fs::path before = fs::current_path();
+  fs::current_path(echo.parent_path());
+  vos::OProcess process(FromPath(echo.filename()), FromPath(folder_));
+  vos::OProcess::TProcessError result = process.execute(vos::OProcess::TOption_Wait, {}, Environment());
+  fs::current_path(before);
+  EXPECT_EQ(result, vos::OProcess::E_None);
+  EXPECT_EQ(process.getExitCode(), 7);
+}
+
 TEST_F(ProcessStart, MissingProgramsAndFoldersAndBatchFilesAreRefused) {
   EXPECT_EQ(vos::OProcess(FromPath(folder_ / "missing")).execute(vos::OProcess::TOption_Wait), vos::OProcess::E_NotFound);
   EXPECT_NE(vos::OProcess(EchoProgram(), FromPath(folder_ / "no folder")).execute(vos::OProcess::TOption_Wait),

@@ -312,6 +312,12 @@ OProcess::TProcessError OProcess::execute(int options, const OArgumentList& argu
   std::string program = Bytes(SystemPathOf(program_));
   if (program.empty()) return E_NotFound;
   bool search = (options & TOption_SearchPath) && program.find('/') == std::string::npos;
+  if (!search && program[0] != '/') {
+    // Against this process's folder, as Windows takes it, not the child's working folder.
+    char here[PATH_MAX];
+    if (!getcwd(here, sizeof here)) return E_Unknown;
+    program = std::string(here) + "/" + program;
+  }
 
   std::vector<std::string> argv{program};
   for (sal_uInt32 i = 0; i < arguments.getCount(); ++i) argv.push_back(Bytes(arguments[i]));
