@@ -74,6 +74,10 @@ TEST_F(BootstrapFiles, ValuesAndMacros) {
       {"${$ORIGIN/missing.ini:Key}", OUString()},
   };
   for (const Case& c : cases) EXPECT_EQ(Expanded(c.macro), c.expanded) << c.macro;
+  // The file named by a URL written out, whose own colons are no separators.
+  OUString literal = U("${") + url_ + U("/sub/other.ini:Version:Build}");
+  rtl_bootstrap_expandMacros(&literal);
+  EXPECT_EQ(literal, U("645m1"));
 
   // A value that names itself ends instead of recursing for ever.
   OUString loop;

@@ -202,7 +202,8 @@ sal_Int32 MatchingBrace(const OUString& text, sal_Int32 open) {
   return -1;
 }
 
-// The first ":" of `inside` that is outside any nested "${...}".
+// The first ":" of `inside` that is outside any nested "${...}" and is no URL's own (those
+// are followed by "/": "file:///x", "file:///C:/x").
 sal_Int32 TopLevelColon(const OUString& inside) {
   int level = 0;
   for (sal_Int32 i = 0; i < inside.getLength(); ++i) {
@@ -213,7 +214,7 @@ sal_Int32 TopLevelColon(const OUString& inside) {
       ++level;
     } else if (c == '}') {
       --level;
-    } else if (c == ':' && level == 0) {
+    } else if (c == ':' && level == 0 && (i + 1 == inside.getLength() || inside[i + 1] != '/')) {
       return i;
     }
   }
