@@ -319,6 +319,11 @@ OProcess::TProcessError OProcess::execute(int options, const OArgumentList& argu
     program = std::string(here) + "/" + program;
   }
 
+  // Asked first as well: not every C library reports a failed exec from posix_spawn.
+  if (!search && access(program.c_str(), X_OK) != 0) return errno == EACCES ? E_NoPermission : E_NotFound;
+  std::string folderPath = folder_.getLength() ? Bytes(SystemPathOf(folder_)) : std::string();
+  if (!folderPath.empty() && access(folderPath.c_str(), X_OK) != 0) return E_NotFound;
+
   std::vector<std::string> argv{program};
   for (sal_uInt32 i = 0; i < arguments.getCount(); ++i) argv.push_back(Bytes(arguments[i]));
   std::vector<std::string> envp = Environment(environment);
@@ -326,8 +331,7 @@ OProcess::TProcessError OProcess::execute(int options, const OArgumentList& argu
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  std::string folder = folder_.getLength() ? Bytes(SystemPathOf(folder_)) : std::string();
-  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (!folderPath.empty()) posix_spawn_file_actions_addchdir_np(&actions, folderPath.c_str());
   int pipeEnds[2] = {-1, -1};
   if (capture_) {
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
