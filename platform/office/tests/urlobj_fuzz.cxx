@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rtl::OUString text(reinterpret_cast<const char*>(data), sal_Int32(size), RTL_TEXTENCODING_UTF8);
@@ -23,5 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dosBase.GetNewAbsURL(input, &absolute);
   INetURLObject file;
   if (file.setFSysPath(input)) file.getFSysPath();
+
+  // A plain absolute Unix path survives the way to a file URL and back unchanged.
+  std::u16string path = input.str();
+  bool plain = !path.empty() && path[0] == '/' && path.find(u'\0') == std::u16string::npos &&
+               path.find(u"//") == std::u16string::npos && (path + u"/").find(u"/./") == std::u16string::npos &&
+               (path + u"/").find(u"/../") == std::u16string::npos;
+  if (plain && path.size() < STRING_MAXLEN / 12) {
+    INetURLObject url;
+    if (!url.setFSysPath(input, INetURLObject::FSYS_UNX) || url.getFSysPath(INetURLObject::FSYS_UNX) != input) std::abort();
+  }
   return 0;
 }

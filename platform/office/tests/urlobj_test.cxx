@@ -55,6 +55,7 @@ TEST(URLObject, SystemPathsBecomeFileUrls) {
       {Style::FSYS_UNX, "/tmp/a b/中.txt", "file:///tmp/a%20b/%E4%B8%AD.txt"},
       {Style::FSYS_UNX, "/a%41#c?d;e", "file:///a%2541%23c%3Fd;e"},
       {Style::FSYS_UNX, "/x/../y", "file:///y"},
+      {Style::FSYS_UNX, "/C:/../y", "file:///y"},
       {Style::FSYS_UNX, "/", "file:///"},
       {Style::FSYS_UNX, "relative/x", ""},
       {Style::FSYS_DOS, "C:\\Program Files\\x", "file:///C:/Program%20Files/x"},
@@ -97,7 +98,8 @@ TEST(URLObject, FileUrlsBecomeSystemPathsUnlessEscapesWouldChangeThePath) {
   for (const Case& c : cases) {
     EXPECT_EQ(INetURLObject(U(c.url)).getFSysPath(c.style), U(c.path)) << c.url;
   }
-  for (const char* path : {"/tmp/100% sure/#1 [a]?.txt", "/opt/中文 目录/x"}) {
+  // A Unix folder may be called "C:" or "n|": no drive there.
+  for (const char* path : {"/tmp/100% sure/#1 [a]?.txt", "/opt/中文 目录/x", "/C:", "/n|", "/C:/x"}) {
     INetURLObject url;
     ASSERT_TRUE(url.setFSysPath(U(path), Style::FSYS_UNX));
     EXPECT_EQ(url.getFSysPath(Style::FSYS_UNX), U(path));

@@ -124,7 +124,7 @@ size_t DrivePrefix(const std::string& path) {
 std::string RemoveDotSegments(const std::string& path, bool keepDrive) {
   size_t drive = keepDrive ? DrivePrefix(path) : 0;
   std::string prefix = path.substr(0, drive), input = path.substr(drive);
-  if (drive && input.empty()) input = "/";
+  if (drive && input.empty()) return path;
   bool absolute = !input.empty() && input[0] == '/';
   std::vector<std::string> segments = Split(absolute ? input.substr(1) : input, '/');
   std::vector<std::string> kept;
@@ -241,11 +241,6 @@ bool INetURLObject::Assign(Parts parts) {
       if (parts.authority.size() == 9 && rtl::OString(parts.authority.c_str()).equalsIgnoreAsciiCase("localhost"))
         parts.authority.clear();
       if (parts.path.empty()) parts.path = "/";
-      // The old "C|" spelling of a drive (escaped on the way in) is "C:".
-      if (parts.path.size() >= 5 && parts.path[0] == '/' && IsAlpha(parts.path[1]) &&
-          rtl::OString(parts.path.substr(2, 3).c_str()).equalsIgnoreAsciiCase("%7C") &&
-          (parts.path.size() == 5 || parts.path[5] == '/'))
-        parts.path = parts.path.substr(0, 2) + ":" + parts.path.substr(5);
       break;
     case INET_PROT_HTTP:
     case INET_PROT_HTTPS:
@@ -278,8 +273,13 @@ std::string INetURLObject::Compose() const {
 INetURLObject::INetURLObject(const String& url, rtl_TextEncoding charset) { SetURL(url, charset); }
 
 bool INetURLObject::SetURL(const String& url, rtl_TextEncoding charset) {
+  std::u16string text = url.str();
+  // The old "file:///C|/" spelling of a drive is "C:" (an escaped "%7C" stays a character).
+  if (text.size() >= 10 && rtl::OUString(url).matchIgnoreAsciiCaseAsciiL("file:///", 8) && IsAlpha(text[8]) &&
+      text[9] == '|' && (text.size() == 10 || text[10] == '/'))
+    text[9] = ':';
   Parts parts;
-  ParseReference(Encode(url.str(), IsUric, true, charset), parts);
+  ParseReference(Encode(text, IsUric, true, charset), parts);
   return Assign(std::move(parts));
 }
 
@@ -428,7 +428,7 @@ bool INetURLObject::setFSysPath(const String& path, FSysStyle style) {
       parts.path = "/" + std::string(1, char(text[0])) + ":" + EncodePathText(text.substr(2), true);
     }
   } else if (style != FSYS_DOS && !text.empty() && text[0] == '/') {
-    parts.path = EncodePathText(text, false);
+    parts.path = RemoveDotSegments(EncodePathText(text, false), false);  // a Unix path has no drive
   } else {
     return false;
   }
