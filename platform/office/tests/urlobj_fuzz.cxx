@@ -35,5 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     INetURLObject url;
     if (!url.setFSysPath(input, INetURLObject::FSYS_UNX) || url.getFSysPath(INetURLObject::FSYS_UNX) != input) std::abort();
   }
+
+  // So does a plain Windows path.
+  bool dosPlain = path.size() >= 4 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                  path[1] == ':' && path[2] == '\\' && path.back() != '\\' &&
+                  path.find_first_of(u"/:", 2) == std::u16string::npos && path.find(u'\0') == std::u16string::npos &&
+                  path.find(u"\\\\") == std::u16string::npos && (path + u"\\").find(u"\\.\\") == std::u16string::npos &&
+                  (path + u"\\").find(u"\\..\\") == std::u16string::npos;
+  if (dosPlain && path.size() < STRING_MAXLEN / 12) {
+    INetURLObject url;
+    if (!url.setFSysPath(input, INetURLObject::FSYS_DOS) || url.getFSysPath(INetURLObject::FSYS_DOS) != input) std::abort();
+  }
   return 0;
 }
