@@ -146,6 +146,16 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   return result;
 }
 
+void PlaceProgram(const std::string& folder) {
+  fs::create_directories(folder + "/resource");
+  fs::copy_file(BinFolder() + "/setup", folder + "/setup", fs::copy_options::overwrite_existing);
+  for (const auto& entry : fs::directory_iterator(BinFolder() + "/resource")) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("set", 0) == 0)
+      fs::copy_file(entry.path(), folder + "/resource/" + name, fs::copy_options::overwrite_existing);
+  }
+}
+
 void BuildMedium(const std::string& folder, const std::vector<std::string>& extra) {
   std::vector<std::string> args = {folder};
   args.insert(args.end(), extra.begin(), extra.end());

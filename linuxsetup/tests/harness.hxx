@@ -41,6 +41,8 @@ struct RunOptions {
 
 // Runs `program` with `args` directly (argument vector, no shell), waits and collects.
 Result Run(const std::string& program, const std::vector<std::string>& args, const RunOptions& options = {});
+// Puts the built program and its texts into `folder`, as a medium carries them.
+void PlaceProgram(const std::string& folder);
 // Builds a medium with mksetupmedium.
 void BuildMedium(const std::string& folder, const std::vector<std::string>& extra = {});
 

@@ -35,6 +35,7 @@ class Program : public ::testing::Test {
     fs::create_directories(home_);
     medium_ = root_ + "/medium";
     harness::BuildMedium(medium_);
+    harness::PlaceProgram(medium_);
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -43,11 +44,11 @@ class Program : public ::testing::Test {
     RunOptions options;
     options.cwd = root_;
     options.env = {{"DISPLAY", display.empty() ? x_->Display() : display}, {"HOME", home_},
-                   {"SETUP_START_PATH", medium_}, {"LC_ALL", "C"}, {"LANG", "C"}, {"LC_MESSAGES", ""},
+                   {"LC_ALL", "C"}, {"LANG", "C"}, {"LC_MESSAGES", ""},
                    {"UNO_TYPES", ""}, {"XAUTHORITY", ""}};
     for (auto& [k, v] : env) options.env[k] = v;
     options.uid = uid;
-    return harness::Run(harness::BinFolder() + "/setup", args, options);
+    return harness::Run(medium_ + "/setup", args, options);
   }
 
   static harness::Xvfb* x_;
@@ -96,6 +97,62 @@ TEST_F(Program, ExitCodesTellSuccessFromFailure) {
     Result r = Setup(c.args);
     EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.err;
     if (c.err) EXPECT_NE(r.err.find(c.err), std::string::npos) << c.what << "\n" << r.err;
+  }
+}
+
+// A user interface (and so a display) is needed unless a response file runs without one.
+TEST_F(Program, UserInterfaceDecision) {
+  std::string answers = root_ + "/answers.ini";
+  harness::WriteText(answers, "[Installation]\nAction=install\n");
+  const struct {
+    std::vector<std::string> args;
+    bool needsDisplay;
+  } cases[] = {
+      {{"-debug", "-rsp1:" + answers}, true},
+      {{"-r:" + answers}, true},
+      {{"-r:" + answers, "-nogui"}, false},
+      {{"-rsp1:" + answers}, false},
+      {{"-rsp2:" + answers}, false},
+      {{"-h"}, true},
+  };
+  for (const auto& c : cases) {
+    Result r = Setup(c.args, {{"DISPLAY", ""}});
+    EXPECT_EQ(r.err == "cannot connect to X server\n", c.needsDisplay) << c.args[0] << "\n" << r.err;
+    EXPECT_EQ(r.code == 255, c.needsDisplay) << c.args[0];
+  }
+}
+
+// Exactly one run mode, in a fixed order: -CRC, response.ini, -SDUMP, -RSPA, -REPAIR, -R.
+TEST_F(Program, RunModeOrder) {
+  std::string summary = "setup: Tollaby Office 1.1: new installation into " + home_ + "/tollaby\n";
+  const struct {
+    const char* what;
+    bool responseIni;
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+    bool dump;
+  } cases[] = {
+      {"-CRC before response.ini", true, {"-crc"}, 0, summary, false},
+      {"response.ini before -SDUMP", true, {"-sdump"}, 0, "", false},
+      {"response.ini needs a user interface", true, {"-rsp2:" + root_ + "/a.ini"}, 1, "", false},
+      {"-SDUMP", false, {"-sdump", "-d:" + root_ + "/dump", "-repair"}, 0, "", true},
+      {"-REPAIR", false, {"-repair"}, 0, "", false},
+      {"interactive", false, {}, 0, summary, false},
+  };
+  for (const auto& c : cases) {
+    fs::remove(medium_ + "/response.ini");
+    fs::remove_all(root_ + "/dump");
+    if (c.responseIni) harness::WriteText(medium_ + "/response.ini", "[Installation]\nAction=install\n");
+    Result r = Setup(c.args);
+    EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(fs::exists(root_ + "/dump/script.htm"), c.dump) << c.what;
+    if (!c.dump) continue;
+    EXPECT_NE(harness::ReadText(root_ + "/dump/script.htm").find("<li>Writer <small>(gid_Module_Writer)</small></li>"),
+              std::string::npos);
+    // No run took place, so the prepared answers stay.
+    if (c.responseIni) EXPECT_TRUE(fs::exists(medium_ + "/response.ini")) << c.what;
   }
 }
 
@@ -160,8 +217,9 @@ TEST_F(Program, WithoutItsTextsEveryRunEndsInCriticalError1) {
   std::string bare = root_ + "/bare";
   fs::create_directories(bare);
   fs::copy_file(harness::BinFolder() + "/setup", bare + "/setup");
+  harness::WriteText(bare + "/setup.ins", harness::ReadText(medium_ + "/setup.ins"));
   RunOptions options;
-  options.env = {{"DISPLAY", x_->Display()}, {"HOME", home_}, {"SETUP_START_PATH", medium_}};
+  options.env = {{"DISPLAY", x_->Display()}, {"HOME", home_}};
   Result r = harness::Run(bare + "/setup", {"-h"}, options);
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "setup: critical error 1\n");
@@ -170,12 +228,15 @@ TEST_F(Program, WithoutItsTextsEveryRunEndsInCriticalError1) {
 TEST_F(Program, TestToolIsLoadedAndUnloaded) {
   std::string marker = root_ + "/marker";
   Result r = Setup({}, {{"STS645_MARKER", marker}});
+  EXPECT_FALSE(fs::exists(marker));  // not beside the program: not loaded
+  fs::copy_file(harness::BinFolder() + "/libsts645li.so", medium_ + "/libsts645li.so");
+  r = Setup({}, {{"STS645_MARKER", marker}});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(harness::ReadText(marker), "create\ndestroy\n");
 }
 
 TEST_F(Program, IconsAreExportedByName) {
-  Result r = harness::Run("nm", {"-D", "--defined-only", harness::BinFolder() + "/setup"});
+  Result r = harness::Run("nm", {"-D", "--defined-only", medium_ + "/setup"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find(" T vcl_customIcon1\n"), std::string::npos);
   EXPECT_NE(r.out.find(" T vcl_customIcon500\n"), std::string::npos);
