@@ -154,6 +154,45 @@ bool isDBVersionOlder(const std::string& version) {
   return !(output.compare(version) >= 0);
 }
 
+bool ReadScriptHeader(const std::string& bytes, ScriptHeader* header) {
+  *header = ScriptHeader();
+  size_t at = 0;
+  auto readLine = [&](std::string& line) {
+    if (at >= bytes.size()) return false;
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    line = bytes.substr(at, std::min<size_t>(end - at, 4096));
+    at = end + 1;
+    return true;
+  };
+  std::string line;
+  static const char kHead[] = "Installation";
+  if (!readLine(line) || line.size() < sizeof kHead - 1) return false;
+  for (size_t i = 0; i + 1 < sizeof kHead; ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(static_cast<unsigned char>(kHead[i]))) return false;
+  for (int n = 0; n < 20 && readLine(line); ++n) {
+    size_t first = line.find_first_not_of(" \t");
+    size_t last = line.find_last_not_of(" \t\r");
+    std::string trimmed = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+    if (trimmed.size() == 3 && std::tolower(static_cast<unsigned char>(trimmed[0])) == 'e' &&
+        std::tolower(static_cast<unsigned char>(trimmed[1])) == 'n' && std::tolower(static_cast<unsigned char>(trimmed[2])) == 'd')
+      break;
+    std::string value;
+    if (SetupApp::GetValue(line, "ProductName", value)) {
+      header->productName = value;
+      header->hasName = true;
+    } else if (SetupApp::GetValue(line, "ProductVersion", value)) {
+      header->productVersion = value;
+      header->hasVersion = true;
+    } else if (SetupApp::GetValue(line, "Mode", value)) {
+      std::string upper = value;
+      for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+      if (upper == "PATCH") header->patch = true;
+    }
+  }
+  return true;
+}
+
 }  // namespace setup
 
 bool SetupApp::FindDatabase(const std::string& startFolder, std::string* found) const {
@@ -497,39 +536,19 @@ void SetupApp::SimpleFindAndReadScript() {
     if (!setup::IsFile(script) && !aSourceParam.empty()) script = setup::Join(aSourceParam, "setup.ins");
     if (!setup::IsFile(script)) return;
   }
+  std::string bytes, error;
+  // The header lies within the first few lines; no need to read a large file whole.
   std::ifstream in(script, std::ios::binary);
-  std::string line;
-  auto readLine = [&]() {
-    line.clear();
-    char c;
-    while (in.get(c) && c != '\n')
-      if (line.size() < 4096) line += c;
-    return bool(in) || !line.empty();
-  };
-  if (!readLine()) return;
-  static const char kHead[] = "Installation";
-  if (line.size() < sizeof kHead - 1) return;
-  for (size_t i = 0; i + 1 < sizeof kHead; ++i)
-    if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(static_cast<unsigned char>(kHead[i]))) return;
-  for (int n = 0; n < 20 && readLine(); ++n) {
-    std::string trimmed = line;
-    while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
-    trimmed.erase(0, std::min(trimmed.size(), trimmed.find_first_not_of(" \t")));
-    if (trimmed.size() == 3 && std::tolower(trimmed[0]) == 'e' && std::tolower(trimmed[1]) == 'n' && std::tolower(trimmed[2]) == 'd')
-      break;
-    std::string value;
-    if (GetValue(line, "ProductName", value)) {
-      env.ProductName = value;
-    } else if (GetValue(line, "ProductVersion", value)) {
-      env.ProductVersion = value;
-    } else if (GetValue(line, "Mode", value)) {
-      std::string upper = value;
-      for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-      if (upper == "PATCH") {
-        env.InstallMode = IM_PATCH;
-        if (pPatchResMgr) aPatchName = PatchResString(2007);
-      }
-    }
+  bytes.resize(22 * 4096);
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  bytes.resize(size_t(in.gcount()));
+  setup::ScriptHeader header;
+  if (!setup::ReadScriptHeader(bytes, &header)) return;
+  if (header.hasName) env.ProductName = header.productName;
+  if (header.hasVersion) env.ProductVersion = header.productVersion;
+  if (header.patch) {
+    env.InstallMode = IM_PATCH;
+    if (pPatchResMgr) aPatchName = PatchResString(2007);
   }
   if (!env.ProductName.empty()) env.SetProductName(env.ProductName, env.ProductVersion);
 }

@@ -189,6 +189,13 @@ bool IsTrustedDatabase(const std::string& path, std::string* why);
 // when the folder cannot be written (EACCES, EPERM, EROFS), with `definite` cleared when
 // the answer is unknown for another reason.
 bool ProbeWritable(const std::string& folder, bool* definite);
+// The header of a script, read without compiling it: the first line starts with
+// "Installation", up to 20 lines of `key = value;` follow, "end" closes it.
+struct ScriptHeader {
+  std::string productName, productVersion;
+  bool hasName = false, hasVersion = false, patch = false;
+};
+bool ReadScriptHeader(const std::string& bytes, ScriptHeader* header);
 // Runs "dbversion" (found on PATH) and compares its output with `version`.
 bool isDBVersionOlder(const std::string& version);
 

@@ -1,12 +1,16 @@
-// Header lines come from a medium's script: any line must give a clean answer.
+// A script's header comes from a medium: any bytes must give a clean answer.
 #include "setupapp.hxx"
 
 #include <cstdint>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string line(reinterpret_cast<const char*>(data), size);
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  setup::ScriptHeader header;
+  if (setup::ReadScriptHeader(bytes, &header)) {
+    if (header.productName.size() > bytes.size() || header.productVersion.size() > bytes.size()) __builtin_trap();
+  }
   std::string value;
-  if (SetupApp::GetValue(line, "ProductName", value) && value.size() > line.size()) __builtin_trap();
+  if (SetupApp::GetValue(bytes, "ProductName", value) && value.size() > bytes.size()) __builtin_trap();
   return 0;
 }
