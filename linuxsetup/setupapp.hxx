@@ -115,6 +115,8 @@ class SetupApp : public Application {
   DECL_LINK(EventHdl, void*);
 
   SetupRunMode GetRunMode() const { return runMode_; }
+  // The run mode the options and the files beside the program ask for.
+  SetupRunMode ChooseRunMode();
   int ExitCode() const;
 
   // State, as the rest of the installer reaches it.
@@ -143,7 +145,6 @@ class SetupApp : public Application {
 
  private:
   bool FindDatabase(const std::string& startFolder, std::string* found) const;
-  SetupRunMode ChooseRunMode();
   void RunMode(SetupRunMode mode);
 
   std::vector<std::string> args_;

@@ -145,6 +145,34 @@ TEST(ReadParams, CommandLineTable) {
   }
 }
 
+// The seven run modes, tested in a fixed order.
+TEST(RunMode, ChosenInFixedOrder) {
+  std::string start = harness::MakeScratch("runmode") + "/";
+  const struct {
+    std::vector<std::string> args;
+    bool responseIni;
+    SetupRunMode mode;
+  } cases[] = {
+      {{"-crc", "-sdump", "-rspa", "-repair", "-r:/a"}, true, RUN_CRC},
+      {{"-sdump", "-rspa", "-repair", "-r:/a"}, true, RUN_RESPONSEINI},
+      {{"-sdump", "-rspa", "-repair", "-r:/a"}, false, RUN_SDUMP},
+      {{"-rspa", "-repair", "-r:/a"}, false, RUN_RSPA},
+      {{"-repair", "-rsp2:/a"}, false, RUN_REPAIR},
+      {{"-rsp1:/a"}, false, RUN_RESPONSE},
+      {{"-r", "/a"}, false, RUN_RESPONSE},
+      {{"-d:/opt", "-l:86"}, false, RUN_INTERACTIVE},
+      {{}, false, RUN_INTERACTIVE},
+  };
+  for (const auto& c : cases) {
+    fs::remove(start + "response.ini");
+    if (c.responseIni) harness::WriteText(start + "response.ini", "[Installation]\n");
+    App a(start);
+    Parse(a, c.args);
+    EXPECT_EQ(a.app.ChooseRunMode(), c.mode) << (c.args.empty() ? "(none)" : c.args[0]);
+  }
+  fs::remove_all(start);
+}
+
 TEST(ReadParams, ErrorTextNamesTheWholeArgument) {
   App a;
   Parsed p = Parse(a, {"-d:/x", "-frobnicate:now"});

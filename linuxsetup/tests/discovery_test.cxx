@@ -2,12 +2,14 @@
 #include "harness.hxx"
 #include "setupapp.hxx"
 
+#include <setup/archive.hxx>
 #include <setup/critical.hxx>
 #include <setup/script.hxx>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +184,33 @@ TEST_F(Discovery, MissingOrBrokenScripts) {
       EXPECT_TRUE(seen) << c.what;
     }
   }
+}
+
+// A medium in one big archive: setup.ini names it, and the script comes out of it.
+TEST_F(Discovery, ScriptFromABigArchive) {
+  harness::WriteText(root_ + "/pack/setup.ins", Script(kLocal));
+  std::string error;
+  ASSERT_TRUE(ArchDirectory::Create(root_ + "/cd.arc", {{"setup.ins", root_ + "/pack/setup.ins"}}, &error)) << error;
+  fs::create_directories(root_ + "/start");
+  app_->pEnv->BigArchive = true;
+  app_->aSourceParam = root_ + "/cd.arc";
+  bool ok = false;
+  Find(root_ + "/start", &ok);
+  ASSERT_TRUE(ok) << stderr_;
+  EXPECT_TRUE(fs::exists(root_ + "/start/setup.ins"));
+  EXPECT_TRUE(app_->pEnv->GetArchive());
+
+  // A damaged archive: the script is not found, and the archive is named.
+  harness::WriteText(root_ + "/bad.arc", "SETUP-ARCHIVE 1\n99 setup.ins\nInstallation\n");
+  fs::create_directories(root_ + "/start2");
+  app_ = std::make_unique<SetupApp>();
+  app_->bNoGUI = true;
+  app_->pEnv->BigArchive = true;
+  app_->aSourceParam = root_ + "/bad.arc";
+  Find(root_ + "/start2", &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(app_->pEnv->InstallPath, root_ + "/bad.arc");
+  EXPECT_FALSE(fs::exists(root_ + "/start2/setup.ins"));
 }
 
 TEST_F(Discovery, InstdbInfFallsBackToSetupInf) {
@@ -406,6 +435,8 @@ TEST(DatabaseVersion, ComparesTheProgramsOutput) {
     harness::WriteText(dir + "/dbversion", std::string("#!/bin/sh\n") + c.script + "\n");
     ::chmod((dir + "/dbversion").c_str(), 0755);
     EXPECT_EQ(setup::isDBVersionOlder(c.version), c.older) << c.script;
+    // The child was waited for: nothing is left to reap.
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << c.script;
   }
   fs::remove(dir + "/dbversion");
   EXPECT_TRUE(setup::isDBVersionOlder("7.4"));  // not startable
