@@ -4,6 +4,8 @@
 
 #include <setup/environment.hxx>
 
+#include <dez/ada/vivu/lang/XMultiServiceFactory.hxx>
+
 #include <tools/resmgr.hxx>
 #include <tools/string.hxx>
 #include <vcl/link.hxx>
@@ -180,8 +182,11 @@ bool check_fontpath();
 void* InitTestToolLib();
 void DeInitTestToolLib(void* handle);
 
-// The component runtime's start; false, with the reason, when it fails.
+// The component runtime's start; false, with the reason, when it fails. The service
+// manager it makes is the process's service factory.
 bool BootstrapUno(std::string* error);
+const dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory>& GetProcessServiceFactory();
+void SetProcessServiceFactory(const dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory>& factory);
 
 // Whether the installed database at `path` may steer a run: a regular file that others
 // cannot write, in a folder others cannot write.

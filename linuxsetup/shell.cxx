@@ -8,6 +8,7 @@
 #include <setup/script.hxx>
 #include <setup/sihelp.hxx>
 
+#include <cppuhelper/bootstrap.hxx>
 #include <osl/thread.h>
 
 #include <dlfcn.h>
@@ -92,25 +93,43 @@ void DeInitTestToolLib(void* handle) {
   ::dlclose(handle);
 }
 
-// The component runtime's bootstrap: the type files that UNO_TYPES names (blank-separated
-// paths or file URLs) must all exist; without the variable the runtime's own types serve.
+namespace {
+dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory> processServiceFactory;
+}
+
+const dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory>& GetProcessServiceFactory() {
+  return processServiceFactory;
+}
+
+void SetProcessServiceFactory(const dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory>& factory) {
+  processServiceFactory = factory;
+}
+
+// The component runtime's start. The type files that UNO_TYPES names (blank-separated paths
+// or file URLs) must exist, as the runtime reads its types from them.
 bool BootstrapUno(std::string* error) {
-  const char* types = std::getenv("UNO_TYPES");
-  if (!types) return true;
-  std::string list = types;
-  size_t start = 0;
-  while (start < list.size()) {
-    size_t end = list.find(' ', start);
-    std::string file = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    start = end == std::string::npos ? list.size() : end + 1;
-    if (file.empty()) continue;
-    std::string path = file.rfind("file://", 0) == 0 ? file.substr(7) : file;
-    if (!setup::IsFile(path)) {
-      *error = "Cannot open the type file " + file;
-      return false;
+  namespace uno = dez::ada::vivu::uno;
+  try {
+    if (const char* types = std::getenv("UNO_TYPES")) {
+      std::string list = types;
+      size_t start = 0;
+      while (start < list.size()) {
+        size_t end = list.find(' ', start);
+        std::string file = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? list.size() : end + 1;
+        if (file.empty()) continue;
+        std::string path = file.rfind("file://", 0) == 0 ? file.substr(7) : file;
+        if (!setup::IsFile(path)) throw uno::Exception(rtl::OUString(ToUnicode("Cannot open the type file " + file)));
+      }
     }
+    uno::Reference<uno::XComponentContext> context = cppu::defaultBootstrap_InitialComponentContext();
+    uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory> factory(context->getServiceManager(), uno::UNO_QUERY_THROW);
+    SetProcessServiceFactory(factory);
+    return true;
+  } catch (const uno::Exception& e) {
+    *error = ByteString(String(e.Message), RTL_TEXTENCODING_ASCII_US).str();
+    return false;
   }
-  return true;
 }
 
 }  // namespace setup
@@ -399,4 +418,5 @@ void SetupApp::Main() {
   }
   // 14. The common end.
   setup::DeInitTestToolLib(testTool);
+  setup::SetProcessServiceFactory(nullptr);
 }
