@@ -323,7 +323,14 @@ void SetupApp::RunMode(SetupRunMode mode) {
           mode_t mask = ::umask(0);
           ::umask(mask);
           if (mask & ~mode_t(022)) {
-            String text = pResMgr ? pResMgr->ReadString(1031) : String();
+            // The display name (with the version) takes the first placeholder, so the text
+            // is read past the hook and filled in here.
+            ResHookProc hook = ResMgr::GetReadStringHook();
+            ResMgr::SetReadStringHook(nullptr);
+            String text = ResString(1031);
+            ResMgr::SetReadStringHook(hook);
+            text.SearchAndReplace(String::CreateFromAscii("%PRODUCTNAME"), setup::ToUnicode(env.DisplayName));
+            if (hook) hook(text);
             go = SetupBoxes::Ask(text);
           }
         }

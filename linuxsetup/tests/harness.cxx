@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +117,7 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
     ::close(outPipe[0]);
     ::close(errPipe[0]);
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
+    ::umask(options.umask);
     ::execvpe(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }

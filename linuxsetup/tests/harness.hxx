@@ -37,6 +37,7 @@ struct RunOptions {
   std::string cwd;
   std::map<std::string, std::string> env;  // set ("" value: unset)
   uid_t uid = 0;                           // another user, through setpriv
+  mode_t umask = 022;
 };
 
 // Runs `program` with `args` directly (argument vector, no shell), waits and collects.

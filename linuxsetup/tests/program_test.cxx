@@ -40,8 +40,9 @@ class Program : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   Result Setup(const std::vector<std::string>& args, std::map<std::string, std::string> env = {}, uid_t uid = 0,
-               const std::string& display = "") {
+               const std::string& display = "", mode_t mask = 022) {
     RunOptions options;
+    options.umask = mask;
     options.cwd = root_;
     options.env = {{"DISPLAY", display.empty() ? x_->Display() : display}, {"HOME", home_},
                    {"LC_ALL", "C"}, {"LANG", "C"}, {"LC_MESSAGES", ""},
@@ -154,6 +155,38 @@ TEST_F(Program, RunModeOrder) {
     // No run took place, so the prepared answers stay.
     if (c.responseIni) EXPECT_TRUE(fs::exists(medium_ + "/response.ini")) << c.what;
   }
+}
+
+// A network installation asks whether to go on when the file-creation mask keeps others
+// from reading the files; only for -NET, and only for bits besides group and other write.
+TEST_F(Program, NetworkInstallationChecksTheCreationMask) {
+  std::string summary = "setup: Tollaby Office 1.1: new installation into " + home_ + "/tollaby\n";
+  const char* question = "The file creation mask keeps other users from reading the files of Tollaby Office 1.1.";
+  const struct {
+    std::vector<std::string> args;
+    mode_t mask;
+    bool asked;
+  } cases[] = {
+      {{"-net"}, 022, false},
+      {{"-net"}, 002, false},
+      {{"-net"}, 027, true},
+      {{}, 027, false},
+  };
+  for (const auto& c : cases) {
+    Result r = Setup(c.args, {}, 0, "", c.mask);
+    EXPECT_EQ(r.code, 0) << std::oct << c.mask << "\n" << r.err;
+    EXPECT_EQ(r.err.find(question) != std::string::npos, c.asked) << std::oct << c.mask << "\n" << r.err;
+    // The preselected answer, No, quits before the run starts.
+    EXPECT_EQ(r.out, c.asked ? "" : (c.args.empty() ? summary : r.out)) << std::oct << c.mask;
+  }
+}
+
+TEST_F(Program, UsageReadsOnlyTheScriptsHeader) {
+  harness::WriteText(medium_ + "/setup.ins",
+                     "Installation\n  ProductName = \"Tollaby Office\";\n  ProductVersion = \"2.0\";\nend\n\x01garbage");
+  Result r = Setup({"-h"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("Setup program of Tollaby Office 2.0\n", 0), 0u) << r.out;
 }
 
 TEST_F(Program, MissingMediumAndBrokenScript) {
