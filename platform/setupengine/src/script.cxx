@@ -358,7 +358,8 @@ bool SiCompiler::CompileTo(SiCompiledScript* script, int) {
       take("name", &file.Name);
       take("source", &file.Source);
       take("members", &file.Members);
-      numbersOk = takeNumber("size", UINT64_MAX, &file.Size);
+      numbersOk = takeNumber("size", UINT64_MAX, &file.Size) && takeNumber("date", 99991231, &file.Date) &&
+                  takeNumber("time", 235959, &file.Time) && takeNumber("overwrite", 7, &file.Overwrite);
       if (file.Source.empty()) file.Source = file.Name;
       if (file.Name.empty() || file.Name == "." || file.Name == ".." || file.Name.find('/') != std::string::npos)
         return fail(record.line, "a " + record.kind + " needs a plain Name");
@@ -382,7 +383,10 @@ bool SiCompiler::CompileTo(SiCompiledScript* script, int) {
       slide.Id = record.id;
       take("bitmap", &slide.Bitmap);
       take("text", &slide.Text);
-      numbersOk = takeNumber("language", 0xFFFF, &slide.Language);
+      take("fade", &slide.Fade);
+      take("speed", &slide.Speed);
+      numbersOk = takeNumber("language", 0xFFFF, &slide.Language) && takeNumber("font", 0xFFFF, &slide.Font) &&
+                  takeNumber("offset", 0xFFFF, &slide.Offset);
       out.slides_.push_back(slide);
     }
     if (!numbersOk) return fail(record.line, "a bad number in " + record.kind);

@@ -123,6 +123,24 @@ TEST_F(AgendaTest, AbortStopsBeforeTheNextAction) {
   EXPECT_FALSE(fs::exists(env_.DestPath));
 }
 
+TEST_F(AgendaTest, RunsOnAThreadOfItsOwn) {
+  auto install = SiAgenda::CreateForInstall(&script_, &env_);
+  std::atomic<int> calls{0};
+  std::thread::id worker;
+  {
+    ThreadExecuter executer(install.get(), [&](bool ok) {
+      worker = std::this_thread::get_id();
+      calls += ok ? 1 : 100;
+    });
+    executer.create();
+    executer.join();
+    EXPECT_TRUE(executer.Result());
+  }
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_NE(worker, std::this_thread::get_id());
+  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/soffice"));
+}
+
 TEST_F(AgendaTest, ModuleLeftOutIsNotCopied) {
   script_.FindModule("gid_Module_Writer")->Select(4);
   auto install = SiAgenda::CreateForInstall(&script_, &env_);
