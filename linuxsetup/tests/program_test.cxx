@@ -139,6 +139,7 @@ TEST_F(Program, RunModeOrder) {
       {"response.ini needs a user interface", true, {"-rsp2:" + root_ + "/a.ini"}, 1, "", false},
       {"-SDUMP", false, {"-sdump", "-d:" + root_ + "/dump", "-repair"}, 0, "", true},
       {"-REPAIR", false, {"-repair"}, 0, "", false},
+      {"-REPAIR needs a user interface", false, {"-repair", "-rsp2:" + root_ + "/a.ini"}, 1, "", false},
       {"interactive", false, {}, 0, summary, false},
   };
   for (const auto& c : cases) {
@@ -179,6 +180,20 @@ TEST_F(Program, NetworkInstallationChecksTheCreationMask) {
     // The preselected answer, No, quits before the run starts.
     EXPECT_EQ(r.out, c.asked ? "" : (c.args.empty() ? summary : r.out)) << std::oct << c.mask;
   }
+}
+
+// An application server is installed from a response file or the response wizard only.
+TEST_F(Program, ApplicationServerNeedsAResponseFile) {
+  std::string script = harness::ReadText(medium_ + "/setup.ins");
+  script.replace(script.find("\"LOCAL\""), 7, "APPSERVER");
+  harness::WriteText(medium_ + "/setup.ins", script);
+  const char* refusal = "An application server installation can only be made with a response file.";
+  Result r = Setup({});
+  EXPECT_NE(r.err.find(refusal), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  r = Setup({"-rspa"});
+  EXPECT_EQ(r.err.find(refusal), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("new installation"), std::string::npos) << r.out;
 }
 
 TEST_F(Program, UsageReadsOnlyTheScriptsHeader) {
