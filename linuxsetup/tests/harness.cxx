@@ -151,6 +151,8 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
 void PlaceProgram(const std::string& folder) {
   fs::create_directories(folder + "/resource");
   fs::copy_file(BinFolder() + "/setup", folder + "/setup", fs::copy_options::overwrite_existing);
+  // The runtime library too: another user may not reach the build folder.
+  fs::copy_file(BinFolder() + "/libsuite_uno.so", folder + "/libsuite_uno.so", fs::copy_options::overwrite_existing);
   for (const auto& entry : fs::directory_iterator(BinFolder() + "/resource")) {
     std::string name = entry.path().filename().string();
     if (name.rfind("set", 0) == 0)

@@ -45,7 +45,7 @@ class Program : public ::testing::Test {
     options.umask = mask;
     options.cwd = root_;
     options.env = {{"DISPLAY", display.empty() ? x_->Display() : display}, {"HOME", home_},
-                   {"LC_ALL", "C"}, {"LANG", "C"}, {"LC_MESSAGES", ""},
+                   {"LC_ALL", "C"}, {"LANG", "C"}, {"LC_MESSAGES", ""}, {"LD_LIBRARY_PATH", medium_},
                    {"UNO_TYPES", ""}, {"XAUTHORITY", ""}};
     for (auto& [k, v] : env) options.env[k] = v;
     options.uid = uid;
