@@ -229,7 +229,10 @@ void SetupApp::UserEvent(unsigned long event) {
     case EVENT_MODIFY:
     case EVENT_UNINSTALL:
     case EVENT_REPAIR:
-      // The runs come with the next version of the installer.
+      // The runs come with the next version of the installer. Until then a run that was
+      // asked for ends as failed, so an unattended one is not mistaken for done.
+      std::fprintf(stderr, "setup: this setup does not carry out installation runs yet\n");
+      failed_ = true;
       PostUserEvent(EVENT_END);
       break;
     default:

@@ -135,10 +135,10 @@ TEST_F(Program, RunModeOrder) {
     bool dump;
   } cases[] = {
       {"-CRC before response.ini", true, {"-crc"}, 0, summary, false},
-      {"response.ini before -SDUMP", true, {"-sdump"}, 0, "", false},
+      {"response.ini before -SDUMP", true, {"-sdump"}, 1, "", false},
       {"response.ini needs a user interface", true, {"-rsp2:" + root_ + "/a.ini"}, 1, "", false},
       {"-SDUMP", false, {"-sdump", "-d:" + root_ + "/dump", "-repair"}, 0, "", true},
-      {"-REPAIR", false, {"-repair"}, 0, "", false},
+      {"-REPAIR", false, {"-repair"}, 1, "", false},
       {"-REPAIR needs a user interface", false, {"-repair", "-rsp2:" + root_ + "/a.ini"}, 1, "", false},
       {"interactive", false, {}, 0, summary, false},
   };
