@@ -49,6 +49,6 @@ cp -r "$work/medium/resource" "$work/installed/program/"
 echo "\$ $work/installed/program/setup"
 "$work/installed/program/setup"
 echo
-echo "A database that others can write is not trusted; setup says so and installs anew:"
+echo "A database that others can write is not trusted: setup says so and looks for a medium's script instead:"
 chmod 666 "$work/installed/instdb.ins"
 "$work/installed/program/setup" 2>&1 | sed 's/^/  /' || true
