@@ -38,6 +38,8 @@ bool ReadQuoted(std::string_view& s, std::string* value) {
     } else if (c == '"') {
       s.remove_prefix(i + 1);
       return true;
+    } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+      return false;  // control characters have no place in a value
     } else {
       *value += c;
     }
@@ -255,13 +257,15 @@ bool SiCompiler::CompileTo(SiCompiledScript* script, int) {
     std::string_view rest = Trim(line.substr(eq + 1));
     std::string value;
     if (!rest.empty() && rest.front() == '"') {
-      if (!ReadQuoted(rest, &value)) return fail(lineNo, "an unterminated or badly escaped value");
+      if (!ReadQuoted(rest, &value)) return fail(lineNo, "an unterminated or badly escaped value, or a control character in it");
       rest = Trim(rest);
     } else {
       size_t stop = rest.find(';');
       value = std::string(Trim(rest.substr(0, stop)));
       rest = stop == std::string_view::npos ? std::string_view() : rest.substr(stop);
-      if (value.empty() || value.find_first_of(" \t\"") != std::string::npos) return fail(lineNo, "a bad value");
+      if (value.empty() || value.find_first_of(" \t\"") != std::string::npos ||
+          std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return fail(lineNo, "a bad value");
     }
     if (rest != ";") return fail(lineNo, "a value must end with \";\"");
     if (!open->values.emplace(key, value).second) return fail(lineNo, "\"" + key + "\" given twice");

@@ -90,6 +90,7 @@ TEST(ScriptCompiler, RefusesBrokenScripts) {
       {"bad mode", "Installation\n  Mode = \"SOMETIMES\";\nend\n"},
       {"number overflow", "Installation\n  PatchLevel = 70000;\nend\n"},
       {"NUL byte", std::string("Installation\n\0end\n", 18)},
+      {"control character", "Installation\n  Languages = \"\r\";\nend\n"},
       {"two roots", head + "Module \"a\"\nend\nModule \"b\"\nend\n"},
       {"module loop", head + "Module \"r\"\nend\nModule \"a\"\n Parent = \"b\";\nend\nModule \"b\"\n Parent = \"a\";\nend\n"},
       {"folder loop", head + "Directory \"a\"\n Name = \"x\";\n Parent = \"a\";\nend\nFile \"f\"\n Directory = \"a\";\n Name = \"f\";\nend\n"},

@@ -16,8 +16,8 @@
 // followed by a quoted id for every kind but Installation and InstallInfo, holds `Key = "value";` lines and
 // ends with a line "end". The first record is always Installation, so a script starts with
 // that word (never with "[", which marks the engine's old format). Values are in double
-// quotes, in which \" and \\ stand for a quote and a backslash; numbers and words may stand
-// without quotes. Kinds and keys compare without regard to ASCII case; an unknown key or
+// quotes, in which \" and \\ stand for a quote and a backslash (control characters but the
+// tab are refused); numbers and words may stand without quotes. Kinds and keys compare without regard to ASCII case; an unknown key or
 // kind is an error, so that a misspelt script is noticed at once.
 //
 // Kinds and their keys:
