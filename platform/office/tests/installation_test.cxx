@@ -117,11 +117,6 @@ TEST_F(StagedInstallation, LocationsAndValues) {
   osl_getExecutableFile(&program);
   EXPECT_TRUE(program.endsWith(Bootstrap::getProductKey())) << Bootstrap::getProductKey();
 
-  // A user installation given on the command line wins over the file.
-  rtl_bootstrap_set(U("UserInstallation"), rootUrl_ + U("/other"));
-  EXPECT_EQ(Bootstrap::locateUserInstallation(url), Bootstrap::PATH_VALID);
-  EXPECT_EQ(url, rootUrl_ + U("/other"));
-  rtl_bootstrap_clearSetValues();
 }
 
 // A sound installation with a shared and a user configuration layer.

@@ -1,6 +1,7 @@
 // Bootstrap variables and macro expansion over ini files in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -107,7 +108,7 @@ TEST_F(BootstrapFixture, MacroExpansion) {
         {u"\\$A \\\\ $", OUString(u"$A \\ $")},
         {u"$Unknown|${Unknown}|", OUString(u"||")},
         {u"${A", OUString(u"${A")},
-        {u"$Self", OUString(u"xxxxxxxxxxxxxxxx")},
+        {u"$Self", OUString(u"x")},
         {u"[$PingA]", OUString(u"[]")},
     };
     for (auto& c : cases) EXPECT_EQ(expand(c.text), c.expanded) << OUString(c.text);
@@ -133,16 +134,32 @@ TEST_F(BootstrapFixture, SetValuesWinAndReachEveryLookUp) {
     rtl_bootstrap_setIniFileName(OUString());
 }
 
+TEST_F(BootstrapFixture, ValuesThatMultiplyEndPromptly) {
+    // Each value names the next one twice: expanded naively, 2^40 look-ups.
+    std::string ini;
+    for (int i = 0; i < 40; ++i) ini += "E" + std::to_string(i) + "=$E" + std::to_string(i + 1) + "$E" + std::to_string(i + 1) + "\n";
+    ini += "E40=z\n";
+    writeFile(dir + OUString(u"/many.ini"), ini);
+    rtl::Bootstrap b(dir + OUString(u"/many.ini"));
+    OUString v;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(b.getFrom(OUString(u"E0"), v));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(b.getFrom(OUString(u"E38"), v));
+    EXPECT_EQ(v, OUString(u"zzzz")) << "a short chain is expanded in full";
+}
+
 #if !defined(_WIN32)
 TEST_F(BootstrapFixture, LinkedFilesCountAndDevicesDoNot) {
     OUString linkPath, targetPath;
     osl_getSystemPathFromFileURL(dir + OUString(u"/linked.ini"), &linkPath);
     osl_getSystemPathFromFileURL(dir + OUString(u"/main.ini"), &targetPath);
+    unlink(linkPath.toUtf8().c_str());
     ASSERT_EQ(symlink(targetPath.toUtf8().c_str(), linkPath.toUtf8().c_str()), 0);
     rtl::Bootstrap linked(dir + OUString(u"/linked.ini"));
     OUString v;
-    EXPECT_TRUE(linked.getFrom(OUString(u"A"), v));
-    // A macro may name any path; a device that never ends reads as no file at all.
+    EXPECT_TRUE(linked.getFrom(OUString(u"Chinese"), v));
+    // A device that never ends reads as no file at all, at once.
     OUString endless(u"[${file:///dev/zero:Zero}]");
     rtl_bootstrap_expandMacros(&endless);
     EXPECT_EQ(endless, OUString(u"[]"));

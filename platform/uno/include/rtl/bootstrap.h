@@ -9,9 +9,10 @@
 //   ${file:key}            `key` of the ini file at the URL `file`
 //   ${file:section:key}    `key` in `[section]` of that file
 //   \$, \\, \{, \}         the character itself
-// The parts of ${...} may themselves hold macros, to any depth. An unknown name expands to
-// nothing; a chain of expansions deeper than 32 (a variable that names itself) is cut off
-// there and expands to nothing as well.
+// The parts of ${...} may themselves hold macros. An unknown name expands to nothing. So
+// does a variable met again while it is being expanded (one that names itself, directly or
+// through others), and so does whatever lies beyond 32 nested expansions or 4096 look-ups
+// in one call: a file cannot make a look-up loop or run for ever.
 #pragma once
 
 #include "rtl/ustring.hxx"
@@ -38,6 +39,3 @@ void rtl_bootstrap_setIniFileName(const rtl::OUString& iniName);
 void rtl_bootstrap_expandMacros(rtl::OUString* macro);
 // Sets a variable for the whole process; it hides every other source of the name.
 void rtl_bootstrap_set(const rtl::OUString& name, const rtl::OUString& value);
-// Forgets every value set with rtl_bootstrap_set, so tests can stage one installation after
-// another in a single process.
-void rtl_bootstrap_clearSetValues();

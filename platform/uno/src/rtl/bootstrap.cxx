@@ -2,6 +2,7 @@
 // file that changes while the program runs is seen as it is now.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -39,9 +40,24 @@ OUString& iniOverride() {
     return v;
 }
 
+// Bootstrap files are small. Anything that is no plain file, or too big to be one, reads as
+// missing: a macro may name any path, "/dev/zero" included. Links are followed, since an
+// installation may link its ini files.
+const std::uintmax_t maxIniSize = 1 << 20;
+
 bool readFile(const OUString& url, std::string& out) {
     OUString path;
     if (osl_getSystemPathFromFileURL(url, &path) != osl_File_E_None) return false;
+#if defined(_WIN32)
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(path.getStr()), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || data.nFileSizeHigh || data.nFileSizeLow > maxIniSize)
+        return false;
+#else
+    std::error_code error;
+    std::filesystem::path file(path.toUtf8());
+    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > maxIniSize) return false;
+#endif
 #if defined(_WIN32)
     FILE* f = _wfopen(reinterpret_cast<const wchar_t*>(path.getStr()), L"rb");
 #else
@@ -136,11 +152,29 @@ bool fromEnvironment(const OUString& name, OUString& value) {
 #endif
 }
 
-OUString expand(const OUString& text, const OUString& iniUrl, int depth);
+// One top-level look-up or expansion: the files it read (each read once), the variables
+// being expanded right now (a variable met again inside itself expands to nothing), and a
+// budget of look-ups, so that a file whose values refer to each other many times over
+// cannot keep the caller busy for ever.
+struct Expansion {
+    std::map<OUString, std::vector<IniEntry>> files;
+    std::vector<std::pair<OUString, OUString>> active;
+    int budget = 4096;
+    const std::vector<IniEntry>& ini(const OUString& url) {
+        auto it = files.find(url);
+        if (it == files.end()) it = files.emplace(url, readIni(url)).first;
+        return it->second;
+    }
+};
+
+OUString expand(Expansion& x, const OUString& text, const OUString& iniUrl, int depth);
 
 // `iniUrl` is the file whose values are looked up (and against whose ORIGIN they expand).
-bool lookup(const OUString& name, const OUString& iniUrl, int depth, OUString& value) {
-    if (depth > maxDepth) return false;
+bool lookup(Expansion& x, const OUString& name, const OUString& iniUrl, int depth, OUString& value) {
+    if (depth > maxDepth || --x.budget < 0) return false;
+    std::pair<OUString, OUString> key(name, iniUrl);
+    for (auto& a : x.active)
+        if (a == key) return false;
     OUString raw;
     bool found = false;
     {
@@ -150,7 +184,7 @@ bool lookup(const OUString& name, const OUString& iniUrl, int depth, OUString& v
     }
     if (!found) found = fromCommandLine(name, raw);
     if (!found)
-        for (const IniEntry& e : readIni(iniUrl))
+        for (const IniEntry& e : x.ini(iniUrl))
             if (e.key == name) {
                 raw = e.value;
                 found = true;
@@ -158,7 +192,9 @@ bool lookup(const OUString& name, const OUString& iniUrl, int depth, OUString& v
             }
     if (!found) found = fromEnvironment(name, raw);
     if (found) {
-        value = expand(raw, iniUrl, depth + 1);
+        x.active.push_back(key);
+        value = expand(x, raw, iniUrl, depth + 1);
+        x.active.pop_back();
         return true;
     }
     if (name.equalsAscii("SYSBINDIR")) {
@@ -174,14 +210,20 @@ bool lookup(const OUString& name, const OUString& iniUrl, int depth, OUString& v
     return false;
 }
 
-bool lookupInFile(const OUString& file, const OUString* section, const OUString& key, int depth, OUString& value) {
-    if (depth > maxDepth) return false;
+bool lookupInFile(Expansion& x, const OUString& file, const OUString* section, const OUString& key, int depth,
+                  OUString& value) {
+    if (depth > maxDepth || --x.budget < 0) return false;
     OUString url = file;
     if (!url.matchIgnoreAsciiCaseAsciiL("file:", 5) && osl_getFileURLFromSystemPath(file, &url) != osl_File_E_None) return false;
-    if (!section) return lookup(key, url, depth, value);
-    for (const IniEntry& e : readIni(url))
+    if (!section) return lookup(x, key, url, depth, value);
+    std::pair<OUString, OUString> id(*section + OUString(u":") + key, url);
+    for (auto& a : x.active)
+        if (a == id) return false;
+    for (const IniEntry& e : x.ini(url))
         if (e.section == *section && e.key == key) {
-            value = expand(e.value, url, depth + 1);
+            x.active.push_back(id);
+            value = expand(x, e.value, url, depth + 1);
+            x.active.pop_back();
             return true;
         }
     return false;
@@ -242,8 +284,8 @@ std::vector<OUString> splitParts(const OUString& inner) {
     return parts;
 }
 
-OUString expand(const OUString& text, const OUString& iniUrl, int depth) {
-    if (depth > maxDepth) return OUString();
+OUString expand(Expansion& x, const OUString& text, const OUString& iniUrl, int depth) {
+    if (depth > maxDepth || x.budget < 0) return OUString();
     rtl::OUStringBuffer out;
     for (sal_Int32 i = 0; i < text.getLength(); ++i) {
         sal_Unicode c = text[i];
@@ -262,11 +304,11 @@ OUString expand(const OUString& text, const OUString& iniUrl, int depth) {
                 break;
             }
             std::vector<OUString> parts = splitParts(text.copy(i + 2, close - i - 2));
-            for (OUString& p : parts) p = expand(p, iniUrl, depth + 1);
+            for (OUString& p : parts) p = expand(x, p, iniUrl, depth + 1);
             OUString value;
-            if (parts.size() == 1) lookup(parts[0], iniUrl, depth + 1, value);
-            else if (parts.size() == 2) lookupInFile(parts[0], nullptr, parts[1], depth + 1, value);
-            else if (parts.size() == 3) lookupInFile(parts[0], &parts[1], parts[2], depth + 1, value);
+            if (parts.size() == 1) lookup(x, parts[0], iniUrl, depth + 1, value);
+            else if (parts.size() == 2) lookupInFile(x, parts[0], nullptr, parts[1], depth + 1, value);
+            else if (parts.size() == 3) lookupInFile(x, parts[0], &parts[1], parts[2], depth + 1, value);
             out.append(value);
             i = close;
             continue;
@@ -278,7 +320,7 @@ OUString expand(const OUString& text, const OUString& iniUrl, int depth) {
             continue;
         }
         OUString value;
-        lookup(text.copy(i + 1, end - i - 1), iniUrl, depth + 1, value);
+        lookup(x, text.copy(i + 1, end - i - 1), iniUrl, depth + 1, value);
         out.append(value);
         i = end - 1;
     }
@@ -303,7 +345,8 @@ sal_Bool rtl_bootstrap_get_from_handle(rtlBootstrapHandle handle, const OUString
                                        const OUString* defaultValue) {
     if (!value) return false;
     OUString found;
-    if (lookup(name, iniOf(handle), 0, found)) {
+    Expansion x;
+    if (lookup(x, name, iniOf(handle), 0, found)) {
         *value = found;
         return true;
     }
@@ -316,7 +359,8 @@ void rtl_bootstrap_get_iniName_from_handle(rtlBootstrapHandle handle, OUString* 
 }
 
 void rtl_bootstrap_expandMacros_from_handle(rtlBootstrapHandle handle, OUString* macro) {
-    if (macro) *macro = expand(*macro, iniOf(handle), 0);
+    Expansion x;
+    if (macro) *macro = expand(x, *macro, iniOf(handle), 0);
 }
 
 sal_Bool rtl_bootstrap_get(const OUString& name, OUString* value, const OUString* defaultValue) {
@@ -331,11 +375,6 @@ void rtl_bootstrap_setIniFileName(const OUString& iniName) {
 }
 
 void rtl_bootstrap_expandMacros(OUString* macro) { rtl_bootstrap_expandMacros_from_handle(nullptr, macro); }
-
-void rtl_bootstrap_clearSetValues() {
-    std::lock_guard<std::mutex> g(globalMutex());
-    setValues().clear();
-}
 
 void rtl_bootstrap_set(const OUString& name, const OUString& value) {
     std::lock_guard<std::mutex> g(globalMutex());
