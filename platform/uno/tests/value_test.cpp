@@ -126,3 +126,15 @@ TEST(ExceptionTest, CaughtThroughBasesWithMembersIntact) {
     EXPECT_EQ(Any(container::NoSuchElementException()).getValueTypeName(),
               OUString(u"dez.ada.vivu.container.NoSuchElementException"));
 }
+
+TEST(AnyTest, EnumsKeepTheirType) {
+    Any a(beans::PropertyState_DEFAULT_VALUE);
+    EXPECT_EQ(a.getValueTypeClass(), TypeClass_ENUM);
+    EXPECT_EQ(a.getValueTypeName(), OUString(u"dez.ada.vivu.beans.PropertyState"));
+    beans::PropertyState st = beans::PropertyState_DIRECT_VALUE;
+    ASSERT_TRUE(a >>= st);
+    EXPECT_EQ(st, beans::PropertyState_DEFAULT_VALUE);
+    sal_Int32 n = 5;
+    EXPECT_FALSE(a >>= n) << "an enum is no number";
+    EXPECT_FALSE(Any(sal_Int32(1)) >>= st);
+}
