@@ -101,7 +101,7 @@ TEST_F(LoaderFixture, UnfitLibrariesAreRefusedAndChangeNothing) {
         OUString location;
         const char16_t* says;
     } cases[] = {
-        {componentUrl(TEST_COMPONENT_WRONGENV), u"\"gcc3\""},
+        {componentUrl(TEST_COMPONENT_WRONGENV), u"\"native\""},
         {componentUrl(missingComponent), u"cannot load"},
         {OUString(u"http://example.invalid/x.uno.so"), u"not a component library location"},
     };
