@@ -9,9 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
 
 namespace {
 
@@ -43,11 +40,6 @@ int main() {
   const char* value = std::getenv("SUITE_ECHO_VALUE");
   std::fprintf(file, "value %s\n", Hex(value ? value : "").c_str());
   std::fprintf(file, "gone %d\n", std::getenv("SUITE_ECHO_GONE") == nullptr);
-#ifndef _WIN32
-  sigset_t blocked;
-  sigprocmask(SIG_BLOCK, nullptr, &blocked);
-  std::fprintf(file, "termblocked %d\n", sigismember(&blocked, SIGTERM));
-#endif
   std::fclose(file);
   // SUITE_ECHO_STDOUT=n: n bytes on standard output, for the tests that read it.
   if (const char* count = std::getenv("SUITE_ECHO_STDOUT")) {

@@ -111,11 +111,13 @@ TEST(DirEntry, JoiningAnAbsolutePathReplacesAndARelativeOneAppends) {
 TEST(DirEntry, ToAbsTakesTheCurrentFolder) {
   TempFolder folder;
   fs::path before = fs::current_path();
-  fs::current_path(folder.path());
+  ASSERT_TRUE(DirEntry(folder.Name("中")).MakeDir());
+  ASSERT_TRUE(DirEntry(folder.Name("中")).SetCWD());
   DirEntry entry(U("x/../y"));
   EXPECT_TRUE(entry.ToAbs());
+  EXPECT_FALSE(DirEntry(folder.Name("none")).SetCWD());
   fs::current_path(before);
-  EXPECT_EQ(entry, DirEntry(folder.Name("y")));
+  EXPECT_EQ(entry, DirEntry(folder.Name("中/y")));
 }
 
 TEST(DirEntry, MakeDirExistsAndKillOnTheFileSystem) {

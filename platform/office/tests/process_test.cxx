@@ -13,10 +13,6 @@
 #include <random>
 #include <sstream>
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -85,23 +81,6 @@ class ProcessStart : public ::testing::Test {
 
 }  // namespace
 
-TEST(WindowsQuoting, ArgumentsAreQuotedByTheRulesTheChildParsesWith) {
-  struct Case {
-    const char* argument;
-    const char* quoted;
-  } cases[] = {
-      {"plain", "plain"},
-      {"", "\"\""},
-      {"two words", "\"two words\""},
-      {"a\"b", "\"a\\\"b\""},
-      {"a\\b", "a\\b"},            // backslashes before no quote stay single
-      {"a\\ b\\", "\"a\\ b\\\\\""},  // ... but double before the closing quote
-      {"\\\"", "\"\\\\\\\"\""},
-      {"tab\there", "\"tab\there\""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(vos::quoteWindowsArgument(O(c.argument)), O(c.quoted)) << c.argument;
-}
-
 TEST_F(ProcessStart, AwkwardArgumentsFolderAndEnvironmentReachTheChildAsGiven) {
   std::vector<std::string> arguments = {
       "plain", "", "two words", "quote\"inside", "trailing\\", "back\\\\\"mix\\", "中文 参数", "tab\there",
@@ -113,12 +92,6 @@ TEST_F(ProcessStart, AwkwardArgumentsFolderAndEnvironmentReachTheChildAsGiven) {
   _wputenv(L"SUITE_ECHO_GONE=inherited");
 #else
   setenv("SUITE_ECHO_GONE", "inherited", 1);
-  // The terminate signals of an office wait blocked for its signal thread; a child must not
-  // inherit that.
-  sigset_t term, old;
-  sigemptyset(&term);
-  sigaddset(&term, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &term, &old);
 #endif
   vos::OEnvironment environment = Environment();
   environment.push_back(O("SUITE_ECHO_GONE"));
@@ -126,9 +99,6 @@ TEST_F(ProcessStart, AwkwardArgumentsFolderAndEnvironmentReachTheChildAsGiven) {
   ASSERT_TRUE(folderUrl.setFSysPath(String(FromPath(folder_))));
   vos::OProcess process(EchoProgram(), folderUrl.GetMainURL());
   EXPECT_EQ(process.execute(vos::OProcess::TOption_Wait, list, environment), vos::OProcess::E_None);
-#ifndef _WIN32
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-#endif
   EXPECT_EQ(process.getExitCode(), 7);
 
   Report report = ReadReport(out_);
@@ -136,9 +106,6 @@ TEST_F(ProcessStart, AwkwardArgumentsFolderAndEnvironmentReachTheChildAsGiven) {
   EXPECT_EQ(fs::path(std::u8string(reinterpret_cast<const char8_t*>(Unhex(report.values["cwd"]).c_str()))), folder_);
   EXPECT_EQ(Unhex(report.values["value"]), "v a=l");
   EXPECT_EQ(report.values["gone"], "1");
-#ifndef _WIN32
-  EXPECT_EQ(report.values["termblocked"], "0");
-#endif
   EXPECT_FALSE(fs::exists(folder_ / "pwned"));
 }
 

@@ -61,6 +61,8 @@ class DirEntry {
   bool MakeDir() const;
   // Removes a file, a link (never what it points to) or an empty folder.
   FSysError Kill() const;
+  // Makes this folder the process's current folder.
+  bool SetCWD() const;
 
  private:
   void Parse(const std::u16string& path);

@@ -1,11 +1,14 @@
-// The process layer: this process's command line, and starting other programs.
+// The process layer: this process's command line, and starting other programs, over the
+// runtime's osl process functions.
 //
 // Programs are started from an argument vector and never through a shell, so no argument
 // is ever read as a command. On Windows the command line is quoted so that the standard
 // parsing (CommandLineToArgvW, the C runtime) hands the child exactly these arguments, and
 // batch files are refused, since the system would run them through its command interpreter.
+// A relative program path is taken against this process's current folder on both systems.
 #pragma once
 
+#include <osl/process.h>
 #include <rtl/ustring.hxx>
 
 #include <initializer_list>
@@ -46,13 +49,20 @@ typedef OArgumentList OEnvironment;
 class OProcess {
  public:
   enum TProcessOption {
-    TOption_Normal = 0x0000,
-    TOption_Wait = 0x0001,        // return when the program has ended
-    TOption_SearchPath = 0x0002,  // a bare program name is looked up along PATH
-    TOption_Detached = 0x0004,    // a session of its own, no console
-    TOption_Hidden = 0x0010,      // no window shown
+    TOption_Normal = osl_Process_NORMAL,
+    TOption_Wait = osl_Process_WAIT,              // return when the program has ended
+    TOption_SearchPath = osl_Process_SEARCHPATH,  // a bare program name is looked up along PATH
+    TOption_Detached = osl_Process_DETACHED,      // a session of its own, no console, no exit code
+    TOption_Hidden = osl_Process_HIDDEN,          // no window shown
   };
-  enum TProcessError { E_None, E_NotFound, E_TimedOut, E_NoPermission, E_Unknown, E_InvalidError };
+  enum TProcessError {
+    E_None = osl_Process_E_None,
+    E_NotFound = osl_Process_E_NotFound,
+    E_TimedOut = osl_Process_E_TimedOut,
+    E_NoPermission = osl_Process_E_NoPermission,
+    E_Unknown = osl_Process_E_Unknown,
+    E_InvalidError = osl_Process_E_InvalidError,
+  };
 
   // `program` and `workingFolder` are file URLs or system paths; an empty folder keeps
   // this process's current folder.
@@ -74,7 +84,8 @@ class OProcess {
   // Waits for the started program to end (closing its output pipe first, so that a caller
   // who read only part of it never waits on a program blocked in a write).
   TProcessError join();
-  // The ended program's exit code (-1 before it ended, or after a signal on Linux).
+  // The ended program's exit code (-1 before it ended; 128 + the signal on Linux when a
+  // signal ended it).
   sal_Int32 getExitCode() const { return exitCode_; }
 
  private:
@@ -82,16 +93,8 @@ class OProcess {
   rtl::OUString folder_;
   sal_Int32 exitCode_ = -1;
   bool capture_ = false;
-#ifdef _WIN32
-  void* handle_ = nullptr;
-  void* output_ = nullptr;
-#else
-  int pid_ = 0;
-  int output_ = -1;
-#endif
+  oslProcess process_ = nullptr;
+  oslFileHandle output_ = nullptr;
 };
-
-// One argument as a Windows command line writes it (quoted when it must be).
-rtl::OUString quoteWindowsArgument(const rtl::OUString& argument);
 
 }  // namespace vos

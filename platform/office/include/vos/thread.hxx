@@ -1,10 +1,9 @@
-// Threads of the process layer: derive, implement run, create; join waits for the end.
+// Threads of the process layer, over the runtime's osl threads: derive, implement run,
+// create; join waits for the end.
 #pragma once
 
+#include <osl/thread.hxx>
 #include <sal/types.h>
-
-#include <atomic>
-#include <thread>
 
 namespace vos {
 
@@ -31,20 +30,20 @@ class OThread {
   bool create();
   void join();
   // Asks the thread to end: schedule() returns false from now on.
-  void terminate() { terminate_ = true; }
+  void terminate();
   // Called by run between pieces of work: lets others run; false once asked to end.
   bool schedule();
-  bool isRunning() const { return running_; }
+  bool isRunning() const;
 
   // Kept for callers that set it; threads here all run at the system's normal priority.
-  void setPriority(TThreadPriority priority) { priority_ = priority; }
-  TThreadPriority getPriority() const { return priority_; }
+  void setPriority(TThreadPriority priority);
+  TThreadPriority getPriority() const;
 
   // A number per thread, never 0, unique in the process.
-  TThreadIdentifier getIdentifier() const { return identifier_; }
-  static TThreadIdentifier getCurrentIdentifier();
+  TThreadIdentifier getIdentifier() const;
+  static TThreadIdentifier getCurrentIdentifier() { return osl_getThreadIdentifier(nullptr); }
   static void wait(sal_uInt32 milliseconds);
-  static void yield() { std::this_thread::yield(); }
+  static void yield() { osl_yieldThread(); }
 
  protected:
   virtual void run() = 0;
@@ -52,10 +51,9 @@ class OThread {
   virtual void onTerminated() {}
 
  private:
-  std::thread thread_;
-  std::atomic<bool> running_{false};
-  std::atomic<bool> terminate_{false};
-  std::atomic<TThreadIdentifier> identifier_{0};
+  static void SAL_CALL Entry(void* self);
+
+  oslThread thread_ = nullptr;
   TThreadPriority priority_ = TPriority_Normal;
 };
 

@@ -195,6 +195,12 @@ FSysError DirEntry::Kill() const {
   return FSYS_ERR_OK;
 }
 
+bool DirEntry::SetCWD() const {
+  std::error_code error;
+  fs::current_path(SystemPath(*this), error);
+  return !error;
+}
+
 bool FileStat::Update(const DirEntry& entry) {
   *this = FileStat();
   tools::detail::SysString path = tools::detail::ToSystem(entry.GetFull().str());

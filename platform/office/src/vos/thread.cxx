@@ -1,48 +1,56 @@
 #include <vos/thread.hxx>
 
-#include <chrono>
-
 namespace vos {
 
 OThread::~OThread() {
-  terminate();
-  join();
+  if (thread_) {
+    osl_terminateThread(thread_);
+    osl_joinWithThread(thread_);
+    osl_destroyThread(thread_);
+  }
+}
+
+void SAL_CALL OThread::Entry(void* self) {
+  OThread* thread = static_cast<OThread*>(self);
+  thread->run();
+  thread->onTerminated();
 }
 
 bool OThread::create() {
-  if (running_) return false;
-  if (thread_.joinable()) thread_.join();
-  terminate_ = false;
-  running_ = true;
-  try {
-    thread_ = std::thread([this] {
-      identifier_ = getCurrentIdentifier();
-      run();
-      onTerminated();
-      running_ = false;
-    });
-  } catch (const std::system_error&) {
-    running_ = false;
-    return false;
+  if (isRunning()) return false;
+  if (thread_) {
+    osl_joinWithThread(thread_);
+    osl_destroyThread(thread_);
   }
-  return true;
+  thread_ = osl_createThread(&Entry, this);
+  if (thread_) osl_setThreadPriority(thread_, oslThreadPriority(priority_));
+  return thread_ != nullptr;
 }
 
 void OThread::join() {
-  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+  if (thread_) osl_joinWithThread(thread_);
 }
 
-bool OThread::schedule() {
-  std::this_thread::yield();
-  return !terminate_;
+void OThread::terminate() {
+  if (thread_) osl_terminateThread(thread_);
 }
 
-OThread::TThreadIdentifier OThread::getCurrentIdentifier() {
-  static std::atomic<TThreadIdentifier> next{1};
-  thread_local TThreadIdentifier mine = next++;
-  return mine;
+bool OThread::schedule() { return thread_ ? osl_scheduleThread(thread_) : true; }
+
+bool OThread::isRunning() const { return thread_ && osl_isThreadRunning(thread_); }
+
+void OThread::setPriority(TThreadPriority priority) {
+  priority_ = priority;
+  if (thread_) osl_setThreadPriority(thread_, oslThreadPriority(priority));
 }
 
-void OThread::wait(sal_uInt32 milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+OThread::TThreadPriority OThread::getPriority() const { return priority_; }
+
+OThread::TThreadIdentifier OThread::getIdentifier() const { return thread_ ? osl_getThreadIdentifier(thread_) : 0; }
+
+void OThread::wait(sal_uInt32 milliseconds) {
+  TimeValue delay{milliseconds / 1000, (milliseconds % 1000) * 1000000};
+  osl_waitThread(&delay);
+}
 
 }  // namespace vos
