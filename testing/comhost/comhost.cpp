@@ -336,10 +336,10 @@ Container::Container(const Options& options) : options_(options) {
     wc.lpszClassName = kHostClass;
     RegisterClassW(&wc);
   }
-  RECT frame = {0, 0, options.width, options.height};
-  AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-  window_ = CreateWindowExW(0, kHostClass, L"Test container", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  // A bare popup: a window manager leaves it alone, and without one Wine does not wait for
+  // one each time the window goes away.
+  window_ = CreateWindowExW(0, kHostClass, L"Test container", WS_POPUP | WS_CLIPCHILDREN, 0, 0, options.width,
+                            options.height, nullptr, nullptr, instance, nullptr);
   if (options.visible) ShowWindow(window_, SW_SHOWNOACTIVATE);
   position_ = {8, 8, options.width - 8, options.height - 8};
   if (options.browser) browser_ = new Browser();

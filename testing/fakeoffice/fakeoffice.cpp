@@ -222,8 +222,10 @@ class Object : public IDispatch {
     UINT n = params ? params->cArgs : 0;
     for (UINT i = 0; i < n; ++i) line += (i ? L", " : L"; ") + Describe(params->rgvarg[n - 1 - i]);
     line += L")";
+    // The test members stay out of the log they read.
+    const bool logged = Lower(spelled).rfind(L"fake", 0) != 0;
     const size_t at = S().log.size();
-    S().log.push_back(line);
+    if (logged) S().log.push_back(line);
 
     HRESULT hr;
     Call call{*this, params, result, exception};
@@ -241,7 +243,7 @@ class Object : public IDispatch {
     } else {
       hr = DISP_E_MEMBERNOTFOUND;
     }
-    S().log[at] += L" -> " + (hr == S_OK ? std::wstring(L"S_OK") : Hex(hr));
+    if (logged && at < S().log.size()) S().log[at] += L" -> " + (hr == S_OK ? std::wstring(L"S_OK") : Hex(hr));
     return hr;
   }
 
