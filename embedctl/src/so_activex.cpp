@@ -3,8 +3,6 @@
 #include <objsafe.h>
 #include <olectl.h>
 
-#include <cwctype>
-
 #include "com/registry_script.h"
 #include "window_peer.h"
 
@@ -28,19 +26,6 @@ const GUID kSafeForInitializing = {0x7DD95802, 0x9882, 0x11CF, {0x9F, 0xA9, 0x00
 const com::PersistedProperty kPersisted[] = {{L"modified", 0}, {nullptr, 0}};
 
 }  // namespace
-
-bool IsCommandAddress(const wchar_t* address) {
-  if (!address) return false;
-  while (*address && std::iswspace(*address)) ++address;
-  // The office runs these instead of loading a document.
-  static const wchar_t* const schemes[] = {L".uno", L"slot:", L"macro:", L"service:", L"vnd.dez.ada.vivu.script:"};
-  for (const wchar_t* scheme : schemes) {
-    std::size_t i = 0;
-    while (scheme[i] && address[i] && std::towlower(address[i]) == scheme[i]) ++i;
-    if (!scheme[i]) return true;
-  }
-  return false;
-}
 
 SOActiveX::SOActiveX()
     : ControlBase(CLSID_SOActiveX, DIID__ISOActiveXEvents, INTERFACESAFE_FOR_UNTRUSTED_DATA, kPersisted) {

@@ -15,6 +15,7 @@
 #include "com/control.h"
 #include "com/dispatch.h"
 #include "com/holders.h"
+#include "command_address.h"
 #include "docembed.h"
 
 // The named arguments queued for the next dispatch to the office frame. The names and string
@@ -57,9 +58,6 @@ extern const CLSID CLSID_OfficeServiceManager;
 // The address loaded when the page gives none.
 extern const wchar_t kNewTextDocument[];
 
-// True for an address the office would run as a command or script rather than load as a
-// document: a page must not be able to make the control run those on its first load.
-bool IsCommandAddress(const wchar_t* address);
 
 class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>, public IConnectionPointContainer {
  public:
