@@ -239,6 +239,27 @@ TEST_F(LifeCycle, WindowsAndResizing) {
   EXPECT_EQ(fixture::OfficeLog().find(L"setPosSize"), std::wstring::npos) << fixture::OfficeLog();
 }
 
+TEST_F(LifeCycle, DeactivationKeepsTheDocument) {
+  // A container may deactivate and activate again (scrolling, switching tabs): the frame and
+  // its document must survive that, neither disposed nor loaded anew.
+  Container host;
+  ASSERT_EQ(host.Create(CLSID_SOActiveX), S_OK);
+  ASSERT_EQ(host.Load({{L"DocUrl", L"file:///c:/a.sxw"}}), S_OK);
+  ASSERT_EQ(host.Activate(), S_OK);
+  HWND control = host.controlWindow();
+  HWND office = fixture::OfficeWindow();
+  fixture::ResetOffice();
+  ASSERT_EQ(host.Deactivate(), S_OK);
+  EXPECT_FALSE(IsWindowVisible(control));
+  ASSERT_EQ(host.Activate(), S_OK);
+  EXPECT_TRUE(IsWindowVisible(control));
+  EXPECT_EQ(host.controlWindow(), control);
+  EXPECT_TRUE(IsWindow(office));
+  EXPECT_EQ(fixture::OfficeLog().find(L"dispose"), std::wstring::npos) << fixture::OfficeLog();
+  EXPECT_TRUE(fixture::Dispatches().empty());
+  EXPECT_EQ(host.events(), std::vector<DISPID>{1});
+}
+
 TEST_F(LifeCycle, BrowserQuitDisposesTheFrame) {
   Container host;
   ASSERT_EQ(host.Create(CLSID_SOActiveX), S_OK);

@@ -419,6 +419,15 @@ HRESULT Container::Move(const RECT& position) {
   return hr;
 }
 
+HRESULT Container::Deactivate() {
+  ComPtr<IOleInPlaceObject> inPlace;
+  HRESULT hr = control_.query(IID_IOleInPlaceObject, inPlace);
+  if (FAILED(hr)) return hr;
+  hr = inPlace->InPlaceDeactivate();
+  Pump();
+  return hr;
+}
+
 HWND Container::controlWindow() const {
   ComPtr<IOleWindow> w;
   HWND out = nullptr;

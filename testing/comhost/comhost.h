@@ -46,6 +46,7 @@ class Container {
   HRESULT InitNew();                               // IPersistStreamInit::InitNew
   HRESULT Activate();                              // DoVerb(OLEIVERB_INPLACEACTIVATE)
   HRESULT Move(const RECT& position);              // IOleInPlaceObject::SetObjectRects
+  HRESULT Deactivate();                            // IOleInPlaceObject::InPlaceDeactivate
   // Deactivates, closes, drops the site and the sink, and releases the control.
   void Close();
   // Handles the thread's window messages for `ms` milliseconds (at least one round).
