@@ -236,3 +236,48 @@ TEST(ToAnsi, WholeTextInTheAnsiCodePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what the control writes when its state is saved into a page's property bag.
+class RecordingBag : public IPropertyBag {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IPropertyBag)) return E_NOINTERFACE;
+    *out = this;
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP Read(LPCOLESTR, VARIANT*, IErrorLog*) override { return E_INVALIDARG; }
+  STDMETHODIMP Write(LPCOLESTR name, VARIANT* value) override {
+    written.push_back({name, value->vt, value->vt == VT_UI4 ? value->ulVal : 0});
+    return S_OK;
+  }
+  struct Entry {
+    std::wstring name;
+    VARTYPE vt;
+    ULONG number;
+  };
+  std::vector<Entry> written;
+};
+
+TEST_F(Automation, SavesTheExtentIntoAPropertyBag) {
+  SIZEL extent = {5000, 3000};
+  ASSERT_EQ(control_->SetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  EXPECT_EQ(control_->IsDirty(), S_OK);
+  RecordingBag bag;
+  ASSERT_EQ(static_cast<IPersistPropertyBag*>(control_)->Save(&bag, TRUE, TRUE), S_OK);
+  ASSERT_EQ(bag.written.size(), 3u);
+  EXPECT_EQ(bag.written[0].name, L"_cx");
+  EXPECT_EQ(bag.written[0].vt, VT_UI4);
+  EXPECT_EQ(bag.written[0].number, 5000u);
+  EXPECT_EQ(bag.written[1].name, L"_cy");
+  EXPECT_EQ(bag.written[1].number, 3000u);
+  EXPECT_EQ(bag.written[2].name, L"modified");
+  EXPECT_EQ(control_->IsDirty(), S_FALSE);
+}
+
+}  // namespace
