@@ -1,0 +1,14 @@
+// A cell of a table.
+#pragma once
+
+#include "dez/ada/vivu/lang/Exceptions.hxx"
+
+namespace dez::ada::vivu::table {
+
+class XCell : public uno::XInterface {
+public:
+    virtual ::rtl::OUString getFormula() = 0;
+    SUITE_UNO_INTERFACE("dez.ada.vivu.table.XCell", uno::XInterface)
+};
+
+}  // namespace dez::ada::vivu::table
