@@ -129,19 +129,20 @@ std::u16string TextDocument::textBetween(Position a, Position b) const {
 }
 
 Position TextDocument::replace(Position a, Position b, const std::u16string& text) {
-    if (!a.cell.empty() || !b.cell.empty()) {
-        // Within one cell; a range that leaves the cell only reaches to the cell's end.
-        Position& in = a.cell.empty() ? b : a;
-        if (in.block >= blocks_.size()) return in;
-        auto& cellText = blocks_[in.block].cells[in.cell];
-        size_t lo = std::min(a.cell == in.cell ? a.offset : cellText.size(), cellText.size());
-        size_t hi = std::min(b.cell == in.cell ? b.offset : cellText.size(), cellText.size());
-        if (hi < lo) std::swap(lo, hi);
+    if (!a.cell.empty() && a.block == b.block && a.cell == b.cell) {
+        if (a.block >= blocks_.size()) return a;
+        auto& cellText = blocks_[a.block].cells[a.cell];
+        size_t lo = std::min({a.offset, b.offset, cellText.size()});
+        size_t hi = std::min(std::max(a.offset, b.offset), cellText.size());
         cellText.replace(lo, hi - lo, text);
-        Position after = in;
+        Position after = a;
         after.offset = lo + text.size();
         return after;
     }
+    // A selection from inside a cell to outside its table stands on the table as a whole,
+    // which it does not hold wholly: the cell keeps its text.
+    a.cell.clear();
+    b.cell.clear();
     if (before(b, a)) std::swap(a, b);
     if (blocks_.empty()) paragraph(u"");
     // A selection that starts or ends on a table does not hold the table wholly.
