@@ -2,6 +2,8 @@
 // loads its components, and the ways a library can be unfit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "cppuhelper/bootstrap.hxx"
 #include "cppuhelper/component_context.hxx"
 #include "cppuhelper/shlib.hxx"
@@ -25,6 +27,23 @@ OUString urlOf(const char* path) {
     return url;
 }
 
+// The test components lie beside the test program on Windows, and where the build put them on Linux.
+OUString componentUrl(const char* file) {
+#if defined(_WIN32)
+    OUString exe;
+    EXPECT_EQ(osl_getExecutableFile(&exe), osl_File_E_None);
+    return exe.copy(0, exe.lastIndexOf(u'/') + 1) + OUString::fromUtf8(file);
+#else
+    return urlOf(file);
+#endif
+}
+
+#if defined(_WIN32)
+const char* const missingComponent = "none.uno.dll";
+#else
+const char* const missingComponent = "/nonexistent/none.uno.so";
+#endif
+
 struct LoaderFixture : ::testing::Test {
     Reference<XComponentContext> context = cppu::defaultBootstrap_InitialComponentContext();
     Reference<lang::XMultiServiceFactory> msf{context->getServiceManager(), UNO_QUERY_THROW};
@@ -34,7 +53,7 @@ struct LoaderFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(LoaderFixture, LoadsByFileNameAndCreatesByServiceName) {
-    Sequence<OUString> impls = cppu::registerSharedLibraryComponent(msf, urlOf(TEST_COMPONENT_GOOD));
+    Sequence<OUString> impls = cppu::registerSharedLibraryComponent(msf, componentUrl(TEST_COMPONENT_GOOD));
     ASSERT_EQ(impls.getLength(), 2);
     Sequence<OUString> services = msf->getAvailableServiceNames();
     EXPECT_EQ(services.getLength(), 3);  // test.Greeter, test.Salute, test.Thrower
@@ -63,7 +82,9 @@ TEST_F(LoaderFixture, LoadsByFileNameAndCreatesByServiceName) {
 }
 
 TEST_F(LoaderFixture, ExceptionsFromTheLibraryKeepTheirTypeAndMembers) {
-    cppu::registerSharedLibraryComponent(msf, OUString::fromUtf8(TEST_COMPONENT_GOOD));  // a system path works too
+    OUString systemPath;
+    ASSERT_EQ(osl_getSystemPathFromFileURL(componentUrl(TEST_COMPONENT_GOOD), &systemPath), osl_File_E_None);
+    cppu::registerSharedLibraryComponent(msf, systemPath);  // a system path works too
     try {
         msf->createInstance(OUString(u"test.Thrower"));
         FAIL() << "no exception";
@@ -79,8 +100,8 @@ TEST_F(LoaderFixture, UnfitLibrariesAreRefusedAndChangeNothing) {
         OUString location;
         const char16_t* says;
     } cases[] = {
-        {urlOf(TEST_COMPONENT_WRONGENV), u"\"gcc3\""},
-        {urlOf("/nonexistent/none.uno.so"), u"cannot load"},
+        {componentUrl(TEST_COMPONENT_WRONGENV), u"\"gcc3\""},
+        {componentUrl(missingComponent), u"cannot load"},
         {OUString(u"http://example.invalid/x.uno.so"), u"not a component library location"},
     };
     for (auto& c : cases) {
@@ -93,13 +114,39 @@ TEST_F(LoaderFixture, UnfitLibrariesAreRefusedAndChangeNothing) {
     }
     EXPECT_EQ(msf->getAvailableServiceNames().getLength(), 0);
 
-    cppu::registerSharedLibraryComponent(msf, urlOf(TEST_COMPONENT_GOOD));
-    EXPECT_THROW(cppu::registerSharedLibraryComponent(msf, urlOf(TEST_COMPONENT_GOOD)), container::ElementExistException);
+    cppu::registerSharedLibraryComponent(msf, componentUrl(TEST_COMPONENT_GOOD));
+    EXPECT_THROW(cppu::registerSharedLibraryComponent(msf, componentUrl(TEST_COMPONENT_GOOD)), container::ElementExistException);
     EXPECT_EQ(msf->getAvailableServiceNames().getLength(), 3) << "a refused second registration leaves the first as it was";
 
-    EXPECT_THROW(cppu::loadSharedLibComponentFactory(urlOf(TEST_COMPONENT_GOOD), OUString(u"test.comp.Nobody"), msf, {}),
+    EXPECT_THROW(cppu::loadSharedLibComponentFactory(componentUrl(TEST_COMPONENT_GOOD), OUString(u"test.comp.Nobody"), msf, {}),
                  loader::CannotActivateFactoryException);
     Reference<XInterface> f =
-        cppu::loadSharedLibComponentFactory(urlOf(TEST_COMPONENT_GOOD), OUString(u"test.comp.Greeter"), msf, {});
+        cppu::loadSharedLibComponentFactory(componentUrl(TEST_COMPONENT_GOOD), OUString(u"test.comp.Greeter"), msf, {});
     EXPECT_TRUE(Reference<lang::XSingleComponentFactory>(f, UNO_QUERY).is());
+}
+
+TEST(BootstrapComponentsTest, TheIniFileNamesTheComponentsToLoad) {
+    OUString tmp;
+    ASSERT_EQ(osl_getTempDirURL(&tmp), osl_File_E_None);
+    OUString ini = tmp + OUString(u"/uno-components-test.ini");
+    OUString iniPath;
+    ASSERT_EQ(osl_getSystemPathFromFileURL(ini, &iniPath), osl_File_E_None);
+    auto write = [&](const std::string& text) {
+        FILE* f = std::fopen(iniPath.toUtf8().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    };
+    write("[Bootstrap]\nCOMPONENT_DIR=" + componentUrl(TEST_COMPONENT_GOOD).toUtf8() + "\nUNO_COMPONENTS=  $COMPONENT_DIR  \n");
+    Reference<XComponentContext> context = cppu::defaultBootstrap_InitialComponentContext(ini);
+    Reference<lang::XMultiServiceFactory> msf(context->getServiceManager(), UNO_QUERY_THROW);
+    Reference<test::XGreeter> g(msf->createInstance(OUString(u"test.Greeter")), UNO_QUERY);
+    ASSERT_TRUE(g.is());
+    EXPECT_EQ(g->greet(OUString(u"x")), OUString(u"Hello, x"));
+    g.clear();
+    Reference<lang::XComponent>(context, UNO_QUERY_THROW)->dispose();
+
+    write("UNO_COMPONENTS=" + componentUrl(TEST_COMPONENT_WRONGENV).toUtf8() + "\n");
+    EXPECT_THROW(cppu::defaultBootstrap_InitialComponentContext(ini), loader::CannotActivateFactoryException);
+    std::remove(iniPath.toUtf8().c_str());
 }
