@@ -1,8 +1,10 @@
 #include <vcl/svapp.hxx>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include <vcl/exceptiontypes.hxx>
 #include <vos/signal.hxx>
@@ -17,6 +19,19 @@ std::atomic<int> inExecute{0};
 std::atomic<bool> shutDown{false};
 std::atomic<bool> headless{false};
 std::atomic<unsigned short> windowMode{0};
+std::atomic<bool> remoteServer{false};
+
+// What other threads may read while the main thread changes it.
+struct Shared {
+  std::mutex mutex;
+  AllSettings settings;
+  String displayName;
+  std::vector<Accelerator*> accelerators;
+};
+Shared& shared() {
+  static Shared s;
+  return s;
+}
 
 unsigned short Report(unsigned short error) {
   Application* app = Application::GetApp();
@@ -64,6 +79,7 @@ bool Application::QueryExit() {
 void Application::Init() {}
 void Application::DeInit() {}
 unsigned short Application::HandleException(unsigned short) { return 0; }
+void Application::AppEvent(const ApplicationEvent&) {}
 
 Application* Application::GetApp() { return theApp; }
 
@@ -109,6 +125,46 @@ void Application::Abort(const std::string& message) {
   std::fflush(stderr);
   std::abort();
 }
+
+AllSettings Application::GetSettings() {
+  std::lock_guard lock(shared().mutex);
+  return shared().settings;
+}
+
+void Application::SetSettings(const AllSettings& settings) {
+  std::lock_guard lock(shared().mutex);
+  shared().settings = settings;
+}
+
+void Application::SetDisplayName(const String& name) {
+  std::lock_guard lock(shared().mutex);
+  shared().displayName = name;
+}
+
+String Application::GetDisplayName() {
+  std::lock_guard lock(shared().mutex);
+  return shared().displayName;
+}
+
+void Application::InsertAccel(Accelerator* accelerator) {
+  std::lock_guard lock(shared().mutex);
+  auto& list = shared().accelerators;
+  if (accelerator && std::find(list.begin(), list.end(), accelerator) == list.end()) list.push_back(accelerator);
+}
+
+void Application::RemoveAccel(Accelerator* accelerator) {
+  std::lock_guard lock(shared().mutex);
+  auto& list = shared().accelerators;
+  list.erase(std::remove(list.begin(), list.end(), accelerator), list.end());
+}
+
+std::vector<Accelerator*> Application::GetAccelerators() {
+  std::lock_guard lock(shared().mutex);
+  return shared().accelerators;
+}
+
+void Application::EnableRemoteServer(bool enable) { remoteServer = enable; }
+bool Application::IsRemoteServer() { return remoteServer; }
 
 void Application::EnableHeadlessMode(bool enable) { headless = enable; }
 bool Application::IsHeadlessModeEnabled() { return headless; }

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include "osl/file.h"
 #include "osl/process.h"
 #include "rtl/bootstrap.hxx"
@@ -144,3 +148,21 @@ TEST_F(BootstrapFixture, ValuesThatMultiplyEndPromptly) {
     EXPECT_TRUE(b.getFrom(OUString(u"E38"), v));
     EXPECT_EQ(v, OUString(u"zzzz")) << "a short chain is expanded in full";
 }
+
+#if !defined(_WIN32)
+TEST_F(BootstrapFixture, LinkedFilesCountAndDevicesDoNot) {
+    OUString linkPath, targetPath;
+    osl_getSystemPathFromFileURL(dir + OUString(u"/linked.ini"), &linkPath);
+    osl_getSystemPathFromFileURL(dir + OUString(u"/main.ini"), &targetPath);
+    unlink(linkPath.toUtf8().c_str());
+    ASSERT_EQ(symlink(targetPath.toUtf8().c_str(), linkPath.toUtf8().c_str()), 0);
+    rtl::Bootstrap linked(dir + OUString(u"/linked.ini"));
+    OUString v;
+    EXPECT_TRUE(linked.getFrom(OUString(u"Chinese"), v));
+    // A device that never ends reads as no file at all, at once.
+    OUString endless(u"[${file:///dev/zero:Zero}]");
+    rtl_bootstrap_expandMacros(&endless);
+    EXPECT_EQ(endless, OUString(u"[]"));
+    unlink(linkPath.toUtf8().c_str());
+}
+#endif

@@ -7,9 +7,33 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include <tools/string.hxx>
 #include <vcl/link.hxx>
+#include <vcl/settings.hxx>
 #include <vcl/solarmutex.hxx>
+
+class Accelerator;
+
+// An event for the application as a whole, from the system or from another process of the
+// same program: who sent it, its name and its data.
+class ApplicationEvent {
+ public:
+  ApplicationEvent() = default;
+  ApplicationEvent(const String& senderAppName, const ByteString& senderAddress, const ByteString& event, const String& data)
+      : senderAppName_(senderAppName), senderAddress_(senderAddress), event_(event), data_(data) {}
+  const String& GetSenderAppName() const { return senderAppName_; }
+  const ByteString& GetSenderAddress() const { return senderAddress_; }
+  const ByteString& GetEvent() const { return event_; }
+  const String& GetData() const { return data_; }
+
+ private:
+  String senderAppName_;
+  ByteString senderAddress_;
+  ByteString event_;
+  String data_;
+};
 
 class Application {
  public:
@@ -26,6 +50,7 @@ class Application {
   // The crash path: a crash signal or structured exception of the given error (major type in
   // the high byte) arrives here.
   virtual unsigned short HandleException(unsigned short error);
+  virtual void AppEvent(const ApplicationEvent& event);
 
   static Application* GetApp();
 
@@ -55,6 +80,22 @@ class Application {
   // Ends the process at once through SIGABRT, after writing `message` (when not empty) to
   // standard error.
   [[noreturn]] static void Abort(const std::string& message);
+
+  static AllSettings GetSettings();
+  static void SetSettings(const AllSettings& settings);
+
+  // The name the application shows in titles; empty until the application sets it.
+  static void SetDisplayName(const String& name);
+  static String GetDisplayName();
+
+  static void InsertAccel(Accelerator* accelerator);
+  static void RemoveAccel(Accelerator* accelerator);
+  static std::vector<Accelerator*> GetAccelerators();
+
+  // The office runs as a server without user interface: reports go to standard error, no
+  // window opens and no second process is served.
+  static void EnableRemoteServer(bool enable = true);
+  static bool IsRemoteServer();
 
   static void EnableHeadlessMode(bool enable = true);
   static bool IsHeadlessModeEnabled();

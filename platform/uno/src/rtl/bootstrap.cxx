@@ -2,6 +2,7 @@
 // file that changes while the program runs is seen as it is now.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -39,9 +40,17 @@ OUString& iniOverride() {
     return v;
 }
 
+// Bootstrap files are small. Anything that is no plain file, or too big to be one, reads as
+// missing: a macro may name any path, "/dev/zero" included. Links are followed, since an
+// installation may link its ini files.
+const std::uintmax_t maxIniSize = 1 << 20;
+
 bool readFile(const OUString& url, std::string& out) {
     OUString path;
     if (osl_getSystemPathFromFileURL(url, &path) != osl_File_E_None) return false;
+    std::error_code error;
+    std::filesystem::path file(std::u16string(path.getStr(), size_t(path.getLength())));
+    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > maxIniSize) return false;
 #if defined(_WIN32)
     FILE* f = _wfopen(reinterpret_cast<const wchar_t*>(path.getStr()), L"rb");
 #else

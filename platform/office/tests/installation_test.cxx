@@ -1,0 +1,209 @@
+// The office's view of its installation and its configuration, over installations staged
+// in a scratch folder.
+#include <unotools/bootstrap.hxx>
+#include <unotools/configmgr.hxx>
+#include <unotools/configstore.hxx>
+#include <svtools/localeoptions.hxx>
+#include <svtools/moduleoptions.hxx>
+#include <svtools/pathoptions.hxx>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <osl/file.h>
+#include <rtl/bootstrap.hxx>
+
+namespace {
+
+using rtl::OUString;
+using utl::Bootstrap;
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+const char kVersionFile[] = "version.ini";
+#else
+const char kVersionFile[] = "versionrc";
+#endif
+
+OUString U(const std::string& utf8) { return OUString::fromUtf8(utf8); }
+
+class StagedInstallation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("office-bootstrap-" + std::to_string(std::random_device()()));
+    fs::create_directories(root_ / "program");
+    fs::create_directories(root_ / "home" / "user");
+    osl_getFileURLFromSystemPath(OUString(root_.u16string().c_str()), &rootUrl_);
+  }
+  void TearDown() override {
+    rtl_bootstrap_setIniFileName(OUString());
+    utl::ConfigurationStore::get().reload();
+    fs::remove_all(root_);
+  }
+  // Writes program/bootstraprc and the version file beside it (each only when given) and makes them
+  // the process's.
+  void Stage(const std::string& bootstrap, const std::string* versions) {
+    if (!bootstrap.empty()) std::ofstream(root_ / "program" / "bootstraprc") << bootstrap;
+    if (versions) std::ofstream(root_ / "program" / kVersionFile) << *versions;
+    rtl_bootstrap_setIniFileName(rootUrl_ + U("/program/bootstraprc"));
+  }
+  std::string Url(const char* relative) {
+    rtl::OString s = rtl::OUStringToOString(rootUrl_, RTL_TEXTENCODING_UTF8);
+    return std::string(s.getStr()) + relative;
+  }
+  fs::path root_;
+  OUString rootUrl_;
+};
+
+TEST_F(StagedInstallation, StatusAndFailureOfEachBrokenPiece) {
+  const std::string good = "[Bootstrap]\nProductKey=Suite 1.1\nUserInstallation=" + Url("/home") + "\n";
+  const std::string versions = "[Versions]\nSuite 1.1=" + Url("/home") + "\n";
+  const std::string otherUser = "[Versions]\nSuite 1.1=" + Url("/elsewhere") + "\n";
+  const std::string otherProduct = "[Versions]\nSuite 2.0=" + Url("/home") + "\n";
+  struct Case {
+    const char* name;
+    std::string bootstrap;
+    const std::string* versions;
+    Bootstrap::Status status;
+    Bootstrap::FailureCode failure;
+  } cases[] = {
+      {"sound", good, &versions, Bootstrap::DATA_OK, Bootstrap::NO_FAILURE},
+      {"no base folder", good + "BaseInstallation=" + Url("/gone") + "\n", &versions, Bootstrap::INVALID_BASE_INSTALL,
+       Bootstrap::MISSING_INSTALL_DIRECTORY},
+      {"no bootstrap file", "", &versions, Bootstrap::INVALID_BASE_INSTALL, Bootstrap::MISSING_BOOTSTRAP_FILE},
+      {"no user entry", "[Bootstrap]\nProductKey=Suite 1.1\n", &versions, Bootstrap::INVALID_BASE_INSTALL,
+       Bootstrap::MISSING_BOOTSTRAP_FILE_ENTRY},
+      {"user entry no file URL", "[Bootstrap]\nUserInstallation=http://host/home\n", &versions,
+       Bootstrap::INVALID_BASE_INSTALL, Bootstrap::INVALID_BOOTSTRAP_FILE_ENTRY},
+      {"no user folder", "[Bootstrap]\nProductKey=Suite 1.1\nUserInstallation=" + Url("/nobody") + "\n", &versions,
+       Bootstrap::MISSING_USER_INSTALL, Bootstrap::MISSING_USER_DIRECTORY},
+      {"no version file", good, nullptr, Bootstrap::INVALID_USER_INSTALL, Bootstrap::MISSING_VERSION_FILE},
+      {"no version entry", good, &otherProduct, Bootstrap::INVALID_USER_INSTALL, Bootstrap::MISSING_VERSION_FILE_ENTRY},
+      {"entry for another user installation", good, &otherUser, Bootstrap::INVALID_USER_INSTALL,
+       Bootstrap::INVALID_VERSION_FILE_ENTRY},
+  };
+  for (const Case& c : cases) {
+    fs::remove(root_ / "program" / "bootstraprc");
+    fs::remove(root_ / "program" / kVersionFile);
+    Stage(c.bootstrap, c.versions);
+    Bootstrap::FailureCode failure = Bootstrap::NO_FAILURE;
+    EXPECT_EQ(Bootstrap::checkBootstrapStatus(failure), c.status) << c.name;
+    EXPECT_EQ(failure, c.failure) << c.name;
+  }
+}
+
+TEST_F(StagedInstallation, LocationsAndValues) {
+  std::string versions = "[Versions]\n";
+  Stage("[Bootstrap]\nUserInstallation=$ORIGIN/../home/\nInstallMode=NETWORK\n", &versions);
+
+  OUString url;
+  EXPECT_EQ(Bootstrap::locateBaseInstallation(url), Bootstrap::PATH_EXISTS);
+  EXPECT_EQ(url, rootUrl_);  // "$ORIGIN/.." made plain
+  EXPECT_EQ(Bootstrap::locateUserInstallation(url), Bootstrap::PATH_EXISTS);
+  EXPECT_EQ(url, rootUrl_ + U("/home"));
+  EXPECT_EQ(Bootstrap::locateUserData(url), Bootstrap::PATH_EXISTS);
+  EXPECT_EQ(url, rootUrl_ + U("/home/user"));
+  EXPECT_EQ(Bootstrap::locateBootstrapFile(url), Bootstrap::PATH_EXISTS);
+  EXPECT_EQ(url, rootUrl_ + U("/program/bootstraprc"));
+  EXPECT_EQ(Bootstrap::locateVersionFile(url), Bootstrap::PATH_EXISTS);
+
+  EXPECT_EQ(Bootstrap::getInstallMode(U("STANDALONE")), U("NETWORK"));
+  EXPECT_EQ(Bootstrap::getBuildIdData(U("none")), U("none"));
+  EXPECT_EQ(Bootstrap::getProductKey(U("fallback")), U("fallback"));
+  OUString program;
+  osl_getExecutableFile(&program);
+  EXPECT_TRUE(program.endsWith(Bootstrap::getProductKey())) << Bootstrap::getProductKey();
+
+}
+
+// A sound installation with a shared and a user configuration layer.
+class StagedConfiguration : public StagedInstallation {
+ protected:
+  void SetUp() override {
+    StagedInstallation::SetUp();
+    std::string versions = "[Versions]\n";
+    Stage("[Bootstrap]\nUserInstallation=$ORIGIN/../home\n", &versions);
+    fs::create_directories(root_ / "share" / "registry");
+    std::ofstream(root_ / "share" / "registry" / "office.ini")
+        << "[org.zudidedire.Setup/Product]\nName=Suite\nVersion=1.1\n"
+        << "[org.zudidedire.Setup/L10N]\nLocale=zh-CN\n"
+        << "[org.zudidedire.Setup/Office/Modules]\nWriter=true\nCalc=TRUE\nDraw=maybe\n"
+        << "[org.zudidedire.Office.Common/Path/Current]\nBackup=$(inst)/backup/$(langid)\n";
+    fs::create_directories(root_ / "home" / "user" / "registry");
+    std::ofstream(root_ / "home" / "user" / "registry" / "office.ini")
+        << "; the user's own\n[org.zudidedire.Setup/Product]\nVersion=1.1.2\n"
+        << "[org.zudidedire.Office.Common/Misc]\nFirstRun=true\n";
+    utl::ConfigurationStore::get().reload();
+  }
+};
+
+TEST_F(StagedConfiguration, UserLayerWinsOverShared) {
+  using utl::ConfigManager;
+  OUString name, version, extension;
+  EXPECT_TRUE(ConfigManager::GetDirectConfigProperty(ConfigManager::PRODUCTNAME) >>= name);
+  EXPECT_EQ(name, U("Suite"));
+  EXPECT_TRUE(ConfigManager::GetDirectConfigProperty(ConfigManager::PRODUCTVERSION) >>= version);
+  EXPECT_EQ(version, U("1.1.2"));
+  EXPECT_FALSE(ConfigManager::GetDirectConfigProperty(ConfigManager::PRODUCTEXTENSION) >>= extension);
+  OUString user;
+  EXPECT_TRUE(ConfigManager::GetDirectConfigProperty(ConfigManager::USERINSTALLURL) >>= user);
+  EXPECT_EQ(user, rootUrl_ + U("/home"));
+
+  SvtModuleOptions modules;
+  EXPECT_TRUE(modules.IsModuleInstalled(SvtModuleOptions::E_SWRITER));
+  EXPECT_TRUE(modules.IsModuleInstalled(SvtModuleOptions::E_SCALC));
+  EXPECT_FALSE(modules.IsModuleInstalled(SvtModuleOptions::E_SDRAW));  // "maybe" is no answer
+  EXPECT_FALSE(modules.IsModuleInstalled(SvtModuleOptions::E_SMATH));
+  EXPECT_EQ(modules.GetFactoryEmptyDocumentURL(SvtModuleOptions::E_CALC), U("private:factory/scalc"));
+  EXPECT_TRUE(SvtLocaleOptions().GetLocaleConfigString().isEmpty());
+}
+
+TEST_F(StagedConfiguration, PathVariables) {
+  SvtPathOptions paths;
+  struct Case {
+    const char* text;
+    OUString substituted;
+  } cases[] = {
+      {"$(user)/temp", rootUrl_ + U("/home/user/temp")},
+      {"$(INST)|$(inst)", rootUrl_ + U("|") + rootUrl_},
+      {"$(langid)", U("2052")},  // the office's zh-CN
+      {"$(vlang)", U("zh-CN")},
+      {"$(nosuch)/x", U("$(nosuch)/x")},
+      {"$(unclosed", U("$(unclosed")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(paths.SubstituteVariable(U(c.text)), c.substituted) << c.text;
+  EXPECT_EQ(paths.GetTempPath(), rootUrl_ + U("/home/user/temp"));
+  EXPECT_EQ(paths.GetBackupPath(), rootUrl_ + U("/backup/2052"));
+}
+
+TEST_F(StagedConfiguration, StoreWritesOnlyTheUserLayer) {
+  utl::ConfigurationStore& store = utl::ConfigurationStore::get();
+  const OUString misc = U("org.zudidedire.Office.Common/Misc");
+  EXPECT_TRUE(store.getBool(misc, U("FirstRun"), false));
+  store.setBool(misc, U("FirstRun"), false);
+  store.setValue(U("org.zudidedire.Setup/L10N"), U("DefaultLocale"), U("en-US"));
+  EXPECT_FALSE(store.getBool(misc, U("FirstRun"), true));
+  utl::ConfigManager::GetConfigManager()->StoreConfigItems();
+
+  store.reload();
+  EXPECT_FALSE(store.getBool(misc, U("FirstRun"), true));
+  EXPECT_EQ(SvtLocaleOptions().GetLocaleConfigString(), U("en-US"));
+  std::ifstream user(root_ / "home" / "user" / "registry" / "office.ini");
+  std::string text((std::istreambuf_iterator<char>(user)), {});
+  EXPECT_NE(text.find("; the user's own"), std::string::npos) << text;
+  EXPECT_NE(text.find("Version=1.1.2"), std::string::npos) << text;
+  std::ifstream shared(root_ / "share" / "registry" / "office.ini");
+  std::string sharedText((std::istreambuf_iterator<char>(shared)), {});
+  EXPECT_EQ(sharedText.find("DefaultLocale"), std::string::npos);
+
+  // Without a user installation nothing can be stored, and the caller hears of it.
+  Stage("[Bootstrap]\n", nullptr);
+  store.reload();
+  store.setValue(misc, U("FirstRun"), U("true"));
+  EXPECT_FALSE(store.store());
+}
+
+}  // namespace

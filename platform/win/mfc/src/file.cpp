@@ -1,0 +1,260 @@
+#include "mfc/file.h"
+
+#include <climits>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+IMPLEMENT_DYNAMIC(CFile, CObject)
+
+CFile::~CFile() { Abort(); }
+
+CString CFile::SystemPath(const char* path) {
+  CString p(path);
+#ifndef _WIN32
+  p.Replace('\\', '/');
+#endif
+  return p;
+}
+
+#ifdef _WIN32
+
+namespace {
+int CauseOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND: return CFileException::fileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: return CFileException::badPath;
+    case ERROR_ACCESS_DENIED: return CFileException::accessDenied;
+    case ERROR_SHARING_VIOLATION: return CFileException::sharingViolation;
+    case ERROR_LOCK_VIOLATION: return CFileException::lockViolation;
+    case ERROR_TOO_MANY_OPEN_FILES: return CFileException::tooManyOpenFiles;
+    case ERROR_NEGATIVE_SEEK: return CFileException::badSeek;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL: return CFileException::diskFull;
+    default: return CFileException::genericException;
+  }
+}
+}  // namespace
+
+bool CFile::IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
+
+void CFile::ThrowOsError(int cause) const {
+  const DWORD error = GetLastError();
+  AfxThrowFileException(cause ? cause : CauseOf(error), static_cast<long>(error), m_strFileName);
+}
+
+BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
+  Abort();
+  m_strFileName = path;
+  DWORD access = GENERIC_READ;
+  if ((flags & 3) == modeWrite) access = GENERIC_WRITE;
+  if ((flags & 3) == modeReadWrite) access = GENERIC_READ | GENERIC_WRITE;
+  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  switch (flags & 0x70) {
+    case shareExclusive: share = 0; break;
+    case shareDenyWrite: share = FILE_SHARE_READ; break;
+    case shareDenyRead: share = FILE_SHARE_WRITE; break;
+    default: break;
+  }
+  DWORD disposition = OPEN_EXISTING;
+  if (flags & modeCreate) disposition = (flags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+  m_hFile = CreateFileA(path ? path : "", access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (m_hFile == INVALID_HANDLE_VALUE) {
+    if (error) {
+      const DWORD e = GetLastError();
+      error->m_cause = CauseOf(e);
+      error->m_lOsError = static_cast<long>(e);
+      error->m_strFileName = m_strFileName;
+    }
+    return FALSE;
+  }
+  return TRUE;
+}
+
+UINT CFile::Read(void* buffer, UINT count) {
+  if (count == 0) return 0;
+  DWORD got = 0;
+  if (!ReadFile(m_hFile, buffer, count, &got, nullptr)) ThrowOsError(CFileException::hardIO);
+  return got;
+}
+
+void CFile::Write(const void* buffer, UINT count) {
+  if (count == 0) return;
+  DWORD put = 0;
+  if (!WriteFile(m_hFile, buffer, count, &put, nullptr)) ThrowOsError(0);
+  if (put != count) AfxThrowFileException(CFileException::diskFull, -1, m_strFileName);
+}
+
+ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
+  LARGE_INTEGER distance, result;
+  distance.QuadPart = offset;
+  const DWORD method = from == current ? FILE_CURRENT : (from == end ? FILE_END : FILE_BEGIN);
+  if (!SetFilePointerEx(m_hFile, distance, &result, method)) ThrowOsError(CFileException::badSeek);
+  return static_cast<ULONGLONG>(result.QuadPart);
+}
+
+ULONGLONG CFile::GetPosition() const {
+  LARGE_INTEGER zero, result;
+  zero.QuadPart = 0;
+  if (!SetFilePointerEx(m_hFile, zero, &result, FILE_CURRENT)) ThrowOsError(CFileException::badSeek);
+  return static_cast<ULONGLONG>(result.QuadPart);
+}
+
+ULONGLONG CFile::GetLength() const {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(m_hFile, &size)) ThrowOsError(0);
+  return static_cast<ULONGLONG>(size.QuadPart);
+}
+
+void CFile::Close() {
+  if (m_hFile == INVALID_HANDLE_VALUE) return;
+  const BOOL ok = CloseHandle(m_hFile);
+  m_hFile = INVALID_HANDLE_VALUE;
+  if (!ok) ThrowOsError(0);
+}
+
+void CFile::Abort() {
+  if (m_hFile != INVALID_HANDLE_VALUE) CloseHandle(m_hFile);
+  m_hFile = INVALID_HANDLE_VALUE;
+}
+
+BOOL CFile::Remove(const char* path) { return DeleteFileA(path ? path : ""); }
+
+#else  // POSIX
+
+namespace {
+int CauseOf(int error) {
+  switch (error) {
+    case ENOENT: return CFileException::fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return CFileException::badPath;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return CFileException::accessDenied;
+    case EWOULDBLOCK: return CFileException::sharingViolation;
+    case EMFILE:
+    case ENFILE: return CFileException::tooManyOpenFiles;
+    case EINVAL: return CFileException::badSeek;
+    case ENOSPC: return CFileException::diskFull;
+    default: return CFileException::genericException;
+  }
+}
+}  // namespace
+
+bool CFile::IsOpen() const { return m_fd >= 0; }
+
+void CFile::ThrowOsError(int cause) const {
+  const int error = errno;
+  AfxThrowFileException(cause ? cause : CauseOf(error), error, m_strFileName);
+}
+
+BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
+  Abort();
+  m_strFileName = path;
+  int oflags = O_RDONLY;
+  if ((flags & 3) == modeWrite) oflags = O_WRONLY;
+  if ((flags & 3) == modeReadWrite) oflags = O_RDWR;
+  if (flags & modeCreate) oflags |= O_CREAT | ((flags & modeNoTruncate) ? 0 : O_TRUNC);
+  oflags |= O_CLOEXEC;
+  const CString systemPath = SystemPath(path);
+  int fd = ::open(systemPath, oflags, 0666);
+  int e = errno;
+  if (fd >= 0) {
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      fd = -1;
+      e = EISDIR;
+    }
+  }
+  // Sharing is what Windows enforces for every opener; the nearest POSIX has is an advisory
+  // lock, which binds every opener that goes through this class.
+  const UINT share = flags & 0x70;
+  if (fd >= 0 && share != shareDenyNone && share != shareCompat) {
+    const int kind = share == shareExclusive ? LOCK_EX : LOCK_SH;
+    if (flock(fd, kind | LOCK_NB) != 0) {
+      e = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  if (fd < 0) {
+    if (error) {
+      error->m_cause = CauseOf(e);
+      error->m_lOsError = e;
+      error->m_strFileName = m_strFileName;
+    }
+    return FALSE;
+  }
+  m_fd = fd;
+  return TRUE;
+}
+
+UINT CFile::Read(void* buffer, UINT count) {
+  UINT total = 0;
+  while (total < count) {
+    const ssize_t n = ::read(m_fd, static_cast<char*>(buffer) + total, count - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowOsError(CFileException::hardIO);
+    }
+    if (n == 0) break;
+    total += static_cast<UINT>(n);
+  }
+  return total;
+}
+
+void CFile::Write(const void* buffer, UINT count) {
+  UINT total = 0;
+  while (total < count) {
+    const ssize_t n = ::write(m_fd, static_cast<const char*>(buffer) + total, count - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowOsError(0);
+    }
+    total += static_cast<UINT>(n);
+  }
+}
+
+ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
+  const int whence = from == current ? SEEK_CUR : (from == end ? SEEK_END : SEEK_SET);
+  const off_t r = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+  if (r < 0) ThrowOsError(CFileException::badSeek);
+  return static_cast<ULONGLONG>(r);
+}
+
+ULONGLONG CFile::GetPosition() const {
+  const off_t r = ::lseek(m_fd, 0, SEEK_CUR);
+  if (r < 0) ThrowOsError(CFileException::badSeek);
+  return static_cast<ULONGLONG>(r);
+}
+
+ULONGLONG CFile::GetLength() const {
+  struct stat st;
+  if (fstat(m_fd, &st) != 0) ThrowOsError(0);
+  return static_cast<ULONGLONG>(st.st_size);
+}
+
+void CFile::Close() {
+  if (m_fd < 0) return;
+  const int r = ::close(m_fd);
+  m_fd = -1;
+  if (r != 0) ThrowOsError(0);
+}
+
+void CFile::Abort() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
+BOOL CFile::Remove(const char* path) { return ::unlink(SystemPath(path)) == 0; }
+
+#endif

@@ -1,0 +1,73 @@
+#include "mfc/file.h"
+
+#include <gtest/gtest.h>
+
+#include "scratch.h"
+
+TEST(CFile, ExclusiveOpenKeepsOthersOut) {
+  mfctest::Scratch scratch;
+  const std::string path = scratch.Write("held.bin", "data");
+  CFile first, second;
+  ASSERT_TRUE(first.Open(path.c_str(), CFile::modeRead | CFile::shareExclusive));
+  CFileException error;
+  EXPECT_FALSE(second.Open(path.c_str(), CFile::modeRead | CFile::shareExclusive, &error));
+  EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+  first.Close();
+  EXPECT_TRUE(second.Open(path.c_str(), CFile::modeRead | CFile::shareExclusive));
+}
+
+TEST(CFile, MissingFileGivesItsCause) {
+  mfctest::Scratch scratch;
+  CFile file;
+  CFileException error;
+  EXPECT_FALSE(file.Open(scratch.Path("none.bin").c_str(), CFile::modeRead, &error));
+  EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST(CFile, SeekAndShortReads) {
+  mfctest::Scratch scratch;
+  const std::string path = scratch.Write("ten.bin", "0123456789");
+  CFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::shareExclusive));
+  EXPECT_EQ(file.GetLength(), 10u);
+  char buffer[16] = {};
+  EXPECT_EQ(file.Seek(7, CFile::begin), 7u);
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 3u);
+  EXPECT_EQ(std::string(buffer, 3), "789");
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
+  EXPECT_EQ(file.Seek(100, CFile::begin), 100u);  // past the end is allowed, reads give nothing
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
+  try {
+    file.Seek(-1, CFile::begin);
+    ADD_FAILURE() << "a seek before the start must throw";
+  } catch (CFileException* e) {
+    EXPECT_EQ(e->m_cause, CFileException::badSeek);
+    e->Delete();
+  }
+}
+
+#ifndef _WIN32
+TEST(CFile, BackslashesBecomeSlashesButNotTrailBytes) {
+  EXPECT_EQ(CFile::SystemPath("a\\b\\c.idx"), "a/b/c.idx");
+  EXPECT_EQ(CFile::SystemPath("\x81\x5C\\x"), "\x81\x5C/x");
+
+  mfctest::Scratch scratch;
+  const std::string name = "\x81\x5C.txt";
+  scratch.Write(name, "x");
+  CFile file;
+  const std::string windowsStyle = scratch.dir().string() + "\\" + name;
+  EXPECT_TRUE(file.Open(windowsStyle.c_str(), CFile::modeRead));
+}
+#endif
+
+TEST(CFile, CreateTruncatesAndWrites) {
+  mfctest::Scratch scratch;
+  const std::string path = scratch.Write("out.txt", "old contents");
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+    file.Write("new", 3);
+  }
+  EXPECT_EQ(scratch.Read("out.txt"), "new");
+}
