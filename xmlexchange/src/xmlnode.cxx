@@ -1,6 +1,8 @@
 #include "xmlnode.hxx"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace xmlexchange {
 
@@ -128,14 +130,38 @@ OUString decodeReferences(const sal_Unicode* s, sal_Int32 len) {
     return out.makeStringAndClear();
 }
 
+const OUString* XMLAttributes::find(const OUString& name) const {
+    auto it = std::lower_bound(m_items.begin(), m_items.end(), name,
+                               [](const value_type& a, const OUString& n) { return a.first.compareTo(n) < 0; });
+    return it != m_items.end() && it->first == name ? &it->second : nullptr;
+}
+
+OUString& XMLAttributes::operator[](const OUString& name) {
+    auto it = std::lower_bound(m_items.begin(), m_items.end(), name,
+                               [](const value_type& a, const OUString& n) { return a.first.compareTo(n) < 0; });
+    if (it == m_items.end() || it->first != name) it = m_items.insert(it, value_type(name, OUString()));
+    return it->second;
+}
+
 // The text being parsed, with the index of its last "<": whether a tag follows a word can then
-// be answered without searching, which keeps the parse linear in the input.
+// be answered without searching, which keeps the parse linear in the input. Names repeat
+// throughout a document, so each distinct one is made once and shared.
 struct XMLNode::Input {
     const OUString& text;
     const sal_Unicode* s;
     sal_Int32 len;
     sal_Int32 lastLt;
+    mutable std::unordered_map<std::u16string_view, OUString> names;
     explicit Input(const OUString& t) : text(t), s(t.getStr()), len(t.getLength()), lastLt(t.lastIndexOf(u'<')) {}
+    OUString name(sal_Int32 from, sal_Int32 count) const {
+        std::u16string_view key(s + from, size_t(count));
+        auto it = names.find(key);
+        if (it == names.end()) {
+            if (names.size() > 4096) names.clear();  // a document of endless distinct names
+            it = names.emplace(key, OUString(s + from, count)).first;
+        }
+        return it->second;
+    }
 };
 
 XMLTextNode::XMLTextNode(const OUString& text, XMLNode* parent) : XMLNode(xmlTextName(), parent), m_text(text) {}
@@ -149,6 +175,7 @@ XMLNode* XMLNode::getChild(sal_Int32 i) {
 
 XMLNode* XMLNode::appendChild(std::unique_ptr<XMLNode> child) {
     child->m_parent = this;
+    if (m_children.empty()) m_children.reserve(4);  // most elements hold a few items
     m_children.push_back(std::move(child));
     return m_children.back().get();
 }
@@ -161,10 +188,7 @@ OUString XMLNode::getAttribute(const OUString& name) {
     return v;
 }
 
-const OUString* XMLNode::peekAttribute(const OUString& name) const {
-    auto it = m_attributes.find(name);
-    return it == m_attributes.end() ? nullptr : &it->second;
-}
+const OUString* XMLNode::peekAttribute(const OUString& name) const { return m_attributes.find(name); }
 
 void XMLNode::clear() {
     m_children.clear();
@@ -290,7 +314,7 @@ bool XMLNode::parseAt(const Input& in, sal_Int32& position, bool clear, XMLParse
                 if (handler) handler->endElement(*this);
                 return true;
             }
-            if (!child->m_name.isEmpty()) m_children.push_back(std::move(child));
+            if (!child->m_name.isEmpty()) appendChild(std::move(child));
         }
         return true;  // left open at the end of the input: no end callback
     }
@@ -333,7 +357,7 @@ bool XMLNode::parseTag(const Input& in, sal_Int32& position) {
     while (position < len && !isDelimiter(s[position])) ++position;
     if (position == len) position = start;  // no delimiter after the name
     if (position == start) return true;     // an empty name
-    OUString name(s + start, position - start);
+    OUString name = in.name(start, position - start);
     if (endTag) {
         if (m_parent && m_parent->m_name == name) {
             sal_Int32 p = position;
@@ -363,7 +387,7 @@ bool XMLNode::parseTag(const Input& in, sal_Int32& position) {
         }
         sal_Int32 nameStart = position;
         while (position < len && !isDelimiter(s[position])) ++position;
-        OUString attrName(s + nameStart, position - nameStart);
+        OUString attrName = in.name(nameStart, position - nameStart);
         const sal_Unicode* eq = std::find(s + position, s + len, u'=');
         if (eq == s + len) {
             // Nothing left to give the attribute a value. The position would fall back to the

@@ -4,7 +4,6 @@
 // anything beyond the five predefined entities and numeric character references.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,13 +35,26 @@ protected:
     ~XMLParseHandler() = default;
 };
 
-struct OUStringLess {
-    bool operator()(const OUString& a, const OUString& b) const { return a.compareTo(b) < 0; }
+// Attributes ordered by name in UTF-16 code-unit order, in one array: elements have few.
+class XMLAttributes {
+public:
+    using value_type = std::pair<OUString, OUString>;
+    std::vector<value_type>::const_iterator begin() const { return m_items.begin(); }
+    std::vector<value_type>::const_iterator end() const { return m_items.end(); }
+    bool empty() const { return m_items.empty(); }
+    size_t size() const { return m_items.size(); }
+    void clear() { m_items.clear(); }
+    const OUString* find(const OUString& name) const;
+    // The value of that name, added empty in its place when missing.
+    OUString& operator[](const OUString& name);
+
+private:
+    std::vector<value_type> m_items;
 };
 
 class XMLNode {
 public:
-    using Attributes = std::map<OUString, OUString, OUStringLess>;
+    using Attributes = XMLAttributes;
     using Children = std::vector<std::unique_ptr<XMLNode>>;
 
     // Deeper nesting than this is refused: a template or an imported file never needs it,
