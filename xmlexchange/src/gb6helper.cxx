@@ -68,21 +68,23 @@ Sequence<OUString> GB6Helper::getSupportedServiceNames_static() { return {OUStri
 
 template <class F>
 auto GB6Helper::guarded(F&& f) -> decltype(f()) {
-    Reference<uno::XInterface> self(static_cast<Tollaby::XML::XGB6Exchange*>(this));
+    // The context reference is made only on the way out: a call on an object that nobody
+    // holds yet must not release it.
+    auto self = [this] { return Reference<uno::XInterface>(static_cast<Tollaby::XML::XGB6Exchange*>(this)); };
     try {
         return f();
     } catch (const uno::Exception&) {
         throw;  // the office's own errors reach the caller as they are
     } catch (const DocumentAccessError& e) {
-        throw uno::RuntimeException(OUString(u"document access error ") + OUString::number(e.code), self);
+        throw uno::RuntimeException(OUString(u"document access error ") + OUString::number(e.code), self());
     } catch (const XMLParseError& e) {
         throw uno::RuntimeException(e.position < 0 ? OUString(u"XML parse error -1")
                                                    : OUString(u"XML parse error at position ") + OUString::number(e.position),
-                                    self);
+                                    self());
     } catch (const std::exception& e) {
-        throw uno::RuntimeException(OUString::fromUtf8(e.what()), self);
+        throw uno::RuntimeException(OUString::fromUtf8(e.what()), self());
     } catch (...) {
-        throw uno::RuntimeException(OUString(u"internal error"), self);
+        throw uno::RuntimeException(OUString(u"internal error"), self());
     }
 }
 

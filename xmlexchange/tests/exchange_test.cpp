@@ -192,6 +192,18 @@ TEST(Import, ErrorsChangeNothing) {
     EXPECT_EQ(error, "XML parse error -1");
 }
 
+TEST(Service, PlainCppExceptionsBecomeTheRuntimeException) {
+    Bound b;
+    b.doc->table(u"T", {{u"A1", u"x"}});
+    b.describe(u"<r><a>!Table(t1)(1,1)</a></r>").open();
+    b.doc->failOn = "getCellByName";
+    EXPECT_EQ(raised([&] { b.svc.out->exportToString(); }), "the document failed in getCellByName");
+    EXPECT_EQ(raised([&] { b.svc.in->importFromString(OUString(u"<r><a>y</a></r>")); }),
+              "the document failed in getCellByName");
+    b.doc->failOn = "getController";
+    EXPECT_EQ(raised([&] { b.svc.x->getFieldText(OUString(u"Fields[x]")); }), "the document failed in getController");
+}
+
 TEST(Import, PendingSecrecyLevelBelongsToTheInstance) {
     const std::u16string templ = u"<r><保密期限>!Table(t1)(1,1)</保密期限></r>";
     Bound first;

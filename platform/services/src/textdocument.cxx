@@ -1,6 +1,7 @@
 #include "textmodel/TextDocument.hxx"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace textmodel {
 
@@ -70,6 +71,11 @@ std::u16string TextDocument::cell(const std::u16string& table, const std::u16str
     if (!t) return u"";
     auto it = t->cells.find(cell);
     return it == t->cells.end() ? u"" : it->second;
+}
+
+void TextDocument::record(const char* call) {
+    ++calls_[call];
+    if (!failOn.empty() && failOn == call) throw std::runtime_error("the document failed in " + failOn);
 }
 
 int TextDocument::calls(const std::string& call) const {

@@ -65,7 +65,10 @@ public:
     std::vector<std::u16string> tableNames() const;  // the document's own order
     std::u16string cell(const std::u16string& table, const std::u16string& cell) const;
     const std::vector<Block>& blocks() const { return blocks_; }
-    void record(const char* call) { ++calls_[call]; }
+    // Counts the call; the call named by `failOn` throws a plain C++ exception instead, as
+    // an office bug or an allocation failure would.
+    void record(const char* call);
+    std::string failOn;
     int calls(const std::string& call) const;
     int totalCalls() const;
     void resetCalls() { calls_.clear(); }
