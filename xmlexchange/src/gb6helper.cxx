@@ -185,7 +185,18 @@ sal_Bool GB6Helper::importFromString(const OUString& xml) {
             check.parse(s.description, p, true);
         }
         XMLNode imported(OUString(u"content"), nullptr);
-        sal_Int32 xmlPos = skipDeclaration(xml);
+        // The root is the first element: a declaration, comments or a DOCTYPE before it are
+        // passed over, or the walk would take a comment for the root and empty its cells.
+        sal_Int32 xmlPos = 0;
+        for (;;) {
+            sal_Int32 p = xmlPos;
+            while (p < xml.getLength() && isBlank(xml[p])) ++p;
+            if (p + 1 >= xml.getLength() || xml[p] != '<' || (xml[p + 1] != '!' && xml[p + 1] != '?')) break;
+            XMLNode item;
+            item.parse(xml, p, true);
+            if (item.getName().isEmpty() || p <= xmlPos) break;  // "<!" without ">": nothing more to read
+            xmlPos = p;
+        }
         imported.parse(xml, xmlPos, true);
         if (imported.getName().isEmpty()) return true;  // no element in the file: nothing to take from it
 

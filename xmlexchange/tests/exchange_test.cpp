@@ -171,6 +171,9 @@ TEST(Import, WalkTable) {
         // Combined texts.
         {u"<r><秘密等级>!Table(t1)(1,1)</秘密等级><保密期限>!Table(t1)(1,1)</保密期限><签发人>!Table(t1)(1,2)</签发人></r>",
          "<r><秘密等级>机密</秘密等级><保密期限>10年</保密期限><签发人>李四</签发人></r>", {u"机密★10年", u"签发人：李四", u"c"}},
+        // Items before the root element are passed over.
+        {u"<r a=\"!Table(t1)(1,2)\"><a>!Table(t1)(1,1)</a></r>",
+         "<?xml version=\"1.0\"?>\n<!-- made by hand --><!DOCTYPE r>\n<r a=\"属\"><a>x</a></r>", {u"x", u"属", u"c"}},
         // No element at all in the text: nothing to take.
         {abc.c_str(), "\xEF\xBB\xBF<r><a>x</a></r>", {u"a", u"b", u"c"}},
     };
