@@ -111,9 +111,6 @@ void Expat(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
 }
 
-BENCHMARK(Ours)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
-BENCHMARK(Libxml2)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
-BENCHMARK(Expat)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
 // Collects the timings so the ratios can be printed after the table.
 class Ratios : public benchmark::ConsoleReporter {
@@ -129,6 +126,12 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // Size by size, so each reader meets the heap in the state the others leave it in.
+    for (int mb : {1, 8, 32}) {
+        benchmark::RegisterBenchmark("Ours", Ours)->Arg(mb)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Libxml2", Libxml2)->Arg(mb)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Expat", Expat)->Arg(mb)->Unit(benchmark::kMillisecond);
+    }
     Ratios rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     auto t = [&](const char* name) { return rep.seconds.count(name) ? rep.seconds[name] : 0.0; };
@@ -138,9 +141,12 @@ int main(int argc, char** argv) {
         if (t(o.c_str()) > 0)
             std::printf("  %2s MB: %.2f  %.2f\n", mb, t(l.c_str()) / t(o.c_str()), t(e.c_str()) / t(o.c_str()));
     }
+    // 1 MB still fits the caches; from 8 MB on, the growth shows the algorithm.
     if (t("Ours/1") > 0)
-        std::printf("growth of our time: 8x input %.2fx, 32x input %.2fx (linear: about 8 and 32)\n",
-                    t("Ours/8") / t("Ours/1"), t("Ours/32") / t("Ours/1"));
+        std::printf("growth of our time: 1 -> 8 MB %.2fx (linear: 8), 8 -> 32 MB %.2fx (linear: 4); "
+                    "libxml2: %.2fx, %.2fx\n",
+                    t("Ours/8") / t("Ours/1"), t("Ours/32") / t("Ours/8"), t("Libxml2/8") / t("Libxml2/1"),
+                    t("Libxml2/32") / t("Libxml2/8"));
     benchmark::Shutdown();
     return 0;
 }
