@@ -311,11 +311,18 @@ TEST(Files, PeersReadTheExportedFilesAsTheSameTree) {
     Bound b;
     b.doc->paragraph(u"第一段").paragraph(u"第二段").table(u"表", {{u"A1", u"通知<&>"}});
     b.describe(kGongwen).open();
+    std::vector<std::string> lint;
     for (sal_Int32 type : {1, 2}) {
         std::string p = dir / ("peer" + std::to_string(type) + ".xml");
         ASSERT_TRUE(b.svc.out->exportToFile(OUString::fromUtf8(p), type));
         EXPECT_EQ(libxmlView(p), "公文| |标题= 通知<&>| |正文=  第一段  第二段") << type;
+        // And xmllint itself, writing both back out in one encoding.
+        std::string o = p + ".lint";
+        ASSERT_EQ(system(("xmllint --encode UTF-8 '" + p + "' > '" + o + "'").c_str()), 0);
+        lint.push_back(readFile(o));
     }
+    EXPECT_EQ(lint[0], lint[1]);
+    EXPECT_NE(lint[0].find("<标题> 通知&lt;&amp;&gt;</标题>"), std::string::npos) << lint[0];
 }
 
 TEST(Files, ImportReadsEveryTypeWithAndWithoutAMark) {
