@@ -230,15 +230,6 @@ bool TextDocument::left(Position& p) const {
     return true;
 }
 
-bool TextDocument::right(Position& p) const {
-    if (!p.cell.empty()) return false;
-    if (p.offset < paragraphLength(p.block)) {
-        ++p.offset;
-        return true;
-    }
-    return nextParagraph(p);
-}
-
 Field* TextDocument::fieldById(int id, size_t* block) {
     for (size_t i = 0; i < blocks_.size(); ++i)
         for (auto& f : blocks_[i].fields)

@@ -56,11 +56,6 @@ public:
         Position p = before(end, anchor) ? end : anchor;
         return makeRange(doc, p, p);
     }
-    Reference<text::XTextRange> getEnd() override {
-        doc->record("getEnd");
-        Position p = before(end, anchor) ? anchor : end;
-        return makeRange(doc, p, p);
-    }
     OUString getString() override {
         doc->record("getString");
         return toOU(doc->textBetween(anchor, end));
@@ -97,9 +92,6 @@ public:
     using RangeBase<I>::doc;
     using RangeBase<I>::anchor;
     using RangeBase<I>::end;
-    void collapseToStart() override { anchor = end = before(end, anchor) ? end : anchor; }
-    void collapseToEnd() override { anchor = end = before(end, anchor) ? anchor : end; }
-    sal_Bool isCollapsed() override { return anchor == end; }
     sal_Bool goLeft(sal_Int16 count, sal_Bool expand) override {
         doc->record("goLeft");
         bool ok = true;
@@ -107,21 +99,9 @@ public:
         if (!expand) anchor = end;
         return ok;
     }
-    sal_Bool goRight(sal_Int16 count, sal_Bool expand) override {
-        doc->record("goRight");
-        bool ok = true;
-        for (sal_Int16 i = 0; i < count && ok; ++i) ok = doc->right(end);
-        if (!expand) anchor = end;
-        return ok;
-    }
     void gotoStart(sal_Bool expand) override {
         doc->record("gotoStart");
         end = doc->bodyStart();
-        if (!expand) anchor = end;
-    }
-    void gotoEnd(sal_Bool expand) override {
-        doc->record("gotoEnd");
-        end = doc->bodyEnd();
         if (!expand) anchor = end;
     }
     void gotoRange(const Reference<text::XTextRange>& range, sal_Bool expand) override {
@@ -136,14 +116,6 @@ public:
 class ParagraphCursor final : public CursorBase<text::XParagraphCursor> {
 public:
     using CursorBase::CursorBase;
-    sal_Bool isStartOfParagraph() override { return end.offset == 0; }
-    sal_Bool isEndOfParagraph() override { return end.offset == doc->paragraphLength(end.block); }
-    sal_Bool gotoStartOfParagraph(sal_Bool expand) override {
-        doc->record("gotoStartOfParagraph");
-        end.offset = 0;
-        if (!expand) anchor = end;
-        return true;
-    }
     sal_Bool gotoEndOfParagraph(sal_Bool expand) override {
         doc->record("gotoEndOfParagraph");
         end.offset = doc->paragraphLength(end.block);
@@ -156,18 +128,11 @@ public:
         if (!expand) anchor = end;
         return ok;
     }
-    sal_Bool gotoPreviousParagraph(sal_Bool expand) override {
-        doc->record("gotoPreviousParagraph");
-        bool ok = doc->previousParagraph(end);
-        if (!expand) anchor = end;
-        return ok;
-    }
 };
 
 class ViewCursor final : public CursorBase<text::XTextViewCursor> {
 public:
     using CursorBase::CursorBase;
-    sal_Bool isVisible() override { return true; }
     ::dez::ada::vivu::awt::Point getPosition() override {
         doc->record("getPosition");
         ::dez::ada::vivu::awt::Point p;
@@ -229,7 +194,6 @@ public:
     Cell(Doc d, size_t block, std::u16string name) : doc(std::move(d)), block(block), name(std::move(name)) {}
     Position anchorPos() override { return Position{block, 0, name}; }
     Position endPos() override { return Position{block, value().size(), name}; }
-    OUString getFormula() override { return toOU(value()); }
     Reference<text::XText> getText() override {
         doc->record("getText");
         return this;
@@ -237,10 +201,6 @@ public:
     Reference<text::XTextRange> getStart() override {
         doc->record("getStart");
         return makeRange(doc, anchorPos(), anchorPos());
-    }
-    Reference<text::XTextRange> getEnd() override {
-        doc->record("getEnd");
-        return makeRange(doc, endPos(), endPos());
     }
     OUString getString() override {
         doc->record("getString");
@@ -296,15 +256,6 @@ public:
         if (block == doc->blocks().size() || !doc->blocks()[block].cells.count(fromOU(cellName))) return {};
         return Reference<::dez::ada::vivu::table::XCell>(new Cell(doc, block, fromOU(cellName)));
     }
-    uno::Sequence<OUString> getCellNames() override {
-        uno::Sequence<OUString> out;
-        if (const Block* t = doc->tableByName(name))
-            for (const auto& [k, v] : t->cells) {
-                out.realloc(out.getLength() + 1);
-                out[out.getLength() - 1] = toOU(k);
-            }
-        return out;
-    }
     Reference<text::XTextRange> getAnchor() override {
         size_t block = blockOfTable(doc, name);
         return makeRange(doc, Position{block, 0, {}}, Position{block, 0, {}});
@@ -344,7 +295,6 @@ private:
 class DocumentInfo final : public ::cppu::WeakImplHelper<::dez::ada::vivu::document::XDocumentInfo, beans::XPropertySet> {
 public:
     explicit DocumentInfo(Doc d) : doc(std::move(d)) {}
-    sal_Int16 getUserFieldCount() override { return 0; }
     uno::Any getPropertyValue(const OUString& name) override {
         doc->record("getPropertyValue");
         if (name != OUString(u"Description")) throw beans::UnknownPropertyException(name);
@@ -370,7 +320,6 @@ public:
         if (type == beans::XPropertySet::static_type() && f && !f->hasPropertySet) return uno::Any();
         return WeakImplHelper::queryInterface(type);
     }
-    OUString getPresentation(sal_Bool) override { return OUString(); }
     Reference<text::XTextRange> getAnchor() override {
         doc->record("getAnchor");
         size_t block = 0;
@@ -444,7 +393,6 @@ public:
             return uno::Any();
         return WeakImplHelper::queryInterface(type);
     }
-    OUString getURL() override { return OUString(); }
     Reference<text::XText> getText() override {
         doc->record("getText");
         return bodyText(doc);

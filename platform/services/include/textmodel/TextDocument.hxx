@@ -89,7 +89,6 @@ public:
     bool previousParagraph(Position& p) const;
     // One character left; leaving a table lands at the end of the paragraph above it.
     bool left(Position& p) const;
-    bool right(Position& p) const;
     Field* fieldById(int id, size_t* block = nullptr);
     std::vector<int> fieldIds() const;
 

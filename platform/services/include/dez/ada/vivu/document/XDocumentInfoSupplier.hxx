@@ -7,7 +7,6 @@ namespace dez::ada::vivu::document {
 
 class XDocumentInfo : public uno::XInterface {
 public:
-    virtual sal_Int16 getUserFieldCount() = 0;
     SUITE_UNO_INTERFACE("dez.ada.vivu.document.XDocumentInfo", uno::XInterface)
 };
 

@@ -8,7 +8,6 @@ namespace dez::ada::vivu::frame {
 
 class XModel : public uno::XInterface {
 public:
-    virtual ::rtl::OUString getURL() = 0;
     SUITE_UNO_INTERFACE("dez.ada.vivu.frame.XModel", uno::XInterface)
 };
 

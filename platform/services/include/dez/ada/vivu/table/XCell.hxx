@@ -7,7 +7,6 @@ namespace dez::ada::vivu::table {
 
 class XCell : public uno::XInterface {
 public:
-    virtual ::rtl::OUString getFormula() = 0;
     SUITE_UNO_INTERFACE("dez.ada.vivu.table.XCell", uno::XInterface)
 };
 

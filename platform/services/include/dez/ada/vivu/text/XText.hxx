@@ -14,7 +14,6 @@ class XTextRange : public uno::XInterface {
 public:
     virtual uno::Reference<XText> getText() = 0;
     virtual uno::Reference<XTextRange> getStart() = 0;
-    virtual uno::Reference<XTextRange> getEnd() = 0;
     virtual ::rtl::OUString getString() = 0;
     virtual void setString(const ::rtl::OUString& text) = 0;
     SUITE_UNO_INTERFACE("dez.ada.vivu.text.XTextRange", uno::XInterface)
@@ -24,7 +23,6 @@ class XTextCursor;
 
 namespace ControlCharacter {
 constexpr sal_Int16 PARAGRAPH_BREAK = 0;
-constexpr sal_Int16 LINE_BREAK = 1;
 }  // namespace ControlCharacter
 
 class XSimpleText : public XTextRange {
@@ -45,25 +43,16 @@ public:
 
 class XTextCursor : public XTextRange {
 public:
-    virtual void collapseToStart() = 0;
-    virtual void collapseToEnd() = 0;
-    virtual sal_Bool isCollapsed() = 0;
     virtual sal_Bool goLeft(sal_Int16 count, sal_Bool expand) = 0;
-    virtual sal_Bool goRight(sal_Int16 count, sal_Bool expand) = 0;
     virtual void gotoStart(sal_Bool expand) = 0;
-    virtual void gotoEnd(sal_Bool expand) = 0;
     virtual void gotoRange(const uno::Reference<XTextRange>& range, sal_Bool expand) = 0;
     SUITE_UNO_INTERFACE("dez.ada.vivu.text.XTextCursor", XTextRange)
 };
 
 class XParagraphCursor : public XTextCursor {
 public:
-    virtual sal_Bool isStartOfParagraph() = 0;
-    virtual sal_Bool isEndOfParagraph() = 0;
-    virtual sal_Bool gotoStartOfParagraph(sal_Bool expand) = 0;
     virtual sal_Bool gotoEndOfParagraph(sal_Bool expand) = 0;
     virtual sal_Bool gotoNextParagraph(sal_Bool expand) = 0;
-    virtual sal_Bool gotoPreviousParagraph(sal_Bool expand) = 0;
     SUITE_UNO_INTERFACE("dez.ada.vivu.text.XParagraphCursor", XTextCursor)
 };
 
@@ -75,7 +64,6 @@ public:
 
 class XTextViewCursor : public XTextCursor {
 public:
-    virtual sal_Bool isVisible() = 0;
     virtual awt::Point getPosition() = 0;
     SUITE_UNO_INTERFACE("dez.ada.vivu.text.XTextViewCursor", XTextCursor)
 };
@@ -96,7 +84,6 @@ class XTextTable : public XTextContent {
 public:
     // Null for a name that is not a cell of the table.
     virtual uno::Reference<table::XCell> getCellByName(const ::rtl::OUString& name) = 0;
-    virtual uno::Sequence<::rtl::OUString> getCellNames() = 0;
     SUITE_UNO_INTERFACE("dez.ada.vivu.text.XTextTable", XTextContent)
 };
 
@@ -108,7 +95,6 @@ public:
 
 class XTextField : public XTextContent {
 public:
-    virtual ::rtl::OUString getPresentation(sal_Bool showCommand) = 0;
     SUITE_UNO_INTERFACE("dez.ada.vivu.text.XTextField", XTextContent)
 };
 
