@@ -13,6 +13,7 @@
 #include "dez/ada/vivu/lang/XSingleComponentFactory.hxx"
 #include "dez/ada/vivu/lang/XTypeProvider.hxx"
 #include "osl/file.h"
+#include "rtl/bootstrap.h"
 #include "test_greeter.hxx"
 
 using namespace dez::ada::vivu;
@@ -100,7 +101,7 @@ TEST_F(LoaderFixture, UnfitLibrariesAreRefusedAndChangeNothing) {
         OUString location;
         const char16_t* says;
     } cases[] = {
-        {componentUrl(TEST_COMPONENT_WRONGENV), u"\"gcc3\""},
+        {componentUrl(TEST_COMPONENT_WRONGENV), u"\"native\""},
         {componentUrl(missingComponent), u"cannot load"},
         {OUString(u"http://example.invalid/x.uno.so"), u"not a component library location"},
     };
@@ -148,5 +149,11 @@ TEST(BootstrapComponentsTest, TheIniFileNamesTheComponentsToLoad) {
 
     write("UNO_COMPONENTS=" + componentUrl(TEST_COMPONENT_WRONGENV).toUtf8() + "\n");
     EXPECT_THROW(cppu::defaultBootstrap_InitialComponentContext(ini), loader::CannotActivateFactoryException);
+    write("[Bootstrap]\n");
+    rtl_bootstrap_set(OUString(u"UNO_COMPONENTS"), componentUrl(missingComponent));
+    EXPECT_THROW(cppu::defaultBootstrap_InitialComponentContext(ini), loader::CannotActivateFactoryException)
+        << "a set variable wins over the file";
+    rtl_bootstrap_set(OUString(u"UNO_COMPONENTS"), OUString());
+    Reference<lang::XComponent>(cppu::defaultBootstrap_InitialComponentContext(ini), UNO_QUERY_THROW)->dispose();
     std::remove(iniPath.toUtf8().c_str());
 }

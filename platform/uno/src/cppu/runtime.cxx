@@ -104,6 +104,10 @@ void OWeakObject::release() noexcept {
         w->release();
         m_weak.store(nullptr);
     }
+    // A destructor that hands the object out once more (a listener told of it as the event
+    // source, say) takes the count up and down again; from this high value it never comes
+    // back to 0, so the object is deleted once. Weak references can no longer reach it.
+    m_refCount.store(1 << 30, std::memory_order_relaxed);
     delete this;
 }
 

@@ -48,9 +48,16 @@ const std::uintmax_t maxIniSize = 1 << 20;
 bool readFile(const OUString& url, std::string& out) {
     OUString path;
     if (osl_getSystemPathFromFileURL(url, &path) != osl_File_E_None) return false;
+#if defined(_WIN32)
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(path.getStr()), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || data.nFileSizeHigh || data.nFileSizeLow > maxIniSize)
+        return false;
+#else
     std::error_code error;
-    std::filesystem::path file(std::u16string(path.getStr(), size_t(path.getLength())));
+    std::filesystem::path file(path.toUtf8());
     if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > maxIniSize) return false;
+#endif
 #if defined(_WIN32)
     FILE* f = _wfopen(reinterpret_cast<const wchar_t*>(path.getStr()), L"rb");
 #else
