@@ -1,6 +1,8 @@
 // The application shell: start-up, the choice of the run mode, and the user events.
 #include "setupapp.hxx"
 
+#include <comphelper/processfactory.hxx>
+
 #include <setup/agenda.hxx>
 #include <setup/critical.hxx>
 #include <setup/fileutil.hxx>
@@ -93,18 +95,6 @@ void DeInitTestToolLib(void* handle) {
   ::dlclose(handle);
 }
 
-namespace {
-dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory> processServiceFactory;
-}
-
-const dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory>& GetProcessServiceFactory() {
-  return processServiceFactory;
-}
-
-void SetProcessServiceFactory(const dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory>& factory) {
-  processServiceFactory = factory;
-}
-
 // The component runtime's start. The type files that UNO_TYPES names (blank-separated paths
 // or file URLs) must exist, as the runtime reads its types from them.
 bool BootstrapUno(std::string* error) {
@@ -124,7 +114,7 @@ bool BootstrapUno(std::string* error) {
     }
     uno::Reference<uno::XComponentContext> context = cppu::defaultBootstrap_InitialComponentContext();
     uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory> factory(context->getServiceManager(), uno::UNO_QUERY_THROW);
-    SetProcessServiceFactory(factory);
+    comphelper::setProcessServiceFactory(factory);
     return true;
   } catch (const uno::Exception& e) {
     *error = ByteString(String(e.Message), RTL_TEXTENCODING_ASCII_US).str();
@@ -428,5 +418,5 @@ void SetupApp::Main() {
   }
   // 14. The common end.
   setup::DeInitTestToolLib(testTool);
-  setup::SetProcessServiceFactory(nullptr);
+  comphelper::setProcessServiceFactory(nullptr);
 }

@@ -1,6 +1,8 @@
 // The command line and "setup.ini".
 #include "setupapp.hxx"
 
+#include <osl/process.h>
+
 #include <setup/critical.hxx>
 #include <setup/fileutil.hxx>
 #include <setup/script.hxx>
@@ -42,12 +44,13 @@ bool NeedsValue(int32_t code) {
 }  // namespace
 
 ByteString SetupApp::GetCommandLineParam(sal_uInt16 index) const {
-  return index < args_.size() ? ByteString(args_[index].c_str()) : ByteString();
+  return ByteString(Application::GetCommandLineParam(index), osl_getThreadTextEncoding());
 }
 
-void SetupApp::SetCommandLine(int argc, char** argv) {
-  args_.clear();
-  for (int i = 1; i < argc; ++i) args_.emplace_back(argv[i]);
+void SetupApp::SetCommandLine(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>("setup")};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  osl_setCommandArgs(int(argv.size()), argv.data());
 }
 
 int32_t SetupApp::GetParameter(const ByteString& argument) const {

@@ -77,9 +77,10 @@ class SetupApp : public Application {
 
   void Main() override;
   // The command line the run reads (the toolkit's own lacks one).
-  void SetCommandLine(int argc, char** argv);
-  void SetCommandLine(const std::vector<std::string>& args) { args_ = args; }
-  sal_uInt16 GetCommandLineParamCount() const { return sal_uInt16(args_.size()); }
+  // The arguments come from the process layer (the program's main hands them over); tests
+  // stage a command line of their own here.
+  void SetCommandLine(const std::vector<std::string>& args);
+  sal_uInt16 GetCommandLineParamCount() const { return Application::GetCommandLineParamCount(); }
   ByteString GetCommandLineParam(sal_uInt16 index) const;
 
   bool IsResponseMode() const { return !pEnv->ResponsePath.empty(); }
@@ -149,7 +150,6 @@ class SetupApp : public Application {
   bool FindDatabase(const std::string& startFolder, std::string* found) const;
   void RunMode(SetupRunMode mode);
 
-  std::vector<std::string> args_;
   std::recursive_mutex aEventMutex;
   std::vector<unsigned long> pendingEvents_;
   bool failed_ = false;  // the run ended on an error that raised no critical error
@@ -185,8 +185,6 @@ void DeInitTestToolLib(void* handle);
 // The component runtime's start; false, with the reason, when it fails. The service
 // manager it makes is the process's service factory.
 bool BootstrapUno(std::string* error);
-const dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory>& GetProcessServiceFactory();
-void SetProcessServiceFactory(const dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory>& factory);
 
 // Whether the installed database at `path` may steer a run: a regular file that others
 // cannot write, in a folder others cannot write.
