@@ -1,10 +1,18 @@
 // Opens the dictionary window through the DLL's export, as a caller does:
 //   lexidict_run BASE_FOLDER [WORD]
+//   lexidict_run --close        closes an open dictionary window
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--close") == 0) {
+    // Closes an open dictionary window, as its caption's close box would.
+    HWND open = FindWindowW(nullptr, L"\x82F1\x6C49\x53CC\x5411\x5C0F\x8F9E\x5178");
+    if (open) PostMessageW(open, WM_CLOSE, 0, 0);
+    return open ? 0 : 1;
+  }
   if (argc < 2) {
     std::fprintf(stderr, "usage: lexidict_run BASE_FOLDER [WORD]\n");
     return 2;
