@@ -1,0 +1,257 @@
+#include "launcharguments.hxx"
+
+#include <rtl/uri.hxx>
+#include <rtl/ustrbuf.hxx>
+
+namespace desktop {
+
+namespace {
+
+using rtl::OUString;
+
+struct ExactOption {
+  const char* text;
+  LaunchArguments::BoolParam index;
+};
+// In the order they are tried.
+constexpr ExactOption kExactOptions[] = {
+    {"-minimized", LaunchArguments::CMD_BOOLPARAM_MINIMIZED},
+    {"-invisible", LaunchArguments::CMD_BOOLPARAM_INVISIBLE},
+    {"-norestore", LaunchArguments::CMD_BOOLPARAM_NORESTORE},
+    {"-nodefault", LaunchArguments::CMD_BOOLPARAM_NODEFAULT},
+    {"-bean", LaunchArguments::CMD_BOOLPARAM_BEAN},
+    {"-plugin", LaunchArguments::CMD_BOOLPARAM_PLUGIN},
+    {"-server", LaunchArguments::CMD_BOOLPARAM_SERVER},
+    {"-headless", LaunchArguments::CMD_BOOLPARAM_HEADLESS},
+    {"-quickstart", LaunchArguments::CMD_BOOLPARAM_QUICKSTART},
+    {"-terminate_after_init", LaunchArguments::CMD_BOOLPARAM_TERMINATEAFTERINIT},
+    {"-nologo", LaunchArguments::CMD_BOOLPARAM_NOLOGO},
+    {"-nolockcheck", LaunchArguments::CMD_BOOLPARAM_NOLOCKCHECK},
+    {"-help", LaunchArguments::CMD_BOOLPARAM_HELP},
+    {"-h", LaunchArguments::CMD_BOOLPARAM_HELP},
+    {"-?", LaunchArguments::CMD_BOOLPARAM_HELP},
+    {"-helpwriter", LaunchArguments::CMD_BOOLPARAM_HELPWRITER},
+    {"-helpcalc", LaunchArguments::CMD_BOOLPARAM_HELPCALC},
+    {"-helpdraw", LaunchArguments::CMD_BOOLPARAM_HELPDRAW},
+    {"-helpimpress", LaunchArguments::CMD_BOOLPARAM_HELPIMPRESS},
+    {"-helpbasic", LaunchArguments::CMD_BOOLPARAM_HELPBASIC},
+    {"-helpmath", LaunchArguments::CMD_BOOLPARAM_HELPMATH},
+};
+
+struct PrefixOption {
+  const char* prefix;
+  LaunchArguments::StringParam index;
+};
+constexpr PrefixOption kConnectionPrefixes[] = {
+    {"-accept=", LaunchArguments::CMD_STRINGPARAM_ACCEPT},
+    {"-unaccept=", LaunchArguments::CMD_STRINGPARAM_UNACCEPT},
+    {"-portal,", LaunchArguments::CMD_STRINGPARAM_PORTAL},
+};
+constexpr PrefixOption kOtherPrefixes[] = {
+    {"-clientdisplay=", LaunchArguments::CMD_STRINGPARAM_CLIENTDISPLAY},
+    {"-version=", LaunchArguments::CMD_STRINGPARAM_VERSION},
+};
+
+// The one group of options of which only the first given counts.
+struct ModuleOption {
+  const char* text;
+  LaunchArguments::BoolParam index;
+};
+constexpr ModuleOption kModuleOptionGroup[] = {
+    {"-writer", LaunchArguments::CMD_BOOLPARAM_WRITER}, {"-calc", LaunchArguments::CMD_BOOLPARAM_CALC},
+    {"-draw", LaunchArguments::CMD_BOOLPARAM_DRAW},     {"-impress", LaunchArguments::CMD_BOOLPARAM_IMPRESS},
+    {"-global", LaunchArguments::CMD_BOOLPARAM_GLOBAL}, {"-math", LaunchArguments::CMD_BOOLPARAM_MATH},
+    {"-web", LaunchArguments::CMD_BOOLPARAM_WEB},
+};
+
+enum class Mode { Open, View, Show, ForceOpen, ForceNew, Print, PrintTo, Display };
+
+struct ModeSwitch {
+  const char* text;
+  Mode mode;
+};
+// In the order they are tried.
+constexpr ModeSwitch kModeSwitches[] = {
+    {"-n", Mode::ForceNew}, {"-o", Mode::ForceOpen}, {"-pt", Mode::PrintTo},     {"-p", Mode::Print},
+    {"-view", Mode::View},  {"-show", Mode::Show},   {"-display", Mode::Display},
+};
+
+bool PrefixMatches(const OUString& token, const char* prefix) { return token.startsWithAscii(prefix); }
+
+OUString Rest(const OUString& token, const char* prefix) {
+  return token.copy(sal_Int32(std::char_traits<char>::length(prefix)));
+}
+
+}  // namespace
+
+LaunchArguments::LaunchArguments() { ResetParamValues(); }
+
+LaunchArguments::LaunchArguments(const OUString& arguments) {
+  ResetParamValues();
+  ParseArguments(arguments);
+}
+
+LaunchArguments::LaunchArguments(const std::vector<OUString>& arguments) {
+  ResetParamValues();
+  ParseArguments(JoinArguments(arguments));
+}
+
+OUString LaunchArguments::JoinArguments(const std::vector<OUString>& arguments) {
+  rtl::OUStringBuffer joined;
+  for (const OUString& argument : arguments) {
+    joined.append(argument);
+    joined.append(sal_Unicode('|'));
+  }
+  return joined.makeStringAndClear();
+}
+
+void LaunchArguments::ResetParamValues() {
+  for (bool& b : bools_) b = false;
+  for (bool& p : present_) p = false;
+  noArguments_ = true;
+}
+
+void LaunchArguments::ParseArguments(const OUString& arguments) {
+  noArguments_ = arguments.isEmpty();
+  Mode mode = Mode::Open;
+  bool printerPending = false;
+  sal_Int32 start = 0;
+  while (start < arguments.getLength()) {
+    sal_Int32 end = arguments.indexOf(sal_Unicode('|'), start);
+    if (end < 0) end = arguments.getLength();
+    OUString piece = arguments.copy(start, end - start);
+    start = end + 1;
+    if (piece.isEmpty() || InterpretOption(piece)) continue;
+
+    if (piece[0] == '-') {
+      for (const ModeSwitch& s : kModeSwitches) {
+        if (piece.equalsAscii(s.text)) {
+          mode = s.mode;
+          if (mode == Mode::PrintTo) printerPending = true;
+          break;
+        }
+      }
+      continue;  // an unknown option is ignored, the mode stays
+    }
+
+    switch (mode) {
+      case Mode::Open: AddListParam(CMD_STRINGPARAM_OPENLIST, piece); break;
+      case Mode::View: AddListParam(CMD_STRINGPARAM_VIEWLIST, piece); break;
+      case Mode::Show: AddListParam(CMD_STRINGPARAM_STARTLIST, piece); break;
+      case Mode::Print: AddListParam(CMD_STRINGPARAM_PRINTLIST, piece); break;
+      case Mode::ForceNew: AddListParam(CMD_STRINGPARAM_FORCENEWLIST, piece); break;
+      case Mode::ForceOpen: AddListParam(CMD_STRINGPARAM_FORCEOPENLIST, piece); break;
+      case Mode::PrintTo:
+        if (printerPending) {
+          AddListParam(CMD_STRINGPARAM_PRINTERNAME, piece);
+          printerPending = false;
+        } else {
+          AddListParam(CMD_STRINGPARAM_PRINTTOLIST, piece);
+        }
+        break;
+      case Mode::Display:
+        AddListParam(CMD_STRINGPARAM_DISPLAY, piece);
+        mode = Mode::Open;
+        break;
+    }
+  }
+}
+
+bool LaunchArguments::InterpretOption(const OUString& token) {
+  for (const ExactOption& o : kExactOptions) {
+    if (token.equalsAscii(o.text)) {
+      bools_[o.index] = true;
+      if (o.index == CMD_BOOLPARAM_HEADLESS) bools_[CMD_BOOLPARAM_INVISIBLE] = true;
+      return true;
+    }
+  }
+  for (const PrefixOption& o : kConnectionPrefixes) {
+    if (PrefixMatches(token, o.prefix)) {
+      AddListParam(o.index, Rest(token, o.prefix));
+      return true;
+    }
+  }
+  if (PrefixMatches(token, "-userid")) {
+    // "-userid" and one separator character of any kind, then the URI-escaped folder.
+    if (token.getLength() > 8) {
+      AddListParam(CMD_STRINGPARAM_USERDIR,
+                   rtl::Uri::decode(token.copy(8), rtl_UriDecodeWithCharset, RTL_TEXTENCODING_UTF8));
+    }
+    return true;
+  }
+  for (const PrefixOption& o : kOtherPrefixes) {
+    if (PrefixMatches(token, o.prefix)) {
+      AddListParam(o.index, Rest(token, o.prefix));
+      return true;
+    }
+  }
+  for (const ModuleOption& o : kModuleOptionGroup) {
+    if (token.equalsAscii(o.text)) {
+      if (!ModuleOptionGiven()) bools_[o.index] = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+void LaunchArguments::AddListParam(StringParam index, const OUString& value) {
+  if (strings_[index].isEmpty()) {
+    strings_[index] = value;
+  } else {
+    rtl::OUStringBuffer list(strings_[index]);
+    list.append(sal_Unicode('\n'));
+    list.append(value);
+    strings_[index] = list.makeStringAndClear();
+  }
+  present_[index] = true;
+}
+
+bool LaunchArguments::IsModuleOptionSet() const {
+  std::lock_guard lock(mutex_);
+  return ModuleOptionGiven();
+}
+
+bool LaunchArguments::ModuleOptionGiven() const {
+  for (const ModuleOption& o : kModuleOptionGroup) {
+    if (bools_[o.index]) return true;
+  }
+  return false;
+}
+
+bool LaunchArguments::GetString(StringParam index, OUString& out) const {
+  std::lock_guard lock(mutex_);
+  out = strings_[index];
+  return present_[index];
+}
+
+bool LaunchArguments::HasPrintRequests() const {
+  std::lock_guard lock(mutex_);
+  return !strings_[CMD_STRINGPARAM_PRINTLIST].isEmpty() || !strings_[CMD_STRINGPARAM_PRINTTOLIST].isEmpty();
+}
+
+bool LaunchArguments::IsEmpty() const {
+  std::lock_guard lock(mutex_);
+  return noArguments_;
+}
+
+bool LaunchArguments::GetBoolParam(BoolParam index) const {
+  std::lock_guard lock(mutex_);
+  return bools_[index];
+}
+
+void LaunchArguments::SetBoolParam(BoolParam index, bool value) {
+  std::lock_guard lock(mutex_);
+  bools_[index] = value;
+}
+
+OUString LaunchArguments::GetStringParam(StringParam index) const {
+  std::lock_guard lock(mutex_);
+  return strings_[index];
+}
+
+void LaunchArguments::SetStringParam(StringParam index, const OUString& value) {
+  std::lock_guard lock(mutex_);
+  strings_[index] = value;
+}
+
+}  // namespace desktop

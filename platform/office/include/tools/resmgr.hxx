@@ -1,0 +1,109 @@
+// Resource files: the texts, message boxes and dialogs of a program, one file per program
+// part and language, named part + "645" + the language's two-digit number (lower case),
+// for instance "dkt64501.res" (English) and "dkt64586.res" (Chinese). They are compiled by
+// platform/office/tools/rescompile from one source file per part; rescompile's header
+// documents both formats.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <tools/string.hxx>
+
+typedef sal_uInt16 LanguageType;
+inline constexpr LanguageType LANGUAGE_SYSTEM = 0x0000;
+inline constexpr LanguageType LANGUAGE_DONTKNOW = 0x03FF;  // any language
+inline constexpr LanguageType LANGUAGE_ENGLISH_US = 0x0409;
+inline constexpr LanguageType LANGUAGE_CHINESE_SIMPLIFIED = 0x0804;
+
+// The two-digit numbers of resource file names, and back. 0 / LANGUAGE_DONTKNOW when unknown.
+sal_uInt16 LanguageToResourceNumber(LanguageType language);
+LanguageType ResourceNumberToLanguage(sal_uInt16 number);
+// The user interface language of the running system.
+LanguageType GetSystemUILanguage();
+
+struct ResBox {
+  ByteString kind;     // "error", "warning", "query" or "info"
+  ByteString buttons;  // "ok", "okcancel", "yesno", "yesnocancel", "retrycancel"
+  ByteString defaultButton;
+  String title;
+  String message;
+};
+
+struct ResControl {
+  sal_uInt16 id;
+  ByteString type;  // "fixedtext", "edit", "checkbox", "button", "okbutton", "cancelbutton", ...
+  long x, y, width, height;
+  String text;
+};
+
+struct ResDialog {
+  long width, height;
+  String title;
+  std::vector<ResControl> controls;
+};
+
+// Called on every string read, so a program can replace placeholders in its texts.
+typedef void (*ResHookProc)(String& text);
+
+class ResMgr {
+ public:
+  // The file for `language` (LANGUAGE_SYSTEM: the system's UI language; LANGUAGE_DONTKNOW:
+  // the system's, else any); null when there is none or it is unreadable.
+  static ResMgr* CreateResMgr(const char* prefixName, LanguageType language = LANGUAGE_SYSTEM);
+  // Like CreateResMgr, falling back to the system's UI language, then English, then any
+  // language; `language` tells which one was found.
+  static ResMgr* SearchCreateResMgr(const char* prefixName, LanguageType& language);
+
+  // Where resource files are looked for: the folder "resource" beside the program unless
+  // set here (folders separated by ';').
+  static void SetSearchPath(const String& folders);
+  static void SetReadStringHook(ResHookProc hook);
+  static ResHookProc GetReadStringHook();
+  // The manager of ResIds made without one.
+  static void SetDefault(ResMgr* manager);
+  static ResMgr* GetDefault();
+
+  // Reads compiled resources from memory; null, with the reason in `error`, when they are
+  // broken. Load uses it for files; tests and the fuzzer call it directly.
+  static ResMgr* Parse(std::string_view bytes, const std::string& name, LanguageType language, String* error);
+
+  ~ResMgr();
+  const String& GetFileName() const { return fileName_; }
+  LanguageType GetLanguage() const { return language_; }
+
+  bool HasString(sal_uInt16 id) const { return strings_.count(id) != 0; }
+  // Texts come through the read hook; a missing string reads as empty.
+  String ReadString(sal_uInt16 id) const;
+  std::optional<ResBox> GetBox(sal_uInt16 id) const;
+  std::optional<ResDialog> GetDialog(sal_uInt16 id) const;
+
+ private:
+  ResMgr() = default;
+  static ResMgr* Open(const char* prefix, sal_uInt16 number, LanguageType language);
+  static ResMgr* Load(const std::filesystem::path& path, LanguageType language, String* error);
+  static void Hook(String& text);
+
+  String fileName_;
+  LanguageType language_ = LANGUAGE_DONTKNOW;
+  std::map<sal_uInt16, String> strings_;
+  std::map<sal_uInt16, ResBox> boxes_;
+  std::map<sal_uInt16, ResDialog> dialogs_;
+};
+
+class ResId {
+ public:
+  explicit ResId(sal_uInt16 id, ResMgr* manager = nullptr) : id_(id), manager_(manager) {}
+  sal_uInt16 GetId() const { return id_; }
+  ResMgr* GetResMgr() const { return manager_ ? manager_ : ResMgr::GetDefault(); }
+  String toString() const;
+
+ private:
+  sal_uInt16 id_;
+  ResMgr* manager_;
+};

@@ -1,0 +1,336 @@
+#include <tools/resmgr.hxx>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LanguageNumber {
+  LanguageType language;
+  sal_uInt16 number;
+};
+// The resource files this suite ships; further languages join here.
+constexpr LanguageNumber kLanguages[] = {
+    {LANGUAGE_ENGLISH_US, 1},
+    {LANGUAGE_CHINESE_SIMPLIFIED, 86},
+};
+
+struct Globals {
+  std::mutex mutex;
+  std::vector<fs::path> searchPath;  // empty: "resource" beside the program
+  ResHookProc hook = nullptr;
+  ResMgr* defaultManager = nullptr;
+};
+Globals& globals() {
+  static Globals g;
+  return g;
+}
+
+fs::path ProgramFolder() {
+#ifdef _WIN32
+  wchar_t buffer[MAX_PATH * 4];
+  DWORD length = GetModuleFileNameW(nullptr, buffer, DWORD(std::size(buffer)));
+  return fs::path(std::wstring(buffer, length)).parent_path();
+#else
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::current_path() : self.parent_path();
+#endif
+}
+
+std::vector<fs::path> SearchFolders() {
+  std::lock_guard lock(globals().mutex);
+  if (!globals().searchPath.empty()) return globals().searchPath;
+  return {ProgramFolder() / "resource"};
+}
+
+std::string FileName(const char* prefix, sal_uInt16 number) {
+  std::string name = prefix;
+  for (char& c : name) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02u", unsigned(number % 100));
+  return name + digits + ".res";
+}
+
+// "\n", "\t" and "\\" in compiled texts; anything else after a backslash stays as it is.
+std::string Unescape(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    char next = text[++i];
+    if (next == 'n') {
+      out += '\n';
+    } else if (next == 't') {
+      out += '\t';
+    } else if (next != '\\') {
+      out += '\\';
+      out += next;
+    } else {
+      out += '\\';
+    }
+  }
+  return out;
+}
+
+String Utf8(std::string_view text) { return String(ByteString(text), RTL_TEXTENCODING_UTF8); }
+String Text(std::string_view escaped) { return Utf8(Unescape(escaped)); }
+
+bool Number(const std::string& word, long max, long& value) {
+  if (word.empty() || word.size() > 6 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stol(word);
+  return value <= max;
+}
+
+// Splits off `count` blank-separated words; the rest of the line (after one blank) is left in
+// `rest`.
+bool Words(std::string_view line, size_t count, std::vector<std::string>& words, std::string_view* rest) {
+  words.clear();
+  size_t at = 0;
+  while (words.size() < count) {
+    if (at >= line.size()) return rest == nullptr && words.size() == count;
+    size_t end = line.find(' ', at);
+    if (end == std::string_view::npos) end = line.size();
+    words.emplace_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  if (rest) *rest = at <= line.size() ? line.substr(at) : std::string_view();
+  return rest != nullptr || at > line.size();
+}
+
+}  // namespace
+
+sal_uInt16 LanguageToResourceNumber(LanguageType language) {
+  for (auto& entry : kLanguages) {
+    if (entry.language == language) return entry.number;
+  }
+  // Chinese variants read the simplified texts, every English variant the American ones.
+  if ((language & 0x3FF) == (LANGUAGE_CHINESE_SIMPLIFIED & 0x3FF)) return 86;
+  if ((language & 0x3FF) == (LANGUAGE_ENGLISH_US & 0x3FF)) return 1;
+  return 0;
+}
+
+LanguageType ResourceNumberToLanguage(sal_uInt16 number) {
+  for (auto& entry : kLanguages) {
+    if (entry.number == number) return entry.language;
+  }
+  return LANGUAGE_DONTKNOW;
+}
+
+LanguageType GetSystemUILanguage() {
+#ifdef _WIN32
+  return GetUserDefaultUILanguage();
+#else
+  // The first of the variables the C library reads for messages that is set decides.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    std::string_view locale(value);
+    if (locale.substr(0, 2) == "zh") return LANGUAGE_CHINESE_SIMPLIFIED;
+    return LANGUAGE_ENGLISH_US;
+  }
+  return LANGUAGE_ENGLISH_US;
+#endif
+}
+
+ResMgr* ResMgr::Load(const fs::path& path, LanguageType language, String* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return nullptr;
+  std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  std::u8string name = path.u8string();
+  return Parse(bytes, std::string(name.begin(), name.end()), language, error);
+}
+
+ResMgr* ResMgr::Parse(std::string_view bytes, const std::string& path, LanguageType language, String* error) {
+  std::istringstream in{std::string(bytes)};
+  std::unique_ptr<ResMgr> manager(new ResMgr);
+  manager->fileName_ = Utf8(path);
+  manager->language_ = language;
+
+  auto fail = [&](size_t number, const char* why) -> ResMgr* {
+    std::ostringstream text;
+    text << path << ':' << number << ": " << why;
+    if (error) *error = Utf8(text.str());
+    return nullptr;
+  };
+
+  std::string raw;
+  size_t number = 0;
+  std::vector<std::string> words;
+  std::string_view rest;
+  enum { kNone, kString, kBox, kDialog } current = kNone;
+  sal_uInt16 currentId = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string_view line(raw);
+    if (number == 1) {
+      if (line != "suite-resources 1") return fail(number, "not a resource file of this suite");
+      continue;
+    }
+    if (line.empty()) continue;
+    size_t blank = line.find(' ');
+    std::string_view head = line.substr(0, blank);
+    std::string_view tail = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+    long id = 0, a = 0, b = 0, c = 0, d = 0;
+    if (head == "string") {
+      if (!Words(tail, 1, words, nullptr) || !Number(words[0], 0xFFFF, id)) return fail(number, "bad string header");
+      current = kString;
+      currentId = sal_uInt16(id);
+      manager->strings_[currentId] = String();
+    } else if (head == "box") {
+      if (!Words(tail, 4, words, nullptr) || !Number(words[0], 0xFFFF, id)) return fail(number, "bad box header");
+      current = kBox;
+      currentId = sal_uInt16(id);
+      manager->boxes_[currentId] = ResBox{ByteString(words[1]), ByteString(words[2]), ByteString(words[3]), String(), String()};
+    } else if (head == "dialog") {
+      if (!Words(tail, 3, words, nullptr) || !Number(words[0], 0xFFFF, id) || !Number(words[1], 0x7FFF, a) ||
+          !Number(words[2], 0x7FFF, b)) {
+        return fail(number, "bad dialog header");
+      }
+      current = kDialog;
+      currentId = sal_uInt16(id);
+      manager->dialogs_[currentId] = ResDialog{a, b, String(), {}};
+    } else if (head == "text" && current == kString) {
+      manager->strings_[currentId] = Text(tail);
+    } else if (head == "title" && current == kBox) {
+      manager->boxes_[currentId].title = Text(tail);
+    } else if (head == "message" && current == kBox) {
+      manager->boxes_[currentId].message = Text(tail);
+    } else if (head == "title" && current == kDialog) {
+      manager->dialogs_[currentId].title = Text(tail);
+    } else if (head == "control" && current == kDialog) {
+      if (!Words(tail, 6, words, &rest) || !Number(words[0], 0xFFFF, id) || !Number(words[2], 0x7FFF, a) ||
+          !Number(words[3], 0x7FFF, b) || !Number(words[4], 0x7FFF, c) || !Number(words[5], 0x7FFF, d)) {
+        return fail(number, "bad control line");
+      }
+      manager->dialogs_[currentId].controls.push_back(ResControl{sal_uInt16(id), ByteString(words[1]), a, b, c, d, Text(rest)});
+    } else {
+      return fail(number, "line does not belong to an entry");
+    }
+  }
+  if (number == 0) return fail(1, "empty file");
+  return manager.release();
+}
+
+// The first readable file for `number` in the search folders; a broken file is reported and
+// passed over, so a broken copy in one folder does not hide a good one in the next.
+ResMgr* ResMgr::Open(const char* prefix, sal_uInt16 number, LanguageType language) {
+  for (const fs::path& folder : SearchFolders()) {
+    fs::path file = folder / FileName(prefix, number);
+    std::error_code ignored;
+    if (!fs::is_regular_file(file, ignored)) continue;
+    String error;
+    if (ResMgr* manager = Load(file, language, &error)) return manager;
+    if (!error.IsEmpty()) std::fprintf(stderr, "resources: %s\n", ByteString(error, RTL_TEXTENCODING_UTF8).GetBuffer());
+  }
+  return nullptr;
+}
+
+ResMgr* ResMgr::CreateResMgr(const char* prefixName, LanguageType language) {
+  if (!prefixName || !*prefixName) return nullptr;
+  bool any = language == LANGUAGE_DONTKNOW;
+  if (language == LANGUAGE_SYSTEM || any) language = GetSystemUILanguage();
+  if (sal_uInt16 number = LanguageToResourceNumber(language)) {
+    if (ResMgr* manager = Open(prefixName, number, ResourceNumberToLanguage(number))) return manager;
+  }
+  if (!any) return nullptr;
+  for (auto& entry : kLanguages) {
+    if (ResMgr* manager = Open(prefixName, entry.number, entry.language)) return manager;
+  }
+  return nullptr;
+}
+
+ResMgr* ResMgr::SearchCreateResMgr(const char* prefixName, LanguageType& language) {
+  const LanguageType tries[] = {language, GetSystemUILanguage(), LANGUAGE_ENGLISH_US, LANGUAGE_DONTKNOW};
+  for (LanguageType wanted : tries) {
+    if (ResMgr* manager = CreateResMgr(prefixName, wanted)) {
+      language = manager->GetLanguage();
+      return manager;
+    }
+  }
+  return nullptr;
+}
+
+void ResMgr::SetSearchPath(const String& folders) {
+  std::vector<fs::path> list;
+  for (xub_StrLen i = 0; i < folders.GetTokenCount(';'); ++i) {
+    String folder = folders.GetToken(i, ';');
+    if (!folder.IsEmpty()) list.emplace_back(folder.str());
+  }
+  std::lock_guard lock(globals().mutex);
+  globals().searchPath = std::move(list);
+}
+
+void ResMgr::SetReadStringHook(ResHookProc hook) {
+  std::lock_guard lock(globals().mutex);
+  globals().hook = hook;
+}
+
+ResHookProc ResMgr::GetReadStringHook() {
+  std::lock_guard lock(globals().mutex);
+  return globals().hook;
+}
+
+void ResMgr::SetDefault(ResMgr* manager) {
+  std::lock_guard lock(globals().mutex);
+  globals().defaultManager = manager;
+}
+
+ResMgr* ResMgr::GetDefault() {
+  std::lock_guard lock(globals().mutex);
+  return globals().defaultManager;
+}
+
+ResMgr::~ResMgr() {
+  std::lock_guard lock(globals().mutex);
+  if (globals().defaultManager == this) globals().defaultManager = nullptr;
+}
+
+String ResMgr::ReadString(sal_uInt16 id) const {
+  auto found = strings_.find(id);
+  if (found == strings_.end()) return String();
+  String text = found->second;
+  Hook(text);
+  return text;
+}
+
+void ResMgr::Hook(String& text) {
+  if (ResHookProc hook = GetReadStringHook()) hook(text);
+}
+
+std::optional<ResBox> ResMgr::GetBox(sal_uInt16 id) const {
+  auto found = boxes_.find(id);
+  if (found == boxes_.end()) return std::nullopt;
+  ResBox box = found->second;
+  Hook(box.title);
+  Hook(box.message);
+  return box;
+}
+
+std::optional<ResDialog> ResMgr::GetDialog(sal_uInt16 id) const {
+  auto found = dialogs_.find(id);
+  if (found == dialogs_.end()) return std::nullopt;
+  ResDialog dialog = found->second;
+  Hook(dialog.title);
+  for (ResControl& control : dialog.controls) Hook(control.text);
+  return dialog;
+}
+
+String ResId::toString() const {
+  ResMgr* manager = GetResMgr();
+  return manager ? manager->ReadString(id_) : String();
+}

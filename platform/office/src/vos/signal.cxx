@@ -1,0 +1,188 @@
+#include <vos/signal.hxx>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <thread>
+#endif
+
+namespace vos {
+namespace {
+
+// The chain, newest handler last.
+std::recursive_mutex& ChainLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+std::vector<OSignalHandler*>& Chain() {
+  static std::vector<OSignalHandler*> chain;
+  return chain;
+}
+
+// Terminate and user signals: the handlers run on a copy of the chain, without the lock, so
+// that they may take their time, wait for other threads or remove themselves.
+OSignalHandler::TSignalAction CallChain(OSignalHandler::TSignalInfo& info) {
+  std::vector<OSignalHandler*> handlers;
+  {
+    std::lock_guard<std::recursive_mutex> guard(ChainLock());
+    handlers.assign(Chain().rbegin(), Chain().rend());
+  }
+  for (OSignalHandler* handler : handlers) {
+    OSignalHandler::TSignalAction action = handler->signal(&info);
+    if (action != OSignalHandler::TAction_CallNextHandler) return action;
+  }
+  return OSignalHandler::TAction_CallNextHandler;
+}
+
+// Crashes: nothing is allocated (the crash may have come from inside the allocator), and
+// the lock is only tried, since the crashing thread may be the one changing the chain.
+OSignalHandler::TSignalAction CallChainOnCrash(OSignalHandler::TSignalInfo& info) {
+  std::unique_lock<std::recursive_mutex> guard(ChainLock(), std::try_to_lock);
+  if (!guard.owns_lock()) return OSignalHandler::TAction_CallNextHandler;
+  auto& chain = Chain();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    OSignalHandler::TSignalAction action = (*it)->signal(&info);
+    if (action != OSignalHandler::TAction_CallNextHandler) return action;
+  }
+  return OSignalHandler::TAction_CallNextHandler;
+}
+
+void Carry(OSignalHandler::TSignalAction action) {
+  if (action == OSignalHandler::TAction_AbortApplication) std::abort();
+  if (action == OSignalHandler::TAction_KillApplication) std::_Exit(255);
+}
+
+#ifndef _WIN32
+
+constexpr int kTerminateSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+int wakeUp[2] = {-1, -1};
+
+// The only work done inside the asynchronous handler: hand the number to the dispatcher.
+void OnTerminateSignal(int number) {
+  int saved = errno;
+  unsigned char byte = static_cast<unsigned char>(number);
+  [[maybe_unused]] ssize_t written = write(wakeUp[1], &byte, 1);
+  errno = saved;
+}
+
+void DefaultAndRaise(int number) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(number, &action, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, number);
+  pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(number);
+}
+
+void DispatchTerminateSignals() {
+  for (;;) {
+    unsigned char byte = 0;
+    ssize_t got = read(wakeUp[0], &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 1) return;
+    OSignalHandler::TSignalInfo info{OSignalHandler::TSignal_Terminate, byte, 0, nullptr};
+    OSignalHandler::TSignalAction action = CallChain(info);
+    if (action == OSignalHandler::TAction_CallNextHandler) DefaultAndRaise(byte);
+    Carry(action);
+  }
+}
+
+void OnCrashSignal(int number, siginfo_t*, void*) {
+  OSignalHandler::TSignalInfo info{OSignalHandler::TSignal_System, number, 0, nullptr};
+  OSignalHandler::TSignalAction action = CallChainOnCrash(info);
+  Carry(action);
+  // Nobody could handle it, or a handler chose to go on: a real fault would come straight
+  // back, so the signal takes its default course.
+  DefaultAndRaise(number);
+}
+
+void Install() {
+  // A self-pipe rather than sigwait: threads started before us have the signals unblocked,
+  // and any of them may be the one the signal is delivered to.
+  if (pipe(wakeUp) != 0) return;
+  fcntl(wakeUp[0], F_SETFD, FD_CLOEXEC);
+  fcntl(wakeUp[1], F_SETFD, FD_CLOEXEC);
+  fcntl(wakeUp[1], F_SETFL, O_NONBLOCK);
+  std::thread(DispatchTerminateSignals).detach();
+
+  struct sigaction terminate {};
+  terminate.sa_handler = OnTerminateSignal;
+  sigemptyset(&terminate.sa_mask);
+  terminate.sa_flags = SA_RESTART;
+  for (int number : kTerminateSignals) sigaction(number, &terminate, nullptr);
+
+  // Crash handlers run on an alternate stack, so that a stack overflow can still be handled.
+  static std::vector<char> alternate(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+  stack_t stack{};
+  stack.ss_sp = alternate.data();
+  stack.ss_size = alternate.size();
+  sigaltstack(&stack, nullptr);
+  struct sigaction crash {};
+  crash.sa_sigaction = OnCrashSignal;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+  for (int number : kCrashSignals) sigaction(number, &crash, nullptr);
+}
+
+#else
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  // The system calls this on a thread of its own: the chain may lock and wait here.
+  OSignalHandler::TSignalInfo info{OSignalHandler::TSignal_Terminate, static_cast<int>(event), 0, nullptr};
+  OSignalHandler::TSignalAction action = CallChain(info);
+  Carry(action);
+  return action == OSignalHandler::TAction_Ignore ? TRUE : FALSE;
+}
+
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
+  OSignalHandler::TSignalInfo info{OSignalHandler::TSignal_System,
+                                   static_cast<int>(pointers->ExceptionRecord->ExceptionCode), 0, nullptr};
+  Carry(CallChainOnCrash(info));
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void Install() {
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+  SetUnhandledExceptionFilter(OnUnhandledException);
+}
+
+#endif
+
+}  // namespace
+
+OSignalHandler::OSignalHandler() {
+  static std::once_flag installed;
+  std::call_once(installed, Install);
+  std::lock_guard<std::recursive_mutex> guard(ChainLock());
+  Chain().push_back(this);
+}
+
+OSignalHandler::~OSignalHandler() {
+  std::lock_guard<std::recursive_mutex> guard(ChainLock());
+  auto& chain = Chain();
+  chain.erase(std::remove(chain.begin(), chain.end(), this), chain.end());
+}
+
+OSignalHandler::TSignalAction OSignalHandler::raise(unsigned int userSignal, void* userData) {
+  TSignalInfo info{TSignal_User, 0, userSignal, userData};
+  TSignalAction action = CallChain(info);
+  Carry(action);
+  return action;
+}
+
+}  // namespace vos

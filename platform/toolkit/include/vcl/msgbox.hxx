@@ -1,0 +1,123 @@
+// Message boxes: error, warning, query and info, with the classic button sets. What shows a
+// box and collects the answer is a front end behind BoxResponder: the terminal one by
+// default, a scripted one in tests, a windowed one once the toolkit has windows.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include <tools/resmgr.hxx>
+#include <tools/string.hxx>
+
+class Window;
+typedef std::int64_t WinBits;
+
+// Button sets.
+inline constexpr WinBits WB_OK = 0x0010;
+inline constexpr WinBits WB_OK_CANCEL = 0x0020;
+inline constexpr WinBits WB_YES_NO = 0x0040;
+inline constexpr WinBits WB_YES_NO_CANCEL = 0x0080;
+inline constexpr WinBits WB_RETRY_CANCEL = 0x0100;
+// The button chosen by Enter.
+inline constexpr WinBits WB_DEF_OK = 0x0200;
+inline constexpr WinBits WB_DEF_CANCEL = 0x0400;
+inline constexpr WinBits WB_DEF_RETRY = 0x0800;
+inline constexpr WinBits WB_DEF_YES = 0x1000;
+inline constexpr WinBits WB_DEF_NO = 0x2000;
+
+// Answers.
+inline constexpr short RET_CANCEL = 0;
+inline constexpr short RET_OK = 1;
+inline constexpr short RET_YES = 2;
+inline constexpr short RET_NO = 3;
+inline constexpr short RET_RETRY = 4;
+inline constexpr short RET_IGNORE = 5;
+
+enum class BoxKind { Message, Error, Warning, Query, Info };
+
+struct BoxRequest {
+  BoxKind kind;
+  WinBits style;
+  String title;
+  String message;
+};
+
+// The buttons a style offers, in their order on screen, and the one Enter chooses.
+std::vector<short> BoxButtons(WinBits style);
+short BoxDefaultButton(WinBits style);
+
+class BoxResponder {
+ public:
+  virtual ~BoxResponder() = default;
+  // Shows the box and returns the answer, one of the buttons of the request's style.
+  virtual short Answer(const BoxRequest& request) = 0;
+};
+
+// Installs the front end that answers boxes and returns the one it replaces; null puts the
+// terminal front end back. The caller keeps ownership.
+BoxResponder* SetBoxResponder(BoxResponder* responder);
+
+// For tests: answers from a script, in order, and records every box it was shown. When the
+// script runs out it takes the default button.
+class ScriptedBoxResponder : public BoxResponder {
+ public:
+  explicit ScriptedBoxResponder(std::initializer_list<short> answers = {}) : answers_(answers) {}
+  short Answer(const BoxRequest& request) override;
+  void Push(short answer);
+  std::vector<BoxRequest> Shown() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<short> answers_;
+  std::vector<BoxRequest> shown_;
+};
+
+class MessBox {
+ public:
+  MessBox(Window* parent, WinBits style, const String& title, const String& message);
+  // A box of the resource file; one that is not there shows empty texts with OK.
+  MessBox(Window* parent, const ResId& id);
+  virtual ~MessBox() = default;
+
+  short Execute();
+
+  void SetText(const String& title) { request_.title = title; }
+  const String& GetText() const { return request_.title; }
+  void SetMessText(const String& message) { request_.message = message; }
+  const String& GetMessText() const { return request_.message; }
+  WinBits GetStyle() const { return request_.style; }
+  BoxKind GetKind() const { return request_.kind; }
+
+ protected:
+  MessBox(BoxKind kind, Window* parent, WinBits style, const String& message);
+  MessBox(BoxKind kind, Window* parent, const ResId& id);
+
+ private:
+  BoxRequest request_;
+};
+
+class ErrorBox : public MessBox {
+ public:
+  ErrorBox(Window* parent, WinBits style, const String& message) : MessBox(BoxKind::Error, parent, style, message) {}
+  ErrorBox(Window* parent, const ResId& id) : MessBox(BoxKind::Error, parent, id) {}
+};
+
+class WarningBox : public MessBox {
+ public:
+  WarningBox(Window* parent, WinBits style, const String& message) : MessBox(BoxKind::Warning, parent, style, message) {}
+  WarningBox(Window* parent, const ResId& id) : MessBox(BoxKind::Warning, parent, id) {}
+};
+
+class QueryBox : public MessBox {
+ public:
+  QueryBox(Window* parent, WinBits style, const String& message) : MessBox(BoxKind::Query, parent, style, message) {}
+  QueryBox(Window* parent, const ResId& id) : MessBox(BoxKind::Query, parent, id) {}
+};
+
+class InfoBox : public MessBox {
+ public:
+  explicit InfoBox(Window* parent, const String& message) : MessBox(BoxKind::Info, parent, WB_OK | WB_DEF_OK, message) {}
+  InfoBox(Window* parent, const ResId& id) : MessBox(BoxKind::Info, parent, id) {}
+};

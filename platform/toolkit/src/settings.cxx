@@ -1,0 +1,3 @@
+#include <vcl/settings.hxx>
+
+AllSettings::AllSettings() : uiLanguage_(GetSystemUILanguage()), language_(GetSystemUILanguage()) {}

@@ -1,0 +1,134 @@
+// Component contexts built from entries, with a delegate for everything else.
+#include <map>
+#include <mutex>
+
+#include "cppuhelper/component_context.hxx"
+#include "cppuhelper/implbase.hxx"
+#include "dez/ada/vivu/lang/XComponent.hxx"
+#include "dez/ada/vivu/lang/XSingleComponentFactory.hxx"
+
+using namespace ::dez::ada::vivu;
+using namespace ::dez::ada::vivu::uno;
+using ::rtl::OUString;
+
+namespace {
+
+const OUString& serviceManagerEntry() {
+    static const OUString name(u"/singletons/dez.ada.vivu.lang.theServiceManager");
+    return name;
+}
+
+class ComponentContext : public cppu::WeakImplHelper<XComponentContext, lang::XComponent> {
+public:
+    ComponentContext(const cppu::ContextEntry_Init* entries, sal_Int32 count, const Reference<XComponentContext>& delegate)
+        : delegate_(delegate) {
+        for (sal_Int32 i = 0; i < count; ++i) entries_[entries[i].name] = Entry{entries[i].value, bool(entries[i].bLateInitService)};
+    }
+
+    Any getValueByName(const OUString& name) override {
+        Reference<XComponentContext> delegate;
+        Any lateSpec;
+        {
+            std::lock_guard<std::mutex> g(mutex_);
+            auto it = entries_.find(name);
+            if (it != entries_.end()) {
+                if (!it->second.lateInit) return it->second.value;
+                lateSpec = it->second.value;
+            } else {
+                delegate = delegate_;
+            }
+        }
+        if (!lateSpec.hasValue()) return delegate.is() ? delegate->getValueByName(name) : Any();
+        // Created outside the lock: the new object may well ask this context for values.
+        Any made = createLate(lateSpec);
+        std::lock_guard<std::mutex> g(mutex_);
+        auto it = entries_.find(name);
+        if (it == entries_.end()) return made;
+        if (it->second.lateInit) it->second = Entry{made, false};  // the first one made wins
+        return it->second.value;
+    }
+
+    Reference<lang::XMultiComponentFactory> getServiceManager() override {
+        Any sm = getValueByName(serviceManagerEntry());
+        Reference<lang::XMultiComponentFactory> r;
+        if (sm >>= r) {
+            if (r.is()) return r;
+        }
+        Reference<XComponentContext> delegate;
+        {
+            std::lock_guard<std::mutex> g(mutex_);
+            if (entries_.count(serviceManagerEntry())) return r;
+            delegate = delegate_;
+        }
+        return delegate.is() ? delegate->getServiceManager() : Reference<lang::XMultiComponentFactory>();
+    }
+
+    void dispose() override {
+        std::map<OUString, Entry> entries;
+        std::vector<Reference<lang::XEventListener>> listeners;
+        {
+            std::lock_guard<std::mutex> g(mutex_);
+            entries.swap(entries_);
+            delegate_.clear();
+            listeners.swap(listeners_);
+        }
+        lang::EventObject ev(Reference<XInterface>(static_cast<XComponentContext*>(this)));
+        for (auto& l : listeners) l->disposing(ev);
+        // The service manager last, since the other entries may still use it while they go.
+        Reference<lang::XComponent> manager;
+        for (auto& [name, entry] : entries) {
+            Reference<lang::XComponent> c;
+            if (entry.lateInit || !(entry.value >>= c) || !c.is()) continue;
+            if (Reference<XInterface>(c, UNO_QUERY) == Reference<XInterface>(static_cast<XComponentContext*>(this))) continue;
+            if (name == serviceManagerEntry()) manager = c;
+            else c->dispose();
+        }
+        if (manager.is()) manager->dispose();
+    }
+    void addEventListener(const Reference<lang::XEventListener>& l) override {
+        std::lock_guard<std::mutex> g(mutex_);
+        if (l.is()) listeners_.push_back(l);
+    }
+    void removeEventListener(const Reference<lang::XEventListener>& l) override {
+        std::lock_guard<std::mutex> g(mutex_);
+        for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
+            if (*it == l) {
+                listeners_.erase(it);
+                break;
+            }
+    }
+
+private:
+    struct Entry {
+        Any value;
+        bool lateInit = false;
+    };
+
+    Any createLate(const Any& spec) {
+        Reference<XComponentContext> self(static_cast<XComponentContext*>(this));
+        Reference<lang::XSingleComponentFactory> factory;
+        if (spec >>= factory) return factory.is() ? Any(factory->createInstanceWithContext(self)) : Any();
+        OUString service;
+        if (spec >>= service) {
+            Reference<lang::XMultiComponentFactory> sm = getServiceManager();
+            if (sm.is()) return Any(sm->createInstanceWithContext(service, self));
+        }
+        return Any();
+    }
+
+    std::mutex mutex_;
+    std::map<OUString, Entry> entries_;
+    Reference<XComponentContext> delegate_;
+    std::vector<Reference<lang::XEventListener>> listeners_;
+};
+
+}  // namespace
+
+namespace cppu {
+
+Reference<XComponentContext> SAL_CALL createComponentContext(const ContextEntry_Init* entries, sal_Int32 entryCount,
+                                                            const Reference<XComponentContext>& delegate) {
+    return new ComponentContext(entries, entries ? entryCount : 0, delegate);
+}
+
+}  // namespace cppu

@@ -1,0 +1,208 @@
+#!/usr/bin/python3
+"""A local update server for the update client's tests and demo.
+
+    update_server.py CONTROL_PORT
+    update_server.py --serve VERSION UPDATER_FILE
+
+The second form is for the demo: it answers every "check" with VERSION and every "get" with
+UPDATER_FILE, prints "port N" once it listens and each request as it comes, and runs until
+its standard input closes.
+
+Listens on 127.0.0.1 on ephemeral ports, connects back to 127.0.0.1:CONTROL_PORT (the test
+fixture) and sends "ports UPDATE STALL\\n": UPDATE speaks the update protocol, STALL is a
+listener whose backlog is full, so a connect to it neither completes nor fails. The fixture
+then scripts the server with one JSON object per line on that connection and gets one JSON
+line back:
+
+    {"op": "case", ...fields below...}   the behaviour of the next connections -> {"ok": true}
+    {"op": "log"}                        the requests seen so far -> {"requests": [...]}
+    {"op": "release"}                    lets a held reply go -> {"ok": true}
+
+Case fields (all optional):
+    reply      text sent on a "check" connection after its line; null closes without a line
+    hold       true: the reply waits for "release"
+    words      the bytes after a "get" line, as latin-1 text (default 8 bytes)
+    body       file whose bytes follow the words
+    body_mode  "whole" (default), "slow" (8 pieces, 0.3 s apart), "idle" (a few bytes, then
+               nothing while the connection stays open), "huge" (body_size bytes of zeros, fast)
+    body_size  bytes for "huge"
+
+The server ends when the control connection closes, so a test process that dies takes it along.
+"""
+import json
+import socket
+import sys
+import threading
+import time
+
+
+class Server:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.case = {"reply": "0\n"}
+        self.requests = []
+        self.released = threading.Event()
+        self.stop = threading.Event()
+        self.on_request = None
+
+    def handle(self, conn):
+        with conn:
+            data = b""
+            while b"\n" not in data and len(data) < 65536:
+                try:
+                    chunk = conn.recv(4096)
+                except OSError:
+                    return
+                if not chunk:
+                    break
+                data += chunk
+            line = data.split(b"\n", 1)[0] + (b"\n" if b"\n" in data else b"")
+            with self.lock:
+                self.requests.append(line.decode("latin-1"))
+                case = dict(self.case)
+            if self.on_request:
+                self.on_request(line.decode("latin-1"))
+            try:
+                if line.startswith(b"check "):
+                    self.answer_check(conn, case)
+                elif line.startswith(b"get "):
+                    self.answer_get(conn, case)
+            except OSError:
+                pass
+
+    def answer_check(self, conn, case):
+        if case.get("hold"):
+            self.released.wait()
+        reply = case.get("reply", "0\n")
+        if reply is not None:
+            conn.sendall(reply.encode("latin-1"))
+
+    def answer_get(self, conn, case):
+        conn.sendall(case.get("words", "\x01\x00\x00\x00\x02\x00\x00\x00").encode("latin-1"))
+        mode = case.get("body_mode", "whole")
+        if mode == "huge":
+            left = int(case.get("body_size", 0))
+            block = bytes(1 << 20)
+            while left > 0 and not self.stop.is_set():
+                n = min(left, len(block))
+                conn.sendall(block[:n])
+                left -= n
+            return
+        body = b""
+        if case.get("body"):
+            with open(case["body"], "rb") as f:
+                body = f.read()
+        if mode == "whole":
+            conn.sendall(body)
+        elif mode == "slow":
+            piece = len(body) // 8 + 1
+            for at in range(0, len(body), piece):
+                if self.stop.is_set():
+                    return
+                conn.sendall(body[at:at + piece])
+                time.sleep(0.3)
+        elif mode == "idle":
+            conn.sendall(body[:16])
+            # Keep the connection open and silent until the client gives up.
+            conn.settimeout(1.0)
+            while not self.stop.is_set():
+                try:
+                    if not conn.recv(1):
+                        return
+                except socket.timeout:
+                    continue
+
+    def serve(self, listener):
+        while not self.stop.is_set():
+            try:
+                conn, _ = listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=self.handle, args=(conn,), daemon=True).start()
+
+    def control(self, ctl):
+        reader = ctl.makefile("rb")
+        for raw in reader:
+            try:
+                msg = json.loads(raw)
+            except ValueError:
+                ctl.sendall(b'{"error": "not JSON"}\n')
+                continue
+            op = msg.pop("op", None)
+            if op == "case":
+                with self.lock:
+                    self.case = msg
+                    self.requests = []
+                self.released.clear()
+                answer = {"ok": True}
+            elif op == "log":
+                with self.lock:
+                    answer = {"requests": list(self.requests)}
+            elif op == "release":
+                self.released.set()
+                answer = {"ok": True}
+            else:
+                answer = {"error": "unknown op"}
+            ctl.sendall((json.dumps(answer) + "\n").encode())
+
+
+def stalled_listener():
+    """A listener with a full backlog: further connects are never answered."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    fillers = []
+    for _ in range(4):
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        s.setblocking(False)
+        try:
+            s.connect(listener.getsockname())
+        except BlockingIOError:
+            pass
+        fillers.append(s)
+    time.sleep(0.2)
+    return listener, fillers
+
+
+def serve_standalone(version, updater):
+    server = Server()
+    server.case = {"reply": f"{version}\n", "body": updater}
+    server.on_request = lambda line: print("  server got:", repr(line), file=sys.stderr, flush=True)
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    threading.Thread(target=server.serve, args=(listener,), daemon=True).start()
+    print("port", listener.getsockname()[1], flush=True)
+    sys.stdin.read()
+    server.stop.set()
+    listener.close()
+
+
+def main():
+    if sys.argv[1:2] == ["--serve"]:
+        serve_standalone(sys.argv[2], sys.argv[3])
+        return
+    control_port = int(sys.argv[1])
+    server = Server()
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    stall, fillers = stalled_listener()
+    threading.Thread(target=server.serve, args=(listener,), daemon=True).start()
+
+    ctl = socket.create_connection(("127.0.0.1", control_port))
+    ctl.sendall(f"ports {listener.getsockname()[1]} {stall.getsockname()[1]}\n".encode())
+    try:
+        server.control(ctl)
+    finally:
+        server.stop.set()
+        server.released.set()
+        listener.close()
+        stall.close()
+        for s in fillers:
+            s.close()
+
+
+if __name__ == "__main__":
+    main()
