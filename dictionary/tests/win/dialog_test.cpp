@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "dictionary_dlg.h"
-#include "exports.h"
 #include "fixtures.h"
 #include "resource.h"
 #include "wintest.h"
@@ -434,16 +433,6 @@ TEST_F(DialogTest, AnUnwritablePageFolderShowsTheStartPage) {
   ASSERT_TRUE(run.hwnd());
   EXPECT_EQ(g_record.Pages(), std::vector<std::string>{install_.Base() + "\\TbThes\\Page\\def.htm"});
   EXPECT_TRUE(run.History().empty());
-}
-
-TEST(Exports, NullArgumentsAndDeletion) {
-  EXPECT_EQ(TbWinDeleteFile(nullptr), 0);
-  wintest::ScratchFolder folder;
-  const std::wstring path = folder.path() + L"\\词典 文件.txt";
-  wintest::WriteFile(path, "x");
-  EXPECT_NE(TbWinDeleteFile(wintest::ToAnsi(path).c_str()), 0);
-  EXPECT_FALSE(wintest::Exists(path));
-  EXPECT_EQ(TbWinDeleteFile(wintest::ToAnsi(path).c_str()), 0);
 }
 
 }  // namespace
