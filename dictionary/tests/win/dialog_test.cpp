@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "dictionary_dlg.h"
+#include "exports.h"
+#include "fake_browser.h"
 #include "fixtures.h"
 #include "resource.h"
 #include "wintest.h"
@@ -104,13 +106,19 @@ class Install {
 // The dialog on its own thread, as TbStartThesaurus runs it, with a recording view.
 class Running {
  public:
-  Running(const std::string& base, const std::string& word) {
-    thread_ = std::thread([this, base, word] {
-      CDictionaryDlg dialog(base.c_str(), nullptr);
-      dialog.SetWord(word.c_str());
-      dialog_ = &dialog;
-      result_ = static_cast<int>(dialog.DoModal());
-      dialog_ = nullptr;
+  // `before` and `after` run on the dialog's thread around its life.
+  Running(const std::string& base, const std::string& word, std::function<void()> before = {},
+          std::function<void()> after = {}) {
+    thread_ = std::thread([this, base, word, before, after] {
+      if (before) before();
+      {
+        CDictionaryDlg dialog(base.c_str(), nullptr);
+        dialog.SetWord(word.c_str());
+        dialog_ = &dialog;
+        result_ = static_cast<int>(dialog.DoModal());
+        dialog_ = nullptr;
+      }
+      if (after) after();
       done_ = true;
     });
     WaitFor([this] { return (hwnd_ = ::FindWindowW(nullptr, kCaption)) != nullptr || done_; });
@@ -433,6 +441,111 @@ TEST_F(DialogTest, AnUnwritablePageFolderShowsTheStartPage) {
   ASSERT_TRUE(run.hwnd());
   EXPECT_EQ(g_record.Pages(), std::vector<std::string>{install_.Base() + "\\TbThes\\Page\\def.htm"});
   EXPECT_TRUE(run.History().empty());
+}
+
+// The product's own view over the browser stand-in: real COM, the real site and event sink.
+class BrowserDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_record.Clear();
+    previousFactory_ = SetResultViewFactory(nullptr);
+    previousHook_ = AfxSetMessageBoxHook([](const CString& text, UINT) {
+      std::lock_guard<std::mutex> lock(g_record.mutex);
+      g_record.boxes.push_back(text.str());
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    SetResultViewFactory(previousFactory_);
+    AfxSetMessageBoxHook(previousHook_);
+    CDialog::SetModalLoopHook(nullptr);
+  }
+  static void WithBrowser() {
+    OleInitialize(nullptr);
+    FakeBrowserRegister();
+  }
+  static void WithoutBrowser() {
+    FakeBrowserRevoke();
+    OleUninitialize();
+  }
+  bool Logged(const std::string& line) const {
+    return ("\n" + std::string(FakeBrowserLog())).find("\n" + line + "\n") != std::string::npos;
+  }
+  Install install_;
+
+ private:
+  ResultViewFactory previousFactory_;
+  AfxMessageBoxHook previousHook_;
+};
+
+// A link click must reach the browser on the dialog's own thread: the loop hook does it.
+const UINT kFollowLink = WM_APP + 17;
+std::wstring g_link;
+void FollowLinkHook(CDialog*, const MSG& msg) {
+  if (msg.message == kFollowLink) FakeBrowserFollowLink(g_link.c_str());
+}
+
+TEST_F(BrowserDialogTest, TheViewHostsTheBrowserAndAnswersItsEvents) {
+  CDialog::SetModalLoopHook(&FollowLinkHook);
+  {
+    Running run(install_.Base(), "bravik", &WithBrowser, &WithoutBrowser);
+    ASSERT_TRUE(run.hwnd());
+    EXPECT_TRUE(g_record.Boxes().empty());
+    for (const char* line : {"SetClientSite", "DoVerb in-place", "Advise", "SetObjectRects 271x282", "get_Document",
+                             "SetUIHandler"}) {
+      EXPECT_TRUE(Logged(line)) << line << "\n" << FakeBrowserLog();
+    }
+    EXPECT_TRUE(Logged("Navigate2 " + install_.Base() + "\\TbThes\\Page\\word.htm")) << FakeBrowserLog();
+    IDocHostUIHandler* handler = FakeBrowserHandler();
+    ASSERT_TRUE(handler);
+    POINT p{3, 3};
+    EXPECT_EQ(handler->ShowContextMenu(0, &p, nullptr, nullptr), S_OK) << "no context menu";
+
+    // A word link looks up the input field's text and goes on to its own address.
+    run.SetInput("estle");
+    g_link = L"?TBWORD'zz'";
+    ::PostMessageW(run.hwnd(), kFollowLink, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !run.History().empty() && run.History().front() == "estle"; }));
+    EXPECT_TRUE(Logged("link ?TBWORD'zz'"));
+    EXPECT_FALSE(Logged("cancelled"));
+    EXPECT_NE(ReadFile(install_.Path(L"TbThes\\Page\\word.htm")).find("<b>estle</b>"), std::string::npos);
+  }
+  // The dialog let go of everything: the sink, the site, the browser and its documents.
+  EXPECT_TRUE(Logged("Unadvise"));
+  EXPECT_TRUE(Logged("Close"));
+  EXPECT_TRUE(Logged("Freed"));
+  EXPECT_EQ(FakeBrowserLiveObjects(), 0);
+}
+
+TEST_F(BrowserDialogTest, APageThatIsNoHtmlDocumentGetsNoHandler) {
+  Running run(install_.Base(), "bravik", [] {
+    WithBrowser();
+    FakeBrowserSetCustomDoc(0);
+  }, &WithoutBrowser);
+  ASSERT_TRUE(run.hwnd());
+  EXPECT_TRUE(Logged("get_Document"));
+  EXPECT_FALSE(Logged("SetUIHandler"));
+}
+
+TEST_F(BrowserDialogTest, ACallerInTheMultithreadedApartmentGetsTheViewBoxAndKeepsItsApartment) {
+  std::atomic<int> result{-1};
+  std::atomic<HRESULT> after{E_FAIL};
+  std::thread caller([&] {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    result = TbStartThesaurus(install_.Base().c_str(), "bravik");
+    // Still initialised, as the caller left it: a second initialisation only counts up.
+    after = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    CoUninitialize();
+    CoUninitialize();
+  });
+  HWND hwnd = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (hwnd = ::FindWindowW(nullptr, kCaption)) != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return !g_record.Boxes().empty(); }));
+  EXPECT_EQ(g_record.Boxes(), std::vector<std::string>{"page box create fialed"});
+  ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  caller.join();
+  EXPECT_EQ(result.load(), 1);
+  EXPECT_EQ(after.load(), S_FALSE);
 }
 
 }  // namespace
