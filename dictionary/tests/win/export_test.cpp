@@ -115,6 +115,13 @@ TEST(Exports, ASecondCallBringsTheOpenWindowForward) {
   EXPECT_EQ(CountWindows(kCaption), 1);
   EXPECT_EQ(::GetForegroundWindow(), ::FindWindowW(nullptr, kCaption));
   EXPECT_EQ(first.load(), -1) << "the first call is still running its dialog";
+  // From another process too: it finds the window by its caption and only brings it forward.
+  ::SetForegroundWindow(::GetDesktopWindow());
+  const auto other = wintest::Run(wintest::BuiltProgram(L"lexidict_run.exe"), L"\"C:\\nowhere\" other", 10000);
+  EXPECT_TRUE(other.finished);
+  EXPECT_EQ(other.exitCode, 0u) << "it returned 1";
+  EXPECT_EQ(CountWindows(kCaption), 1);
+  EXPECT_EQ(::GetForegroundWindow(), ::FindWindowW(nullptr, kCaption));
   ::PostMessageW(::FindWindowW(nullptr, kCaption), WM_CLOSE, 0, 0);
   opener.join();
   EXPECT_EQ(first.load(), 1);
