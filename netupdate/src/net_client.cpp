@@ -55,8 +55,6 @@ void TcpClient::Connect(const std::string& host, std::uint16_t port) {
   Close();
   socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (socket_ == INVALID_SOCKET) Fail(WSAGetLastError());
-  // From here the socket is ours to close, whatever fails.
-  connected_ = true;
 
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -84,11 +82,12 @@ void TcpClient::Connect(const std::string& host, std::uint16_t port) {
     if (FD_ISSET(socket_, &failed) || soError != 0) Fail(soError ? soError : WSAECONNREFUSED);
   }
   SetBlocking(socket_, true);
+  connected_ = true;
 }
 
 void TcpClient::Close() {
-  if (!connected_) return;
-  closesocket(socket_);
+  // A socket whose connect failed is closed too: it is ours from its creation.
+  if (socket_ != INVALID_SOCKET) closesocket(socket_);
   socket_ = INVALID_SOCKET;
   connected_ = false;
 }

@@ -73,7 +73,7 @@ TEST_F(UpdateClient, ExchangeTable) {
     std::string script;
     std::int32_t code;
     std::vector<std::string> requests;
-    int exitCode;
+    int exitCode;  // -1: either; Wine reports a reset as an orderly close
     bool started;
   } cases[] = {
       {"newer", "\"reply\": \"313\\n\", " + Body("signed.exe"), 312, {"check 312\n", "get 313\n"}, 0, true},
@@ -88,11 +88,17 @@ TEST_F(UpdateClient, ExchangeTable) {
        {"check 312\n", "get 313\n"}, 0, true},
       {"only the first line counts", "\"reply\": \"313 later\\n999\\n\", " + Body("signed.exe"), 312,
        {"check 312\n", "get 313\n"}, 0, true},
+      {"reply and words one byte at a time", "\"reply\": \"313\\n\", \"trickle\": true, " + Body("signed.exe"), 312,
+       {"check 312\n", "get 313\n"}, 0, true},
+      {"digits beyond 32 bits wrap", "\"reply\": \"4294967609\\n\", " + Body("signed.exe"), 312,
+       {"check 312\n", "get 313\n"}, 0, true},
       {"a line without end is refused", "\"reply\": \"" + std::string(5000, '9') + "\"", 312, {"check 312\n"}, 1,
        false},
       {"short words", "\"reply\": \"313\\n\", \"words\": \"\\u0001\\u0000\\u0000\"", 312,
        {"check 312\n", "get 313\n"}, 1, false},
       {"no words", "\"reply\": \"313\\n\", \"words\": \"\"", 312, {"check 312\n", "get 313\n"}, 1, false},
+      {"a body cut by a reset", "\"reply\": \"313\\n\", \"body_mode\": \"reset\", " + Body("signed.exe"), 312,
+       {"check 312\n", "get 313\n"}, -1, false},
       {"an empty body is no updater", "\"reply\": \"313\\n\"", 312, {"check 312\n", "get 313\n"}, 0, false},
       {"a slow body arrives whole", "\"reply\": \"313\\n\", \"body_mode\": \"slow\", " + Body("signed.exe"), 312,
        {"check 312\n", "get 313\n"}, 0, true},
@@ -101,7 +107,7 @@ TEST_F(UpdateClient, ExchangeTable) {
     SCOPED_TRACE(c.name);
     Reset();
     Outcome outcome = Run(c.script, c.code, Request());
-    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    if (c.exitCode >= 0) EXPECT_EQ(outcome.exitCode, c.exitCode);
     EXPECT_EQ(outcome.requests, c.requests);
     EXPECT_EQ(outcome.files, c.started ? kStarted : kNothing);
     if (c.started) {
@@ -261,6 +267,32 @@ TEST_F(UpdateClient, VerificationTable) {
       Sleep(300);
       EXPECT_FALSE(wintest::Exists(inst.recordFile));
     }
+  }
+}
+
+// The client's failures as the worker sees them: which kind, and the socket's own error.
+TEST(TcpClient, ConnectFailures) {
+  struct Case {
+    const char* name;
+    std::string host;
+    std::uint16_t port;
+    int kind;
+    int error;
+  } cases[] = {
+      {"nothing listens", "127.0.0.1", ClosedPort(), netupdate::INetException::kSocket, WSAECONNREFUSED},
+      {"a name that does not resolve", "no-such-host.invalid", 5050, netupdate::INetException::kHostNotResolved, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    netupdate::TcpClient client;
+    try {
+      client.Connect(c.host, c.port);
+      ADD_FAILURE() << "connected";
+    } catch (const netupdate::INetException& e) {
+      EXPECT_EQ(e.kind, c.kind);
+      EXPECT_EQ(e.error, c.error);
+    }
+    EXPECT_FALSE(client.connected());
   }
 }
 

@@ -85,8 +85,14 @@ void Installation::WriteConfig(const std::string& host, std::uint16_t port, std:
 
 std::vector<std::string> Installation::Record(unsigned waitMs) {
   std::vector<std::string> lines;
-  if (!WaitForFile(recordFile, waitMs)) return lines;
-  std::istringstream in(ReadBytes(recordFile));
+  // The updater moves its record in place whole; a read that gets nothing (the file not
+  // there yet, or still held for a moment by the move) is tried again.
+  std::string bytes;
+  for (unsigned waited = 0; waited <= waitMs && bytes.empty(); waited += 50) {
+    if (wintest::Exists(recordFile)) bytes = ReadBytes(recordFile);
+    if (bytes.empty()) Sleep(50);
+  }
+  std::istringstream in(bytes);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }

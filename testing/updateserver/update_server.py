@@ -21,16 +21,19 @@ line back:
 Case fields (all optional):
     reply      text sent on a "check" connection after its line; null closes without a line
     hold       true: the reply waits for "release"
+    trickle    true: the reply and the words go one byte at a time, 20 ms apart
     words      the bytes after a "get" line, as latin-1 text (default 8 bytes)
     body       file whose bytes follow the words
     body_mode  "whole" (default), "slow" (8 pieces, 0.3 s apart), "idle" (a few bytes, then
-               nothing while the connection stays open), "huge" (body_size bytes of zeros, fast)
+               nothing while the connection stays open), "huge" (body_size bytes of zeros, fast),
+               "reset" (half the body, then the connection is reset)
     body_size  bytes for "huge"
 
 The server ends when the control connection closes, so a test process that dies takes it along.
 """
 import json
 import socket
+import struct
 import sys
 import threading
 import time
@@ -75,10 +78,20 @@ class Server:
             self.released.wait()
         reply = case.get("reply", "0\n")
         if reply is not None:
-            conn.sendall(reply.encode("latin-1"))
+            self.send(conn, reply.encode("latin-1"), case)
+
+    @staticmethod
+    def send(conn, data, case):
+        if not case.get("trickle"):
+            conn.sendall(data)
+            return
+        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        for i in range(len(data)):
+            conn.sendall(data[i:i + 1])
+            time.sleep(0.02)
 
     def answer_get(self, conn, case):
-        conn.sendall(case.get("words", "\x01\x00\x00\x00\x02\x00\x00\x00").encode("latin-1"))
+        self.send(conn, case.get("words", "\x01\x00\x00\x00\x02\x00\x00\x00").encode("latin-1"), case)
         mode = case.get("body_mode", "whole")
         if mode == "huge":
             left = int(case.get("body_size", 0))
@@ -101,6 +114,9 @@ class Server:
                     return
                 conn.sendall(body[at:at + piece])
                 time.sleep(0.3)
+        elif mode == "reset":
+            conn.sendall(body[:len(body) // 2])
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         elif mode == "idle":
             conn.sendall(body[:16])
             # Keep the connection open and silent until the client gives up.

@@ -1,131 +1,168 @@
-// Bootstrap values and macro expansion over ini files in a scratch folder.
-#include "rtl/bootstrap.hxx"
-
+// Bootstrap variables and macro expansion over ini files in a scratch folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include "osl/file.h"
-
-namespace {
+#include "osl/process.h"
+#include "rtl/bootstrap.hxx"
 
 using rtl::OUString;
 
-OUString U(const char* utf8) { return OUString::fromUtf8(utf8); }
+namespace {
 
-class BootstrapFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("bootstrap-test-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(folder_ / "sub");
-    ASSERT_EQ(osl_getFileURLFromSystemPath(OUString(folder_.u16string().c_str()), &url_), osl_File_E_None);
-  }
-  void TearDown() override {
-    rtl_bootstrap_clearSetValues();
-    rtl_bootstrap_setIniFileName(OUString());
-    std::filesystem::remove_all(folder_);
-  }
-  OUString Write(const char* name, const char* text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-    return url_ + U("/") + U(name);
-  }
-  OUString Expanded(const char* macro) {
-    OUString text = U(macro);
-    rtl_bootstrap_expandMacros(&text);
-    return text;
-  }
-  std::filesystem::path folder_;
-  OUString url_;
+void writeFile(const OUString& url, const std::string& bytes) {
+    OUString path;
+    ASSERT_EQ(osl_getSystemPathFromFileURL(url, &path), osl_File_E_None);
+#if defined(_WIN32)
+    FILE* f = _wfopen(reinterpret_cast<const wchar_t*>(path.getStr()), L"wb");
+#else
+    FILE* f = std::fopen(path.toUtf8().c_str(), "wb");
+#endif
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+struct BootstrapFixture : ::testing::Test {
+    OUString dir;
+    void SetUp() override {
+        OUString tmp;
+        ASSERT_EQ(osl_getTempDirURL(&tmp), osl_File_E_None);
+        dir = tmp + OUString(u"/uno-bootstrap-") + OUString::number(sal_Int64(osl_getProcessIdentifier())) + OUString(u"/程序");
+        osl_createDirectoryPath(dir + OUString(u"/user/config"));
+        osl_createDirectoryPath(dir + OUString(u"/share/config"));
+        // The office's layout in small: a bootstrap file that names the user installation,
+        // and Java settings in the user's and the shared configuration.
+        writeFile(dir + OUString(u"/bootstraprc"),
+                  "[Bootstrap]\r\nBaseInstallation=$ORIGIN\r\nUserInstallation=$ORIGIN/user\r\n");
+        writeFile(dir + OUString(u"/share/config/javarc"), "[Java]\nJavaLibPath=/shared/jre\n");
+        writeFile(dir + OUString(u"/main.ini"),
+                  "\xEF\xBB\xBF[Bootstrap]\n"
+                  "; a comment\n"
+                  "A = 1\n"
+                  "B=${A}2\n"
+                  "Self=x$Self\n"
+                  "PingA=$PingB\nPingB=$PingA\n"
+                  "Chinese=中文\n"
+                  "[Other]\n"
+                  "Late=in other section\n");
+        osl_setExecutableFileForTesting(dir + OUString(u"/suitehost"));
+    }
+    void TearDown() override { osl_setExecutableFileForTesting(OUString()); }
+    OUString expand(const char16_t* text) {
+        rtl::Bootstrap b(dir + OUString(u"/main.ini"));
+        OUString s(text);
+        b.expandMacrosFrom(s);
+        return s;
+    }
 };
 
-TEST_F(BootstrapFiles, ValuesAndMacros) {
-  Write("sub/other.ini", "[Bootstrap]\nKey=other $ORIGIN\n[Version]\nBuild=645m1\n");
-  OUString ini = Write("bootstraprc",
-                       "; a comment\r\n"
-                       "[Bootstrap]\r\n"
-                       "  BaseInstallation = $ORIGIN/..\r\n"
-                       "UserInstallation=${BaseInstallation}/user\r\n"
-                       "Twice=first\r\n"
-                       "Twice=second\r\n"
-                       "Loop=$Loop!\r\n"
-                       "Escaped=\\$ORIGIN\r\n"
-                       "[Other]\r\n"
-                       "Hidden=not a bootstrap value\r\n");
-  rtl_bootstrap_setIniFileName(ini);
-
-  struct Case {
-    const char* macro;
-    OUString expanded;
-  } cases[] = {
-      {"$BaseInstallation", url_ + U("/..")},
-      {"${UserInstallation}", url_ + U("/../user")},
-      {"$Twice", U("first")},
-      {"$Escaped", U("$ORIGIN")},
-      {"$Hidden", OUString()},
-      {"[$NoSuchName]", U("[]")},
-      {"cost $ 5", U("cost $ 5")},
-      {"${unclosed", U("${unclosed")},
-      {"${$ORIGIN/sub/other.ini:Key}", U("other ") + url_ + U("/sub")},
-      {"${$ORIGIN/sub/other.ini:Version:Build}", U("645m1")},
-      {"${$ORIGIN/sub/other.ini:Version:Missing}", OUString()},
-      {"${$ORIGIN/missing.ini:Key}", OUString()},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Expanded(c.macro), c.expanded) << c.macro;
-  // The file named by a URL written out, whose own colons are no separators.
-  OUString literal = U("${") + url_ + U("/sub/other.ini:Version:Build}");
-  rtl_bootstrap_expandMacros(&literal);
-  EXPECT_EQ(literal, U("645m1"));
-
-  // A value that names itself ends instead of recursing for ever.
-  OUString loop;
-  EXPECT_TRUE(rtl::Bootstrap::get(U("Loop"), loop));
-  EXPECT_TRUE(loop.endsWithAsciiL("!", 1));
-
-  OUString name;
-  rtl_bootstrap_get_iniName_from_handle(nullptr, &name);
-  EXPECT_EQ(name, ini);
-}
-
-TEST_F(BootstrapFiles, LookupOrder) {
-  rtl_bootstrap_setIniFileName(Write("bootstraprc", "[Bootstrap]\nShared=process\nOnlyProcess=p\n"));
-  rtl::Bootstrap own(Write("own.ini", "[Bootstrap]\nShared=own\nWhere=$ORIGIN\n"));
-
-  OUString value;
-  EXPECT_TRUE(own.getFrom(U("Shared"), value));
-  EXPECT_EQ(value, U("own"));
-  EXPECT_TRUE(own.getFrom(U("OnlyProcess"), value));
-  EXPECT_EQ(value, U("p"));
-  EXPECT_TRUE(own.getFrom(U("Where"), value));
-  EXPECT_EQ(value, url_);
-
-  // A value set for the process wins over every file, and is taken as it is.
-  rtl_bootstrap_set(U("Shared"), U("set $ORIGIN"));
-  EXPECT_TRUE(own.getFrom(U("Shared"), value));
-  EXPECT_EQ(value, U("set $ORIGIN"));
-
-#ifdef _WIN32
-  _putenv_s("BOOTSTRAP_TEST_VARIABLE", "from environment");
-#else
-  setenv("BOOTSTRAP_TEST_VARIABLE", "from environment", 1);
-#endif
-  EXPECT_TRUE(own.getFrom(U("BOOTSTRAP_TEST_VARIABLE"), value));
-  EXPECT_EQ(value, U("from environment"));
-
-  // Not found: the default, expanded; without a default the value stays.
-  value = U("kept");
-  EXPECT_FALSE(own.getFrom(U("Missing"), value));
-  EXPECT_EQ(value, U("kept"));
-  own.getFrom(U("Missing"), value, U("$ORIGIN/default"));
-  EXPECT_EQ(value, url_ + U("/default"));
-
-  // A missing file reads as an empty one.
-  rtl::Bootstrap missing(url_ + U("/nothing.ini"));
-  ASSERT_NE(missing.getHandle(), nullptr);
-  EXPECT_TRUE(missing.getFrom(U("OnlyProcess"), value));
-  EXPECT_FALSE(rtl::Bootstrap(U("http://host/x.ini")).getHandle());
-}
-
 }  // namespace
+
+TEST_F(BootstrapFixture, ValuesFromTheHandlesFile) {
+    rtl::Bootstrap b(dir + OUString(u"/main.ini"));
+    OUString v;
+    EXPECT_TRUE(b.getFrom(OUString(u"A"), v));
+    EXPECT_EQ(v, OUString(u"1"));
+    EXPECT_TRUE(b.getFrom(OUString(u"B"), v));
+    EXPECT_EQ(v, OUString(u"12")) << "values are expanded";
+    EXPECT_TRUE(b.getFrom(OUString(u"Chinese"), v));
+    EXPECT_EQ(v, OUString(u"中文"));
+    EXPECT_TRUE(b.getFrom(OUString(u"Late"), v));
+    v = OUString(u"keep");
+    EXPECT_FALSE(b.getFrom(OUString(u"Missing"), v));
+    EXPECT_EQ(v, OUString(u"keep"));
+    b.getFrom(OUString(u"Missing"), v, OUString(u"default"));
+    EXPECT_EQ(v, OUString(u"default"));
+
+    // A missing file still gives a handle, and its name: a caller may mean to create it.
+    rtl::Bootstrap none(dir + OUString(u"/user/config/sso.ini"));
+    ASSERT_NE(none.getHandle(), nullptr);
+    EXPECT_FALSE(none.getFrom(OUString(u"A"), v)) << "never the program's own file instead";
+    OUString name;
+    none.getIniName(name);
+    EXPECT_EQ(name, dir + OUString(u"/user/config/sso.ini"));
+    EXPECT_EQ(rtl_bootstrap_args_open(OUString(u"http://host/x.ini")), nullptr);
+}
+
+TEST_F(BootstrapFixture, MacroExpansion) {
+    OUString base = dir;
+    struct Case {
+        const char16_t* text;
+        OUString expanded;
+    } cases[] = {
+        {u"$A/${B}", OUString(u"1/12")},
+        {u"$SYSBINDIR/configmgr.ini", base + OUString(u"/configmgr.ini")},
+        {u"${$SYSBINDIR/bootstraprc:UserInstallation}", base + OUString(u"/user")},
+        {u"${$SYSBINDIR/bootstraprc:Bootstrap:BaseInstallation}", base},
+        {u"${${$SYSBINDIR/bootstraprc:BaseInstallation}/share/config/javarc:Java:JavaLibPath}", OUString(u"/shared/jre")},
+        {u"${${$SYSBINDIR/bootstraprc:UserInstallation}/user/config/javarc:Java:JavaLibPath}", OUString()},
+        {u"${$SYSBINDIR/bootstraprc:Java:UserInstallation}", OUString()},
+        {u"\\$A \\\\ $", OUString(u"$A \\ $")},
+        {u"$Unknown|${Unknown}|", OUString(u"||")},
+        {u"${A", OUString(u"${A")},
+        {u"$Self", OUString(u"x")},
+        {u"[$PingA]", OUString(u"[]")},
+    };
+    for (auto& c : cases) EXPECT_EQ(expand(c.text), c.expanded) << OUString(c.text);
+
+    OUString fileUrlMacro = OUString(u"${") + base + OUString(u"/share/config/javarc:Java:JavaLibPath}");
+    rtl::Bootstrap::expandMacros(fileUrlMacro);
+    EXPECT_EQ(fileUrlMacro, OUString(u"/shared/jre")) << "a file URL with its own colon";
+}
+
+TEST_F(BootstrapFixture, SetValuesWinAndReachEveryLookUp) {
+    rtl_bootstrap_setIniFileName(dir + OUString(u"/main.ini"));
+    OUString v;
+    EXPECT_TRUE(rtl::Bootstrap::get(OUString(u"A"), v));
+    EXPECT_EQ(v, OUString(u"1"));
+    rtl::Bootstrap::set(OUString(u"A"), OUString(u"set"));
+    EXPECT_TRUE(rtl::Bootstrap::get(OUString(u"A"), v));
+    EXPECT_EQ(v, OUString(u"set"));
+    EXPECT_EQ(expand(u"$B"), OUString(u"set2"));
+    rtl::Bootstrap::set(OUString(u"SYSBINDIR"), OUString(u"file:///elsewhere"));
+    EXPECT_EQ(expand(u"$SYSBINDIR"), OUString(u"file:///elsewhere"));
+    rtl::Bootstrap::set(OUString(u"SYSBINDIR"), dir);
+    rtl::Bootstrap::set(OUString(u"A"), OUString(u"1"));
+    rtl_bootstrap_setIniFileName(OUString());
+}
+
+TEST_F(BootstrapFixture, ValuesThatMultiplyEndPromptly) {
+    // Each value names the next one twice: expanded naively, 2^40 look-ups.
+    std::string ini;
+    for (int i = 0; i < 40; ++i) ini += "E" + std::to_string(i) + "=$E" + std::to_string(i + 1) + "$E" + std::to_string(i + 1) + "\n";
+    ini += "E40=z\n";
+    writeFile(dir + OUString(u"/many.ini"), ini);
+    rtl::Bootstrap b(dir + OUString(u"/many.ini"));
+    OUString v;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(b.getFrom(OUString(u"E0"), v));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(b.getFrom(OUString(u"E38"), v));
+    EXPECT_EQ(v, OUString(u"zzzz")) << "a short chain is expanded in full";
+}
+
+#if !defined(_WIN32)
+TEST_F(BootstrapFixture, LinkedFilesCountAndDevicesDoNot) {
+    OUString linkPath, targetPath;
+    osl_getSystemPathFromFileURL(dir + OUString(u"/linked.ini"), &linkPath);
+    osl_getSystemPathFromFileURL(dir + OUString(u"/main.ini"), &targetPath);
+    unlink(linkPath.toUtf8().c_str());
+    ASSERT_EQ(symlink(targetPath.toUtf8().c_str(), linkPath.toUtf8().c_str()), 0);
+    rtl::Bootstrap linked(dir + OUString(u"/linked.ini"));
+    OUString v;
+    EXPECT_TRUE(linked.getFrom(OUString(u"Chinese"), v));
+    // A device that never ends reads as no file at all, at once.
+    OUString endless(u"[${file:///dev/zero:Zero}]");
+    rtl_bootstrap_expandMacros(&endless);
+    EXPECT_EQ(endless, OUString(u"[]"));
+    unlink(linkPath.toUtf8().c_str());
+}
+#endif

@@ -2,6 +2,8 @@
 // loads its components, and the ways a library can be unfit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "cppuhelper/bootstrap.hxx"
 #include "cppuhelper/component_context.hxx"
 #include "cppuhelper/shlib.hxx"
@@ -102,4 +104,30 @@ TEST_F(LoaderFixture, UnfitLibrariesAreRefusedAndChangeNothing) {
     Reference<XInterface> f =
         cppu::loadSharedLibComponentFactory(urlOf(TEST_COMPONENT_GOOD), OUString(u"test.comp.Greeter"), msf, {});
     EXPECT_TRUE(Reference<lang::XSingleComponentFactory>(f, UNO_QUERY).is());
+}
+
+TEST(BootstrapComponentsTest, TheIniFileNamesTheComponentsToLoad) {
+    OUString tmp;
+    ASSERT_EQ(osl_getTempDirURL(&tmp), osl_File_E_None);
+    OUString ini = tmp + OUString(u"/uno-components-test.ini");
+    OUString iniPath;
+    ASSERT_EQ(osl_getSystemPathFromFileURL(ini, &iniPath), osl_File_E_None);
+    auto write = [&](const std::string& text) {
+        FILE* f = std::fopen(iniPath.toUtf8().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    };
+    write("[Bootstrap]\nCOMPONENT_DIR=" + urlOf(TEST_COMPONENT_GOOD).toUtf8() + "\nUNO_COMPONENTS=  $COMPONENT_DIR  \n");
+    Reference<XComponentContext> context = cppu::defaultBootstrap_InitialComponentContext(ini);
+    Reference<lang::XMultiServiceFactory> msf(context->getServiceManager(), UNO_QUERY_THROW);
+    Reference<test::XGreeter> g(msf->createInstance(OUString(u"test.Greeter")), UNO_QUERY);
+    ASSERT_TRUE(g.is());
+    EXPECT_EQ(g->greet(OUString(u"x")), OUString(u"Hello, x"));
+    g.clear();
+    Reference<lang::XComponent>(context, UNO_QUERY_THROW)->dispose();
+
+    write("UNO_COMPONENTS=" + urlOf(TEST_COMPONENT_WRONGENV).toUtf8() + "\n");
+    EXPECT_THROW(cppu::defaultBootstrap_InitialComponentContext(ini), loader::CannotActivateFactoryException);
+    std::remove(iniPath.toUtf8().c_str());
 }

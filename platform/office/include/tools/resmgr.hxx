@@ -13,19 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include <tools/lang.hxx>
 #include <tools/string.hxx>
-
-typedef sal_uInt16 LanguageType;
-inline constexpr LanguageType LANGUAGE_SYSTEM = 0x0000;
-inline constexpr LanguageType LANGUAGE_DONTKNOW = 0x03FF;  // any language
-inline constexpr LanguageType LANGUAGE_ENGLISH_US = 0x0409;
-inline constexpr LanguageType LANGUAGE_CHINESE_SIMPLIFIED = 0x0804;
 
 // The two-digit numbers of resource file names, and back. 0 / LANGUAGE_DONTKNOW when unknown.
 sal_uInt16 LanguageToResourceNumber(LanguageType language);
 LanguageType ResourceNumberToLanguage(sal_uInt16 number);
-// The user interface language of the running system.
-LanguageType GetSystemUILanguage();
 
 struct ResBox {
   ByteString kind;     // "error", "warning", "query" or "info"

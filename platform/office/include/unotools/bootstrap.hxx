@@ -2,8 +2,8 @@
 // shared (base) and the user installation are, its bootstrap ini file and version file, the
 // product key and install mode, and whether all of that is sound.
 //
-// Values come from the process's bootstrap ini ("bootstraprc" beside the program, see
-// rtl/bootstrap.hxx):
+// Values come from the process's bootstrap variables (its own ini file beside the program,
+// see rtl/bootstrap.h):
 //   BaseInstallation   the shared installation's folder URL (default: $ORIGIN/..)
 //   UserInstallation   the user installation's folder URL (no default)
 //   VersionFile        the version file (default: $ORIGIN/versionrc, version.ini on Windows),

@@ -130,22 +130,6 @@ LanguageType ResourceNumberToLanguage(sal_uInt16 number) {
   return LANGUAGE_DONTKNOW;
 }
 
-LanguageType GetSystemUILanguage() {
-#ifdef _WIN32
-  return GetUserDefaultUILanguage();
-#else
-  // The first of the variables the C library reads for messages that is set decides.
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    std::string_view locale(value);
-    if (locale.substr(0, 2) == "zh") return LANGUAGE_CHINESE_SIMPLIFIED;
-    return LANGUAGE_ENGLISH_US;
-  }
-  return LANGUAGE_ENGLISH_US;
-#endif
-}
-
 ResMgr* ResMgr::Load(const fs::path& path, LanguageType language, String* error) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;

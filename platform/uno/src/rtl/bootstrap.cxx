@@ -1,321 +1,382 @@
-#include "rtl/bootstrap.hxx"
-
+// Bootstrap variables and their macros. Ini files are read afresh for every look-up, so a
+// file that changes while the program runs is seen as it is now.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "osl/file.h"
+#include "osl/process.h"
+#include "rtl/bootstrap.h"
 #include "rtl/ustrbuf.hxx"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using rtl::OUString;
 
+struct rtlBootstrapHandleImpl {
+    OUString iniUrl;
+};
+
 namespace {
 
-constexpr int kMaxDepth = 16;
-constexpr std::uintmax_t kMaxIniSize = 1 << 20;
+const int maxDepth = 32;
 
-// One ini file: its groups of name=value pairs, as read once.
-struct IniFile {
-  OUString url;
-  std::map<OUString, std::map<OUString, OUString>> groups;
+std::mutex& globalMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<OUString, OUString>& setValues() {
+    static std::map<OUString, OUString> v;
+    return v;
+}
+OUString& iniOverride() {
+    static OUString v;
+    return v;
+}
+
+// Bootstrap files are small. Anything that is no plain file, or too big to be one, reads as
+// missing: a macro may name any path, "/dev/zero" included. Links are followed, since an
+// installation may link its ini files.
+const std::uintmax_t maxIniSize = 1 << 20;
+
+bool readFile(const OUString& url, std::string& out) {
+    OUString path;
+    if (osl_getSystemPathFromFileURL(url, &path) != osl_File_E_None) return false;
+#if defined(_WIN32)
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(path.getStr()), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || data.nFileSizeHigh || data.nFileSizeLow > maxIniSize)
+        return false;
+#else
+    std::error_code error;
+    std::filesystem::path file(path.toUtf8());
+    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > maxIniSize) return false;
+#endif
+#if defined(_WIN32)
+    FILE* f = _wfopen(reinterpret_cast<const wchar_t*>(path.getStr()), L"rb");
+#else
+    FILE* f = std::fopen(path.toUtf8().c_str(), "rb");
+#endif
+    if (!f) return false;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+    return true;
+}
+
+struct IniEntry {
+    OUString section, key, value;
 };
 
-OUString Trim(const OUString& s) {
-  sal_Int32 begin = 0, end = s.getLength();
-  while (begin < end && (s[begin] == ' ' || s[begin] == '\t')) ++begin;
-  while (end > begin && (s[end - 1] == ' ' || s[end - 1] == '\t' || s[end - 1] == '\r')) --end;
-  return s.copy(begin, end - begin);
-}
-
-std::unique_ptr<IniFile> ReadIni(const OUString& url) {
-  OUString path;
-  if (osl_getSystemPathFromFileURL(url, &path) != osl_File_E_None) return nullptr;
-  auto ini = std::make_unique<IniFile>();
-  ini->url = url;
-  std::filesystem::path file(std::u16string(path.view()));
-  // A missing file reads as an empty one; so does anything that is no plain file of a sane
-  // size (a macro may name any path, "/dev/zero" included).
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > kMaxIniSize) return ini;
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  OUString text = OUString::fromUtf8(bytes);
-  OUString group;
-  sal_Int32 start = 0;
-  while (start < text.getLength()) {
-    sal_Int32 end = text.indexOf(u'\n', start);
-    if (end < 0) end = text.getLength();
-    OUString line = Trim(text.copy(start, end - start));
-    start = end + 1;
-    if (line.isEmpty() || line[0] == ';' || line[0] == '#') continue;
-    if (line[0] == '[') {
-      sal_Int32 close = line.indexOf(u']');
-      group = close > 0 ? Trim(line.copy(1, close - 1)) : OUString();
-      continue;
+std::vector<IniEntry> readIni(const OUString& url) {
+    std::vector<IniEntry> entries;
+    std::string bytes;
+    if (!readFile(url, bytes)) return entries;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    OUString text = OUString::fromUtf8(bytes);
+    OUString section;
+    sal_Int32 index = 0;
+    while (index >= 0) {
+        OUString line = text.getToken(0, u'\n', index).trim();
+        if (line.isEmpty() || line[0] == u';' || line[0] == u'#') continue;
+        if (line[0] == u'[') {
+            sal_Int32 close = line.indexOf(u']');
+            section = line.copy(1, (close < 0 ? line.getLength() : close) - 1).trim();
+            continue;
+        }
+        sal_Int32 eq = line.indexOf(u'=');
+        if (eq <= 0) continue;
+        entries.push_back({section, line.copy(0, eq).trim(), line.copy(eq + 1).trim()});
     }
-    sal_Int32 equals = line.indexOf(u'=');
-    if (equals <= 0) continue;
-    OUString name = Trim(line.copy(0, equals));
-    auto& values = ini->groups[group];
-    // The first of two equal names counts, as for every other reader of these files.
-    if (!values.count(name)) values[name] = Trim(line.copy(equals + 1));
-  }
-  return ini;
+    return entries;
 }
 
-OUString FolderOf(const OUString& url) {
-  sal_Int32 slash = url.lastIndexOf(u'/');
-  return slash > 0 ? url.copy(0, slash) : url;
+OUString folderOf(const OUString& url) {
+    sal_Int32 slash = url.lastIndexOf(u'/');
+    return slash < 0 ? url : url.copy(0, slash);
 }
 
-OUString UrlOfEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  if (!value || !*value) return OUString();
-  OUString url;
-  if (osl_getFileURLFromSystemPath(OUString::fromUtf8(value), &url) != osl_File_E_None) return OUString();
-  return url;
+OUString defaultIniUrl() {
+    {
+        std::lock_guard<std::mutex> g(globalMutex());
+        if (!iniOverride().isEmpty()) return iniOverride();
+    }
+    OUString exe;
+    if (osl_getExecutableFile(&exe) != osl_File_E_None) return OUString();
+    sal_Int32 slash = exe.lastIndexOf(u'/');
+    sal_Int32 dot = exe.lastIndexOf(u'.');
+#if defined(_WIN32)
+    if (dot > slash) exe = exe.copy(0, dot);
+    return exe + OUString(u".ini");
+#else
+    if (dot > slash) exe = exe.copy(0, dot);
+    return exe + OUString(u"rc");
+#endif
 }
 
-struct State {
-  std::recursive_mutex mutex;
-  OUString processIniUrl;  // empty: not decided yet
-  std::unique_ptr<IniFile> processIni;
-  std::map<OUString, OUString> setValues;
+OUString iniOf(rtlBootstrapHandle handle) { return handle ? handle->iniUrl : defaultIniUrl(); }
+
+bool fromCommandLine(const OUString& name, OUString& value) {
+    OUString prefix = OUString(u"-env:") + name + OUString(u"=");
+    sal_uInt32 n = osl_getCommandArgCount();
+    for (sal_uInt32 i = 0; i < n; ++i) {
+        OUString arg;
+        if (osl_getCommandArg(i, &arg) == osl_Process_E_None && arg.startsWith(prefix)) {
+            value = arg.copy(prefix.getLength());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool fromEnvironment(const OUString& name, OUString& value) {
+#if defined(_WIN32)
+    std::wstring w(reinterpret_cast<const wchar_t*>(name.getStr()), size_t(name.getLength()));
+    wchar_t buf[32768];
+    DWORD n = GetEnvironmentVariableW(w.c_str(), buf, 32768);
+    if (n == 0 || n >= 32768) return false;
+    value = OUString(reinterpret_cast<const sal_Unicode*>(buf), sal_Int32(n));
+    return true;
+#else
+    const char* v = std::getenv(name.toUtf8().c_str());
+    if (!v) return false;
+    value = OUString::fromUtf8(v);
+    return true;
+#endif
+}
+
+// One top-level look-up or expansion: the files it read (each read once), the variables
+// being expanded right now (a variable met again inside itself expands to nothing), and a
+// budget of look-ups, so that a file whose values refer to each other many times over
+// cannot keep the caller busy for ever.
+struct Expansion {
+    std::map<OUString, std::vector<IniEntry>> files;
+    std::vector<std::pair<OUString, OUString>> active;
+    int budget = 4096;
+    const std::vector<IniEntry>& ini(const OUString& url) {
+        auto it = files.find(url);
+        if (it == files.end()) it = files.emplace(url, readIni(url)).first;
+        return it->second;
+    }
 };
 
-State& state() {
-  static State s;
-  return s;
+OUString expand(Expansion& x, const OUString& text, const OUString& iniUrl, int depth);
+
+// `iniUrl` is the file whose values are looked up (and against whose ORIGIN they expand).
+bool lookup(Expansion& x, const OUString& name, const OUString& iniUrl, int depth, OUString& value) {
+    if (depth > maxDepth || --x.budget < 0) return false;
+    std::pair<OUString, OUString> key(name, iniUrl);
+    for (auto& a : x.active)
+        if (a == key) return false;
+    OUString raw;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> g(globalMutex());
+        auto it = setValues().find(name);
+        if (it != setValues().end()) raw = it->second, found = true;
+    }
+    if (!found) found = fromCommandLine(name, raw);
+    if (!found)
+        for (const IniEntry& e : x.ini(iniUrl))
+            if (e.key == name) {
+                raw = e.value;
+                found = true;
+                break;
+            }
+    if (!found) found = fromEnvironment(name, raw);
+    if (found) {
+        x.active.push_back(key);
+        value = expand(x, raw, iniUrl, depth + 1);
+        x.active.pop_back();
+        return true;
+    }
+    if (name.equalsAscii("SYSBINDIR")) {
+        OUString exe;
+        if (osl_getExecutableFile(&exe) != osl_File_E_None) return false;
+        value = folderOf(exe);
+        return true;
+    }
+    if (name.equalsAscii("ORIGIN")) {
+        value = folderOf(iniUrl);
+        return true;
+    }
+    return false;
 }
 
-IniFile* ProcessIni() {
-  State& s = state();
-  if (!s.processIni) {
-    if (s.processIniUrl.isEmpty()) {
-      OUString program;
-      osl_getExecutableFile(&program);
-#ifdef _WIN32
-      s.processIniUrl = FolderOf(program) + OUString(u"/bootstrap.ini");
-#else
-      s.processIniUrl = FolderOf(program) + OUString(u"/bootstraprc");
-#endif
-    }
-    s.processIni = ReadIni(s.processIniUrl);
-    if (!s.processIni) {
-      s.processIni = std::make_unique<IniFile>();
-      s.processIni->url = s.processIniUrl;
-    }
-  }
-  return s.processIni.get();
+bool lookupInFile(Expansion& x, const OUString& file, const OUString* section, const OUString& key, int depth,
+                  OUString& value) {
+    if (depth > maxDepth || --x.budget < 0) return false;
+    OUString url = file;
+    if (!url.matchIgnoreAsciiCaseAsciiL("file:", 5) && osl_getFileURLFromSystemPath(file, &url) != osl_File_E_None) return false;
+    if (!section) return lookup(x, key, url, depth, value);
+    std::pair<OUString, OUString> id(*section + OUString(u":") + key, url);
+    for (auto& a : x.active)
+        if (a == id) return false;
+    for (const IniEntry& e : x.ini(url))
+        if (e.section == *section && e.key == key) {
+            x.active.push_back(id);
+            value = expand(x, e.value, url, depth + 1);
+            x.active.pop_back();
+            return true;
+        }
+    return false;
 }
 
-OUString Expand(const IniFile* ini, const OUString& text, int depth);
-
-bool Lookup(const IniFile* ini, const OUString& name, OUString* value, int depth) {
-  State& s = state();
-  if (auto found = s.setValues.find(name); found != s.setValues.end()) {
-    *value = found->second;
-    return true;
-  }
-  for (const IniFile* file : {ini, static_cast<const IniFile*>(ProcessIni())}) {
-    if (!file) continue;
-    auto group = file->groups.find(OUString(u"Bootstrap"));
-    if (group == file->groups.end()) continue;
-    if (auto found = group->second.find(name); found != group->second.end()) {
-      *value = Expand(file, found->second, depth + 1);
-      return true;
-    }
-  }
-  rtl::OString ascii = rtl::OUStringToOString(name, RTL_TEXTENCODING_UTF8);
-  if (const char* env = std::getenv(ascii.getStr())) {
-    *value = OUString::fromUtf8(env);
-    return true;
-  }
-  if (name == OUString(u"ORIGIN")) {
-    *value = FolderOf(ini ? ini->url : ProcessIni()->url);
-    return true;
-  }
-  if (name == OUString(u"SYSBINDIR")) {
-    OUString program;
-    osl_getExecutableFile(&program);
-    *value = FolderOf(program);
-    return true;
-  }
-  if (name == OUString(u"SYSUSERHOME")) {
-#ifdef _WIN32
-    *value = UrlOfEnvironment("USERPROFILE");
-#else
-    *value = UrlOfEnvironment("HOME");
-#endif
-    return true;
-  }
-  if (name == OUString(u"SYSUSERCONFIG")) {
-#ifdef _WIN32
-    *value = UrlOfEnvironment("APPDATA");
-#else
-    *value = UrlOfEnvironment("XDG_CONFIG_HOME");
-    if (value->isEmpty()) {
-      OUString home = UrlOfEnvironment("HOME");
-      *value = home.isEmpty() ? home : home + OUString(u"/.config");
-    }
-#endif
-    return true;
-  }
-  return false;
+bool isNameChar(sal_Unicode c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// "${FILE:KEY}" or "${FILE:GROUP:KEY}", with FILE already split off and expanded.
-OUString FromOtherFile(const OUString& fileUrl, const OUString& rest, int depth) {
-  std::unique_ptr<IniFile> other = ReadIni(fileUrl);
-  if (!other) return OUString();
-  sal_Int32 colon = rest.indexOf(u':');
-  OUString group = colon < 0 ? OUString(u"Bootstrap") : rest.copy(0, colon);
-  OUString key = colon < 0 ? rest : rest.copy(colon + 1);
-  auto g = other->groups.find(group);
-  if (g == other->groups.end()) return OUString();
-  auto v = g->second.find(key);
-  if (v == g->second.end()) return OUString();
-  return Expand(other.get(), v->second, depth + 1);
+// The end of the "${" that starts at `open` (the index of its "}"), or -1.
+sal_Int32 matchingBrace(const OUString& text, sal_Int32 open) {
+    int level = 0;
+    for (sal_Int32 i = open; i < text.getLength(); ++i) {
+        sal_Unicode c = text[i];
+        if (c == u'\\') {
+            ++i;
+        } else if (c == u'{') {
+            ++level;
+        } else if (c == u'}') {
+            if (--level == 0) return i;
+        }
+    }
+    return -1;
 }
 
-bool IsNameChar(sal_Unicode c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+// Splits the inside of "${...}" at the colons outside nested macros, and puts back the
+// colons that belong to a file URL ("file:///x" and a drive letter in "file:///C:/x").
+std::vector<OUString> splitParts(const OUString& inner) {
+    std::vector<OUString> parts;
+    int level = 0;
+    sal_Int32 start = 0;
+    for (sal_Int32 i = 0; i < inner.getLength(); ++i) {
+        sal_Unicode c = inner[i];
+        if (c == u'\\') ++i;
+        else if (c == u'{') ++level;
+        else if (c == u'}') --level;
+        else if (c == u':' && level == 0) {
+            parts.push_back(inner.copy(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.push_back(inner.copy(start));
+    auto allLetters = [](const OUString& s) {
+        if (s.isEmpty()) return false;
+        for (sal_Int32 i = 0; i < s.getLength(); ++i)
+            if (!((s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z'))) return false;
+        return true;
+    };
+    if (parts.size() >= 3 && allLetters(parts[0]) && parts[1].startsWithAscii("//")) {
+        parts[1] = parts[0] + OUString(u":") + parts[1];
+        parts.erase(parts.begin());
+    }
+    if (parts.size() >= 3 && parts[0].getLength() >= 2 && parts[0][parts[0].getLength() - 2] == u'/' &&
+        allLetters(parts[0].copy(parts[0].getLength() - 1)) && parts[1].startsWithAscii("/")) {
+        parts[1] = parts[0] + OUString(u":") + parts[1];
+        parts.erase(parts.begin());
+    }
+    return parts;
 }
 
-// The end of the "${...}" that starts at `open` (the index of "{"), or -1.
-sal_Int32 MatchingBrace(const OUString& text, sal_Int32 open) {
-  int level = 0;
-  for (sal_Int32 i = open; i < text.getLength(); ++i) {
-    if (text[i] == '\\') {
-      ++i;
-    } else if (text[i] == '{') {
-      ++level;
-    } else if (text[i] == '}' && --level == 0) {
-      return i;
+OUString expand(Expansion& x, const OUString& text, const OUString& iniUrl, int depth) {
+    if (depth > maxDepth || x.budget < 0) return OUString();
+    rtl::OUStringBuffer out;
+    for (sal_Int32 i = 0; i < text.getLength(); ++i) {
+        sal_Unicode c = text[i];
+        if (c == u'\\' && i + 1 < text.getLength()) {
+            out.append(text[++i]);
+            continue;
+        }
+        if (c != u'$') {
+            out.append(c);
+            continue;
+        }
+        if (i + 1 < text.getLength() && text[i + 1] == u'{') {
+            sal_Int32 close = matchingBrace(text, i + 1);
+            if (close < 0) {  // unclosed: the rest is text
+                out.append(text.copy(i));
+                break;
+            }
+            std::vector<OUString> parts = splitParts(text.copy(i + 2, close - i - 2));
+            for (OUString& p : parts) p = expand(x, p, iniUrl, depth + 1);
+            OUString value;
+            if (parts.size() == 1) lookup(x, parts[0], iniUrl, depth + 1, value);
+            else if (parts.size() == 2) lookupInFile(x, parts[0], nullptr, parts[1], depth + 1, value);
+            else if (parts.size() == 3) lookupInFile(x, parts[0], &parts[1], parts[2], depth + 1, value);
+            out.append(value);
+            i = close;
+            continue;
+        }
+        sal_Int32 end = i + 1;
+        while (end < text.getLength() && isNameChar(text[end])) ++end;
+        if (end == i + 1) {
+            out.append(c);
+            continue;
+        }
+        OUString value;
+        lookup(x, text.copy(i + 1, end - i - 1), iniUrl, depth + 1, value);
+        out.append(value);
+        i = end - 1;
     }
-  }
-  return -1;
-}
-
-// The first ":" of `inside` that is outside any nested "${...}" and is no URL's own (those
-// are followed by "/": "file:///x", "file:///C:/x").
-sal_Int32 TopLevelColon(const OUString& inside) {
-  int level = 0;
-  for (sal_Int32 i = 0; i < inside.getLength(); ++i) {
-    sal_Unicode c = inside[i];
-    if (c == '\\') {
-      ++i;
-    } else if (c == '{') {
-      ++level;
-    } else if (c == '}') {
-      --level;
-    } else if (c == ':' && level == 0 && (i + 1 == inside.getLength() || inside[i + 1] != '/')) {
-      return i;
-    }
-  }
-  return -1;
-}
-
-OUString Expand(const IniFile* ini, const OUString& text, int depth) {
-  if (depth > kMaxDepth) return OUString();
-  rtl::OUStringBuffer out;
-  for (sal_Int32 i = 0; i < text.getLength(); ++i) {
-    sal_Unicode c = text[i];
-    if (c == '\\' && i + 1 < text.getLength()) {
-      out.append(text[++i]);
-      continue;
-    }
-    if (c != '$' || i + 1 >= text.getLength()) {
-      out.append(c);
-      continue;
-    }
-    OUString value;
-    if (text[i + 1] == '{') {
-      sal_Int32 close = MatchingBrace(text, i + 1);
-      if (close < 0) {  // an unclosed "${" stays as written
-        out.append(text.copy(i));
-        break;
-      }
-      OUString inside = text.copy(i + 2, close - i - 2);
-      sal_Int32 colon = TopLevelColon(inside);
-      if (colon < 0) {
-        Lookup(ini, Expand(ini, inside, depth + 1), &value, depth);
-      } else {
-        value = FromOtherFile(Expand(ini, inside.copy(0, colon), depth + 1), inside.copy(colon + 1), depth);
-      }
-      i = close;
-    } else {
-      sal_Int32 end = i + 1;
-      while (end < text.getLength() && IsNameChar(text[end])) ++end;
-      if (end == i + 1) {  // a lone "$"
-        out.append(c);
-        continue;
-      }
-      Lookup(ini, text.copy(i + 1, end - i - 1), &value, depth);
-      i = end - 1;
-    }
-    out.append(value);
-  }
-  return out.makeStringAndClear();
+    return out.makeStringAndClear();
 }
 
 }  // namespace
 
-void rtl_bootstrap_setIniFileName(const OUString& fileUrl) {
-  std::lock_guard lock(state().mutex);
-  state().processIniUrl = fileUrl;
-  state().processIni.reset();
+rtlBootstrapHandle rtl_bootstrap_args_open(const OUString& iniName) {
+    OUString url = iniName;
+    if (!url.matchIgnoreAsciiCaseAsciiL("file:", 5)) {
+        if (osl_getFileURLFromSystemPath(iniName, &url) != osl_File_E_None || !url.startsWithAscii("file:")) return nullptr;
+    }
+    OUString check;
+    if (osl_getSystemPathFromFileURL(url, &check) != osl_File_E_None) return nullptr;
+    return new rtlBootstrapHandleImpl{url};
 }
 
-rtlBootstrapHandle rtl_bootstrap_args_open(const OUString& iniFileUrl) {
-  std::lock_guard lock(state().mutex);
-  return ReadIni(iniFileUrl).release();
-}
+void rtl_bootstrap_args_close(rtlBootstrapHandle handle) { delete handle; }
 
-void rtl_bootstrap_args_close(rtlBootstrapHandle handle) {
-  std::lock_guard lock(state().mutex);
-  delete static_cast<IniFile*>(handle);
-}
-
-bool rtl_bootstrap_get_from_handle(rtlBootstrapHandle handle, const OUString& name, OUString* value,
-                                   const OUString* defaultValue) {
-  if (!value) return false;
-  std::lock_guard lock(state().mutex);
-  const IniFile* ini = handle ? static_cast<IniFile*>(handle) : ProcessIni();
-  if (Lookup(ini, name, value, 0)) return true;
-  if (defaultValue) *value = Expand(ini, *defaultValue, 0);
-  return false;
-}
-
-bool rtl_bootstrap_get(const OUString& name, OUString* value, const OUString* defaultValue) {
-  return rtl_bootstrap_get_from_handle(nullptr, name, value, defaultValue);
+sal_Bool rtl_bootstrap_get_from_handle(rtlBootstrapHandle handle, const OUString& name, OUString* value,
+                                       const OUString* defaultValue) {
+    if (!value) return false;
+    OUString found;
+    Expansion x;
+    if (lookup(x, name, iniOf(handle), 0, found)) {
+        *value = found;
+        return true;
+    }
+    if (defaultValue) *value = *defaultValue;
+    return false;
 }
 
 void rtl_bootstrap_get_iniName_from_handle(rtlBootstrapHandle handle, OUString* iniName) {
-  if (!iniName) return;
-  std::lock_guard lock(state().mutex);
-  *iniName = handle ? static_cast<IniFile*>(handle)->url : ProcessIni()->url;
-}
-
-void rtl_bootstrap_set(const OUString& name, const OUString& value) {
-  std::lock_guard lock(state().mutex);
-  state().setValues[name] = value;
-}
-
-void rtl_bootstrap_clearSetValues() {
-  std::lock_guard lock(state().mutex);
-  state().setValues.clear();
+    if (iniName) *iniName = iniOf(handle);
 }
 
 void rtl_bootstrap_expandMacros_from_handle(rtlBootstrapHandle handle, OUString* macro) {
-  if (!macro) return;
-  std::lock_guard lock(state().mutex);
-  *macro = Expand(handle ? static_cast<IniFile*>(handle) : ProcessIni(), *macro, 0);
+    Expansion x;
+    if (macro) *macro = expand(x, *macro, iniOf(handle), 0);
+}
+
+sal_Bool rtl_bootstrap_get(const OUString& name, OUString* value, const OUString* defaultValue) {
+    return rtl_bootstrap_get_from_handle(nullptr, name, value, defaultValue);
+}
+
+void rtl_bootstrap_setIniFileName(const OUString& iniName) {
+    OUString url = iniName;
+    if (!url.isEmpty() && !url.matchIgnoreAsciiCaseAsciiL("file:", 5)) osl_getFileURLFromSystemPath(iniName, &url);
+    std::lock_guard<std::mutex> g(globalMutex());
+    iniOverride() = url;
 }
 
 void rtl_bootstrap_expandMacros(OUString* macro) { rtl_bootstrap_expandMacros_from_handle(nullptr, macro); }
+
+void rtl_bootstrap_set(const OUString& name, const OUString& value) {
+    std::lock_guard<std::mutex> g(globalMutex());
+    setValues()[name] = value;
+}

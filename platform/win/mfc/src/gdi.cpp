@@ -1,5 +1,7 @@
 #include "mfc/gdi.h"
 
+#include "mfc/modulestate.h"
+
 #include <atomic>
 
 namespace {
@@ -13,6 +15,9 @@ void AfxGdiCountCreated(bool created) {
 void AfxGdiCountDeleted() { --g_live; }
 
 HINSTANCE AfxGetResourceHandle() {
+  // The module state names it once the module's entry point filled it in; else the module that
+  // holds this code (the library is linked statically into each module).
+  if (HINSTANCE set = AfxGetModuleState()->m_hCurrentResourceHandle) return set;
   HMODULE module = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                      reinterpret_cast<LPCWSTR>(&AfxGetResourceHandle), &module);

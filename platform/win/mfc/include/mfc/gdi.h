@@ -69,6 +69,6 @@ class CDC {
   bool m_owned = false;
 };
 
-// The module whose resources the class library's users load: the one that holds this code
-// (the DLL when linked into one, else the program).
+// The module whose resources the class library's users load: the module state's, else the one
+// that holds this code (the DLL when linked into one, else the program).
 HINSTANCE AfxGetResourceHandle();

@@ -1,5 +1,11 @@
-// The office's view of its installation, over installations staged in a scratch folder.
+// The office's view of its installation and its configuration, over installations staged
+// in a scratch folder.
 #include <unotools/bootstrap.hxx>
+#include <unotools/configmgr.hxx>
+#include <unotools/configstore.hxx>
+#include <svtools/localeoptions.hxx>
+#include <svtools/moduleoptions.hxx>
+#include <svtools/pathoptions.hxx>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +40,7 @@ class StagedInstallation : public ::testing::Test {
   }
   void TearDown() override {
     rtl_bootstrap_setIniFileName(OUString());
+    utl::ConfigurationStore::get().reload();
     fs::remove_all(root_);
   }
   // Writes program/bootstraprc and the version file beside it (each only when given) and makes them
@@ -110,11 +117,93 @@ TEST_F(StagedInstallation, LocationsAndValues) {
   osl_getExecutableFile(&program);
   EXPECT_TRUE(program.endsWith(Bootstrap::getProductKey())) << Bootstrap::getProductKey();
 
-  // A user installation given on the command line wins over the file.
-  rtl_bootstrap_set(U("UserInstallation"), rootUrl_ + U("/other"));
-  EXPECT_EQ(Bootstrap::locateUserInstallation(url), Bootstrap::PATH_VALID);
-  EXPECT_EQ(url, rootUrl_ + U("/other"));
-  rtl_bootstrap_clearSetValues();
+}
+
+// A sound installation with a shared and a user configuration layer.
+class StagedConfiguration : public StagedInstallation {
+ protected:
+  void SetUp() override {
+    StagedInstallation::SetUp();
+    std::string versions = "[Versions]\n";
+    Stage("[Bootstrap]\nUserInstallation=$ORIGIN/../home\n", &versions);
+    fs::create_directories(root_ / "share" / "registry");
+    std::ofstream(root_ / "share" / "registry" / "office.ini")
+        << "[org.zudidedire.Setup/Product]\nName=Suite\nVersion=1.1\n"
+        << "[org.zudidedire.Setup/L10N]\nLocale=zh-CN\n"
+        << "[org.zudidedire.Setup/Office/Modules]\nWriter=true\nCalc=TRUE\nDraw=maybe\n"
+        << "[org.zudidedire.Office.Common/Path/Current]\nBackup=$(inst)/backup/$(langid)\n";
+    fs::create_directories(root_ / "home" / "user" / "registry");
+    std::ofstream(root_ / "home" / "user" / "registry" / "office.ini")
+        << "; the user's own\n[org.zudidedire.Setup/Product]\nVersion=1.1.2\n"
+        << "[org.zudidedire.Office.Common/Misc]\nFirstRun=true\n";
+    utl::ConfigurationStore::get().reload();
+  }
+};
+
+TEST_F(StagedConfiguration, UserLayerWinsOverShared) {
+  using utl::ConfigManager;
+  OUString name, version, extension;
+  EXPECT_TRUE(ConfigManager::GetDirectConfigProperty(ConfigManager::PRODUCTNAME) >>= name);
+  EXPECT_EQ(name, U("Suite"));
+  EXPECT_TRUE(ConfigManager::GetDirectConfigProperty(ConfigManager::PRODUCTVERSION) >>= version);
+  EXPECT_EQ(version, U("1.1.2"));
+  EXPECT_FALSE(ConfigManager::GetDirectConfigProperty(ConfigManager::PRODUCTEXTENSION) >>= extension);
+  OUString user;
+  EXPECT_TRUE(ConfigManager::GetDirectConfigProperty(ConfigManager::USERINSTALLURL) >>= user);
+  EXPECT_EQ(user, rootUrl_ + U("/home"));
+
+  SvtModuleOptions modules;
+  EXPECT_TRUE(modules.IsModuleInstalled(SvtModuleOptions::E_SWRITER));
+  EXPECT_TRUE(modules.IsModuleInstalled(SvtModuleOptions::E_SCALC));
+  EXPECT_FALSE(modules.IsModuleInstalled(SvtModuleOptions::E_SDRAW));  // "maybe" is no answer
+  EXPECT_FALSE(modules.IsModuleInstalled(SvtModuleOptions::E_SMATH));
+  EXPECT_EQ(modules.GetFactoryEmptyDocumentURL(SvtModuleOptions::E_CALC), U("private:factory/scalc"));
+  EXPECT_TRUE(SvtLocaleOptions().GetLocaleConfigString().isEmpty());
+}
+
+TEST_F(StagedConfiguration, PathVariables) {
+  SvtPathOptions paths;
+  struct Case {
+    const char* text;
+    OUString substituted;
+  } cases[] = {
+      {"$(user)/temp", rootUrl_ + U("/home/user/temp")},
+      {"$(INST)|$(inst)", rootUrl_ + U("|") + rootUrl_},
+      {"$(langid)", U("2052")},  // the office's zh-CN
+      {"$(vlang)", U("zh-CN")},
+      {"$(nosuch)/x", U("$(nosuch)/x")},
+      {"$(unclosed", U("$(unclosed")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(paths.SubstituteVariable(U(c.text)), c.substituted) << c.text;
+  EXPECT_EQ(paths.GetTempPath(), rootUrl_ + U("/home/user/temp"));
+  EXPECT_EQ(paths.GetBackupPath(), rootUrl_ + U("/backup/2052"));
+}
+
+TEST_F(StagedConfiguration, StoreWritesOnlyTheUserLayer) {
+  utl::ConfigurationStore& store = utl::ConfigurationStore::get();
+  const OUString misc = U("org.zudidedire.Office.Common/Misc");
+  EXPECT_TRUE(store.getBool(misc, U("FirstRun"), false));
+  store.setBool(misc, U("FirstRun"), false);
+  store.setValue(U("org.zudidedire.Setup/L10N"), U("DefaultLocale"), U("en-US"));
+  EXPECT_FALSE(store.getBool(misc, U("FirstRun"), true));
+  utl::ConfigManager::GetConfigManager()->StoreConfigItems();
+
+  store.reload();
+  EXPECT_FALSE(store.getBool(misc, U("FirstRun"), true));
+  EXPECT_EQ(SvtLocaleOptions().GetLocaleConfigString(), U("en-US"));
+  std::ifstream user(root_ / "home" / "user" / "registry" / "office.ini");
+  std::string text((std::istreambuf_iterator<char>(user)), {});
+  EXPECT_NE(text.find("; the user's own"), std::string::npos) << text;
+  EXPECT_NE(text.find("Version=1.1.2"), std::string::npos) << text;
+  std::ifstream shared(root_ / "share" / "registry" / "office.ini");
+  std::string sharedText((std::istreambuf_iterator<char>(shared)), {});
+  EXPECT_EQ(sharedText.find("DefaultLocale"), std::string::npos);
+
+  // Without a user installation nothing can be stored, and the caller hears of it.
+  Stage("[Bootstrap]\n", nullptr);
+  store.reload();
+  store.setValue(misc, U("FirstRun"), U("true"));
+  EXPECT_FALSE(store.store());
 }
 
 }  // namespace
