@@ -379,8 +379,11 @@ TEST_F(DialogTest, AboutBoxFromTheSystemMenuAndTheMenuCommand) {
     else ::PostMessageW(run.hwnd(), WM_COMMAND, MAKEWPARAM(ID_MENU_ABOUT, 0), 0);
     HWND about = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (about = ::FindWindowW(nullptr, L"关于")) != nullptr; })) << how;
+    EXPECT_EQ(::GetWindow(about, GW_OWNER), run.hwnd()) << "modal to the dictionary window";
+    EXPECT_FALSE(::IsWindowEnabled(run.hwnd()));
     ::PostMessageW(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(WaitFor([&] { return ::FindWindowW(nullptr, L"关于") == nullptr; }));
+    EXPECT_TRUE(::IsWindowEnabled(run.hwnd()));
   }
   // The system menu carries the about item.
   HMENU menu = ::GetSystemMenu(run.hwnd(), FALSE);

@@ -218,7 +218,10 @@ INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPA
 }
 
 INT_PTR CDialog::DoModal() {
-  HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+  // Without a parent the thread's active window owns the dialog, so that a box opened from a
+  // dialog is modal to it and appears over it.
+  HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
+  if (parent) parent = ::GetAncestor(parent, GA_ROOT);
   m_nModalResult = -1;
   m_bInModalLoop = true;
   HWND hwnd = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), parent, &CDialog::AfxDlgProc,
