@@ -224,14 +224,16 @@ INT_PTR CDialog::DoModal() {
   if (parent) parent = ::GetAncestor(parent, GA_ROOT);
   m_nModalResult = -1;
   m_bInModalLoop = true;
+  // The owner is disabled before the dialog exists, so nothing reaches it meanwhile.
+  const bool parentEnabled = parent && ::IsWindowEnabled(parent);
+  if (parentEnabled) ::EnableWindow(parent, FALSE);
   HWND hwnd = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), parent, &CDialog::AfxDlgProc,
                                    reinterpret_cast<LPARAM>(this));
   if (!hwnd) {
+    if (parentEnabled) ::EnableWindow(parent, TRUE);
     m_bInModalLoop = false;
     return -1;
   }
-  const bool parentEnabled = parent && ::IsWindowEnabled(parent);
-  if (parentEnabled) ::EnableWindow(parent, FALSE);
   if (m_bInModalLoop && !::IsWindowVisible(hwnd)) ::ShowWindow(hwnd, SW_SHOW);
   while (m_bInModalLoop) {
     MSG msg;
