@@ -105,67 +105,49 @@ BOOL CDictionaryDlg::OnInitDialog() {
   return TRUE;
 }
 
-BOOL CDictionaryDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  switch (message) {
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
-        OnSysCommand(static_cast<UINT>(wParam));
-        *result = 0;
-        return TRUE;
-      }
-      return FALSE;
-    case WM_PAINT:
-      if (!IsIconic()) return FALSE;
-      OnPaint();
-      return TRUE;
-    case WM_QUERYDRAGICON:
-      *result = reinterpret_cast<LRESULT>(m_hIcon);
-      return TRUE;
-    case WM_COMMAND: {
-      const int id = LOWORD(wParam), code = HIWORD(wParam);
-      if (id == IDC_WORD) {
-        if (code == CBN_EDITCHANGE) OnEditChangeWord();
-        else if (code == CBN_SELCHANGE) OnSelChangeWord();
-        else return CDialog::OnWndMsg(message, wParam, lParam, result);
-        return TRUE;
-      }
-      if (code != BN_CLICKED) break;
-      switch (id) {
-        case ID_MENU_ABOUT: OnAbout(); return TRUE;
-        case IDC_MENU_BUTTON: OnMenuButton(); return TRUE;
-        case ID_MENU_CLOSE: OnMenuClose(); return TRUE;
-        case IDC_UP_BUTTON: OnPrevious(); return TRUE;
-        case IDC_DOWN_BUTTON: OnNext(); return TRUE;
-        case IDC_ENTER: OnEnterKey(); return TRUE;
-        case IDC_TRANSLATE: OnTranslate(); return TRUE;
-        default: break;
-      }
-      break;
-    }
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->idFrom != IDC_WORD_LIST) break;
-      switch (header->code) {
-        case NM_CLICK: OnClickWordList(); *result = 0; return TRUE;
-        case NM_DBLCLK: OnDblClkWordList(); *result = 0; return TRUE;
-        case LVN_ITEMCHANGING:
-        case LVN_ITEMCHANGED: *result = 0; return TRUE;
-        default: break;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return CDialog::OnWndMsg(message, wParam, lParam, result);
-}
+BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
+END_MESSAGE_MAP()
 
-void CDictionaryDlg::OnSysCommand(UINT) {
+BEGIN_MESSAGE_MAP(CDictionaryDlg, CDialog)
+  ON_WM_SYSCOMMAND()
+  ON_WM_PAINT()
+  ON_WM_QUERYDRAGICON()
+  ON_COMMAND(ID_MENU_ABOUT, OnAbout)
+  ON_COMMAND(IDC_MENU_BUTTON, OnMenuButton)
+  ON_COMMAND(ID_MENU_CLOSE, OnMenuClose)
+  ON_COMMAND(IDC_UP_BUTTON, OnPrevious)
+  ON_WM_CREATE()
+  ON_COMMAND(IDC_DOWN_BUTTON, OnNext)
+  ON_COMMAND(IDC_ENTER, OnEnterKey)
+  ON_CBN_EDITCHANGE(IDC_WORD, OnEditChangeWord)
+  ON_COMMAND(IDC_TRANSLATE, OnTranslate)
+  ON_CBN_SELCHANGE(IDC_WORD, OnSelChangeWord)
+  ON_NOTIFY(NM_CLICK, IDC_WORD_LIST, OnClickWordList)
+  ON_NOTIFY(NM_DBLCLK, IDC_WORD_LIST, OnDblClkWordList)
+  ON_NOTIFY(LVN_ITEMCHANGING, IDC_WORD_LIST, OnWordListItemChange)
+  ON_NOTIFY(LVN_ITEMCHANGED, IDC_WORD_LIST, OnWordListItemChange)
+END_MESSAGE_MAP()
+
+void CDictionaryDlg::OnSysCommand(UINT id, LPARAM) {
+  if ((id & 0xFFF0) != IDM_ABOUTBOX) {
+    Default();
+    return;
+  }
   CAboutDlg about;
   about.DoModal();
 }
 
+HCURSOR CDictionaryDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+int CDictionaryDlg::OnCreate(LPCREATESTRUCT create) { return CDialog::OnCreate(create); }
+
+void CDictionaryDlg::OnWordListItemChange(NMHDR*, LRESULT* result) { *result = 0; }
+
 void CDictionaryDlg::OnPaint() {
+  if (!IsIconic()) {
+    Default();
+    return;
+  }
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(m_hWnd, &ps);
   ::SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
@@ -246,11 +228,15 @@ void CDictionaryDlg::OnSelChangeWord() {
 
 CString CDictionaryDlg::SelectedListWord() const { return m_wordList.GetItemText(m_wordList.GetSelectionMark(), 0); }
 
-void CDictionaryDlg::OnClickWordList() { ::SetDlgItemTextA(m_hWnd, IDC_WORD, SelectedListWord()); }
+void CDictionaryDlg::OnClickWordList(NMHDR*, LRESULT* result) {
+  ::SetDlgItemTextA(m_hWnd, IDC_WORD, SelectedListWord());
+  *result = 0;
+}
 
-void CDictionaryDlg::OnDblClkWordList() {
+void CDictionaryDlg::OnDblClkWordList(NMHDR*, LRESULT* result) {
   ::SetDlgItemTextA(m_hWnd, IDC_WORD, SelectedListWord());
   Lookup();
+  *result = 0;
 }
 
 CString CDictionaryDlg::InputText() const {

@@ -14,6 +14,7 @@ class CDictApp : public CWinApp {
 class CAboutDlg : public CDialog {
  public:
   CAboutDlg();
+  DECLARE_MESSAGE_MAP()
 };
 
 class CDictionaryDlg : public CDialog {
@@ -36,11 +37,13 @@ class CDictionaryDlg : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  DECLARE_MESSAGE_MAP()
 
  private:
-  void OnSysCommand(UINT id);
+  void OnSysCommand(UINT id, LPARAM lParam);
   void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  int OnCreate(LPCREATESTRUCT create);
   void OnAbout();
   void OnMenuButton();
   void OnMenuClose();
@@ -50,8 +53,9 @@ class CDictionaryDlg : public CDialog {
   void OnEditChangeWord();
   void OnTranslate();
   void OnSelChangeWord();
-  void OnClickWordList();
-  void OnDblClkWordList();
+  void OnClickWordList(NMHDR* header, LRESULT* result);
+  void OnDblClkWordList(NMHDR* header, LRESULT* result);
+  void OnWordListItemChange(NMHDR* header, LRESULT* result);
 
   void StepBack();
   void StepForward();

@@ -4,6 +4,9 @@
 
 IMPLEMENT_DYNCREATE(CTbHtmlCtrl, CHtmlView)
 
+BEGIN_MESSAGE_MAP(CTbHtmlCtrl, CHtmlView)
+END_MESSAGE_MAP()
+
 namespace {
 ResultViewFactory& Factory() {
   static ResultViewFactory factory;

@@ -45,6 +45,9 @@ class CTbHtmlCtrl : public CHtmlView {
   IDocHostUIHandler* GetUIHandler() const { return m_pUIHandler; }
 
   void PostNcDestroy() override {}  // the dialog owns the view
+  DECLARE_MESSAGE_MAP()
+
+ public:
   void OnNavigateComplete2(const char* url) override;
   void OnBeforeNavigate2(const char* url, DWORD flags, const char* targetFrame, const CString& postData,
                          const char* headers, BOOL* cancel) override;

@@ -332,32 +332,34 @@ void CImageButton::OnMouseMove(UINT flags, POINT point) {
   }
 }
 
-BOOL CImageButton::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  switch (message) {
-    case WM_MOUSEMOVE:
-      OnMouseMove(static_cast<UINT>(wParam), POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-      *result = 0;
-      return TRUE;
-    case WM_SETCURSOR:
-      if (!m_hCursor) return FALSE;
-      ::SetCursor(m_hCursor);
-      *result = TRUE;
-      return TRUE;
-    case WM_KILLFOCUS:
-      *result = DefWindowProc(message, wParam, lParam);
-      if (m_bHover) {
-        m_bHover = FALSE;
-        Invalidate(TRUE);
-      }
-      return TRUE;
-    case WM_CAPTURECHANGED:
-      if (m_bHover) {
-        ::ReleaseCapture();
-        Invalidate(TRUE);
-      }
-      *result = DefWindowProc(message, wParam, lParam);
-      return TRUE;
-    default:
-      return CButton::OnWndMsg(message, wParam, lParam, result);
+BEGIN_MESSAGE_MAP(CImageButton, CButton)
+  ON_WM_CAPTURECHANGED()
+  ON_WM_SETCURSOR()
+  ON_WM_KILLFOCUS()
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+BOOL CImageButton::OnSetCursor(HWND, UINT, UINT) {
+  if (!m_hCursor) {
+    Default();
+    return FALSE;
   }
+  ::SetCursor(m_hCursor);
+  return TRUE;
+}
+
+void CImageButton::OnKillFocus(HWND next) {
+  DefWindowProc(WM_KILLFOCUS, reinterpret_cast<WPARAM>(next), 0);
+  if (m_bHover) {
+    m_bHover = FALSE;
+    Invalidate(TRUE);
+  }
+}
+
+void CImageButton::OnCaptureChanged(HWND to) {
+  if (m_bHover) {
+    ::ReleaseCapture();
+    Invalidate(TRUE);
+  }
+  DefWindowProc(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(to));
 }

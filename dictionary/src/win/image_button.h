@@ -71,10 +71,13 @@ class CImageButton : public CButton {
   void PreSubclassWindow() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  DECLARE_MESSAGE_MAP()
 
  private:
   void OnMouseMove(UINT flags, POINT point);
+  BOOL OnSetCursor(HWND wnd, UINT hitTest, UINT message);
+  void OnKillFocus(HWND next);
+  void OnCaptureChanged(HWND to);
   HCURSOR m_hCursor = nullptr;
   BOOL m_bHover = FALSE;
   CToolTipCtrl m_tip;

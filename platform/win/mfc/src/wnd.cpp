@@ -129,10 +129,75 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR:
       child = reinterpret_cast<HWND>(lParam);
       break;
-    default: return FALSE;
+    default: break;
   }
   if (child && child != m_hWnd) {
-    if (CWnd* wnd = FromHandlePermanent(child)) return wnd->OnChildNotify(message, wParam, lParam, result);
+    if (CWnd* wnd = FromHandlePermanent(child)) {
+      if (wnd->OnChildNotify(message, wParam, lParam, result)) return TRUE;
+    }
+  }
+  return DispatchMessageMap(message, wParam, lParam, result);
+}
+
+const AFX_MSGMAP* CWnd::GetThisMessageMap() {
+  static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
+  static const AFX_MSGMAP map = {nullptr, &entries[0]};
+  return &map;
+}
+
+const AFX_MSGMAP* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
+
+namespace {
+bool Matches(const AFX_MSGMAP_ENTRY& e, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (e.nMessage != message) return false;
+  if (message == WM_COMMAND) {
+    const UINT id = LOWORD(wParam);
+    return e.nCode == HIWORD(wParam) && id >= e.nID && id <= e.nLastID;
+  }
+  if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    return e.nCode == header->code && header->idFrom >= e.nID && header->idFrom <= e.nLastID;
+  }
+  return true;
+}
+}  // namespace
+
+BOOL CWnd::DispatchMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e) {
+      if (!Matches(*e, message, wParam, lParam)) continue;
+      const bool outer = m_bDefault;
+      m_bDefault = false;
+      LRESULT r = 0;
+      switch (e->nSig) {
+        case AfxSig_v: (this->*e->pfn)(); break;
+        case AfxSig_vwl:
+          (this->*reinterpret_cast<void (CWnd::*)(UINT, LPARAM)>(e->pfn))(static_cast<UINT>(wParam), lParam);
+          break;
+        case AfxSig_vwp:
+          (this->*reinterpret_cast<void (CWnd::*)(UINT, POINT)>(e->pfn))(
+              static_cast<UINT>(wParam), POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+          break;
+        case AfxSig_vh: (this->*reinterpret_cast<void (CWnd::*)(HWND)>(e->pfn))(reinterpret_cast<HWND>(lParam)); break;
+        case AfxSig_hicon: r = reinterpret_cast<LRESULT>((this->*reinterpret_cast<HCURSOR (CWnd::*)()>(e->pfn))()); break;
+        case AfxSig_is:
+          r = (this->*reinterpret_cast<int (CWnd::*)(LPCREATESTRUCT)>(e->pfn))(reinterpret_cast<LPCREATESTRUCT>(lParam));
+          break;
+        case AfxSig_bhww:
+          r = (this->*reinterpret_cast<BOOL (CWnd::*)(HWND, UINT, UINT)>(e->pfn))(
+              reinterpret_cast<HWND>(wParam), LOWORD(lParam), HIWORD(lParam));
+          break;
+        case AfxSig_notify:
+          (this->*reinterpret_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(e->pfn))(reinterpret_cast<NMHDR*>(lParam), &r);
+          break;
+        default: break;
+      }
+      const bool wantsDefault = m_bDefault;
+      m_bDefault = outer;
+      if (wantsDefault) return FALSE;  // the caller's default processing follows
+      *result = r;
+      return TRUE;
+    }
   }
   return FALSE;
 }

@@ -2,10 +2,12 @@
 // their messages, dialogs from the code module's own templates with their own modal loop,
 // data exchange, and the controls the suite's dialogs use.
 //
-// Messages reach a C++ window through OnWndMsg, which a class overrides to handle what it
-// wants and hands the rest to its base; WM_COMMAND, WM_NOTIFY, WM_DRAWITEM and WM_CTLCOLOR*
-// of a child are first offered to the child itself (OnChildNotify), so a control can draw
-// itself. No C++ exception ever unwinds through the system: every window procedure here
+// Messages reach a C++ window through OnWndMsg: WM_COMMAND, WM_NOTIFY, WM_DRAWITEM and
+// WM_CTLCOLOR* of a child are first offered to the child itself (OnChildNotify), so a control
+// can draw itself; then the class's message map (BEGIN_MESSAGE_MAP ... END_MESSAGE_MAP, the
+// derived class's entries before its base's) picks a handler. A class may also override
+// OnWndMsg for what no map entry expresses. A handler that wants the default processing as
+// well calls Default(). No C++ exception ever unwinds through the system: every window procedure here
 // catches, shows a box and goes on.
 #pragma once
 
@@ -31,6 +33,74 @@ CWinApp* AfxGetApp();
 
 // Shows the text of an exception that reached a window procedure and frees it.
 void AfxReportException(CException* e);
+
+class CWnd;
+// A message-map handler, stored as a member of CWnd and called through its signature.
+typedef void (CWnd::*AFX_PMSG)();
+enum AfxSig : int {
+  AfxSig_end = 0,
+  AfxSig_v,        // void ()
+  AfxSig_vwl,      // void (UINT, LPARAM): WM_SYSCOMMAND
+  AfxSig_vwp,      // void (UINT, CPoint-like POINT): mouse messages
+  AfxSig_vh,       // void (HWND): focus and capture changes
+  AfxSig_hicon,    // HCURSOR (): WM_QUERYDRAGICON
+  AfxSig_is,       // int (LPCREATESTRUCT): WM_CREATE
+  AfxSig_bhww,     // BOOL (HWND, UINT, UINT): WM_SETCURSOR
+  AfxSig_notify,   // void (NMHDR*, LRESULT*): WM_NOTIFY
+};
+struct AFX_MSGMAP_ENTRY {
+  UINT nMessage;
+  UINT nCode;    // notification code (WM_COMMAND, WM_NOTIFY)
+  UINT nID;      // first and last control or command id (WM_COMMAND, WM_NOTIFY)
+  UINT nLastID;
+  int nSig;
+  AFX_PMSG pfn;
+};
+struct AFX_MSGMAP {
+  const AFX_MSGMAP* (*pfnGetBaseMap)();
+  const AFX_MSGMAP_ENTRY* lpEntries;
+};
+
+#define DECLARE_MESSAGE_MAP()                     \
+ protected:                                       \
+  static const AFX_MSGMAP* GetThisMessageMap();   \
+  const AFX_MSGMAP* GetMessageMap() const override;
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
+  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    typedef theClass ThisClass;                                                     \
+    typedef baseClass TheBaseClass;                                                 \
+    static const AFX_MSGMAP_ENTRY entries[] = {
+#define END_MESSAGE_MAP()                                                            \
+  {0, 0, 0, 0, AfxSig_end, nullptr}                                                  \
+  }                                                                                  \
+  ;                                                                                  \
+  static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, &entries[0]};     \
+  return &map;                                                                       \
+  }
+
+// The handler as the map stores it: checked against its signature first.
+#define AFX_MSG_HANDLER(type, fn) reinterpret_cast<AFX_PMSG>(static_cast<type>(&ThisClass::fn))
+
+#define ON_COMMAND(id, fn) \
+  {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_v, AFX_MSG_HANDLER(void (CWnd::*)(), fn)},
+#define ON_CONTROL(code, id, fn) \
+  {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_v, AFX_MSG_HANDLER(void (CWnd::*)(), fn)},
+#define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
+#define ON_CBN_EDITCHANGE(id, fn) ON_CONTROL(CBN_EDITCHANGE, id, fn)
+#define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
+#define ON_NOTIFY(code, id, fn)                                                          \
+  {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_notify, \
+   AFX_MSG_HANDLER(void (CWnd::*)(NMHDR*, LRESULT*), fn)},
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AfxSig_v, AFX_MSG_HANDLER(void (CWnd::*)(), OnPaint)},
+#define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, 0, AfxSig_vwl, AFX_MSG_HANDLER(void (CWnd::*)(UINT, LPARAM), OnSysCommand)},
+#define ON_WM_QUERYDRAGICON() {WM_QUERYDRAGICON, 0, 0, 0, AfxSig_hicon, AFX_MSG_HANDLER(HCURSOR (CWnd::*)(), OnQueryDragIcon)},
+#define ON_WM_CREATE() {WM_CREATE, 0, 0, 0, AfxSig_is, AFX_MSG_HANDLER(int (CWnd::*)(LPCREATESTRUCT), OnCreate)},
+#define ON_WM_MOUSEMOVE() {WM_MOUSEMOVE, 0, 0, 0, AfxSig_vwp, AFX_MSG_HANDLER(void (CWnd::*)(UINT, POINT), OnMouseMove)},
+#define ON_WM_KILLFOCUS() {WM_KILLFOCUS, 0, 0, 0, AfxSig_vh, AFX_MSG_HANDLER(void (CWnd::*)(HWND), OnKillFocus)},
+#define ON_WM_CAPTURECHANGED() {WM_CAPTURECHANGED, 0, 0, 0, AfxSig_vh, AFX_MSG_HANDLER(void (CWnd::*)(HWND), OnCaptureChanged)},
+#define ON_WM_SETCURSOR() {WM_SETCURSOR, 0, 0, 0, AfxSig_bhww, AFX_MSG_HANDLER(BOOL (CWnd::*)(HWND, UINT, UINT), OnSetCursor)},
 
 class CWnd : public CObject {
   DECLARE_DYNAMIC(CWnd)
@@ -61,6 +131,11 @@ class CWnd : public CObject {
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual void PreSubclassWindow() {}
   virtual void PostNcDestroy() {}
+  // This class's message map; each class that has one declares it with DECLARE_MESSAGE_MAP.
+  virtual const AFX_MSGMAP* GetMessageMap() const;
+  static const AFX_MSGMAP* GetThisMessageMap();
+  // From a handler: the message also gets the default processing once the handler returns.
+  void Default() { m_bDefault = true; }
 
   // Thin forms of the system calls, in the code page's text.
   CWnd* GetDlgItem(int id) const;
@@ -99,6 +174,29 @@ class CWnd : public CObject {
   void AttachHandle(HWND hwnd);
   void DetachHandle();
   WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before it was subclassed
+
+  // The handlers the maps of the class library's own classes name; each does the default.
+  void OnPaint() { Default(); }
+  void OnSysCommand(UINT, LPARAM) { Default(); }
+  HCURSOR OnQueryDragIcon() {
+    Default();
+    return nullptr;
+  }
+  int OnCreate(LPCREATESTRUCT) {
+    Default();
+    return 0;
+  }
+  void OnMouseMove(UINT, POINT) { Default(); }
+  void OnKillFocus(HWND) { Default(); }
+  void OnCaptureChanged(HWND) { Default(); }
+  BOOL OnSetCursor(HWND, UINT, UINT) {
+    Default();
+    return FALSE;
+  }
+
+ private:
+  BOOL DispatchMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  bool m_bDefault = false;
 };
 
 struct CDataExchange {
