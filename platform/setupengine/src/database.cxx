@@ -74,6 +74,9 @@ std::string SiDatabase::Text(const SiCompiledScript& script, const SiEnvironment
     Key(out, "Name", file.Name);
     Key(out, "Source", file.Source);
     if (file.Size) Number(out, "Size", file.Size);
+    if (file.Date) Number(out, "Date", file.Date);
+    if (file.Time) Number(out, "Time", file.Time);
+    if (file.Overwrite) Number(out, "Overwrite", file.Overwrite);
     Key(out, "Members", file.Members);
     out += "end\n";
   }
@@ -88,6 +91,10 @@ std::string SiDatabase::Text(const SiCompiledScript& script, const SiEnvironment
     Key(out, "Bitmap", slide.Bitmap);
     Key(out, "Text", slide.Text);
     Number(out, "Language", slide.Language);
+    Key(out, "Fade", slide.Fade);
+    Key(out, "Speed", slide.Speed);
+    if (slide.Font) Number(out, "Font", slide.Font);
+    if (slide.Offset) Number(out, "Offset", slide.Offset);
     out += "end\n";
   }
   return out;

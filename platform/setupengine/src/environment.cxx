@@ -13,18 +13,14 @@ SiEnvironment::~SiEnvironment() { delete pArchive; }
 
 void SiEnvironment::InitStartPath() {
   std::string path;
-  if (const char* given = std::getenv("SETUP_START_PATH"); given && *given) {
-    path = given;
-  } else {
-    char exe[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-      path.assign(exe, size_t(n));
-      path.erase(path.rfind('/') + 1);
-    } else if (char* cwd = ::getcwd(nullptr, 0)) {
-      path = cwd;
-      std::free(cwd);
-    }
+  char exe[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    path.assign(exe, size_t(n));
+    path.erase(path.rfind('/') + 1);
+  } else if (char* cwd = ::getcwd(nullptr, 0)) {
+    path = cwd;
+    std::free(cwd);
   }
   if (!path.empty() && path.back() != '/') path += '/';
   StartPath = path;

@@ -38,6 +38,8 @@ bool ReadQuoted(std::string_view& s, std::string* value) {
     } else if (c == '"') {
       s.remove_prefix(i + 1);
       return true;
+    } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+      return false;  // control characters have no place in a value
     } else {
       *value += c;
     }
@@ -255,13 +257,15 @@ bool SiCompiler::CompileTo(SiCompiledScript* script, int) {
     std::string_view rest = Trim(line.substr(eq + 1));
     std::string value;
     if (!rest.empty() && rest.front() == '"') {
-      if (!ReadQuoted(rest, &value)) return fail(lineNo, "an unterminated or badly escaped value");
+      if (!ReadQuoted(rest, &value)) return fail(lineNo, "an unterminated or badly escaped value, or a control character in it");
       rest = Trim(rest);
     } else {
       size_t stop = rest.find(';');
       value = std::string(Trim(rest.substr(0, stop)));
       rest = stop == std::string_view::npos ? std::string_view() : rest.substr(stop);
-      if (value.empty() || value.find_first_of(" \t\"") != std::string::npos) return fail(lineNo, "a bad value");
+      if (value.empty() || value.find_first_of(" \t\"") != std::string::npos ||
+          std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return fail(lineNo, "a bad value");
     }
     if (rest != ";") return fail(lineNo, "a value must end with \";\"");
     if (!open->values.emplace(key, value).second) return fail(lineNo, "\"" + key + "\" given twice");
@@ -358,7 +362,8 @@ bool SiCompiler::CompileTo(SiCompiledScript* script, int) {
       take("name", &file.Name);
       take("source", &file.Source);
       take("members", &file.Members);
-      numbersOk = takeNumber("size", UINT64_MAX, &file.Size);
+      numbersOk = takeNumber("size", UINT64_MAX, &file.Size) && takeNumber("date", 99991231, &file.Date) &&
+                  takeNumber("time", 235959, &file.Time) && takeNumber("overwrite", 7, &file.Overwrite);
       if (file.Source.empty()) file.Source = file.Name;
       if (file.Name.empty() || file.Name == "." || file.Name == ".." || file.Name.find('/') != std::string::npos)
         return fail(record.line, "a " + record.kind + " needs a plain Name");
@@ -382,7 +387,10 @@ bool SiCompiler::CompileTo(SiCompiledScript* script, int) {
       slide.Id = record.id;
       take("bitmap", &slide.Bitmap);
       take("text", &slide.Text);
-      numbersOk = takeNumber("language", 0xFFFF, &slide.Language);
+      take("fade", &slide.Fade);
+      take("speed", &slide.Speed);
+      numbersOk = takeNumber("language", 0xFFFF, &slide.Language) && takeNumber("font", 0xFFFF, &slide.Font) &&
+                  takeNumber("offset", 0xFFFF, &slide.Offset);
       out.slides_.push_back(slide);
     }
     if (!numbersOk) return fail(record.line, "a bad number in " + record.kind);

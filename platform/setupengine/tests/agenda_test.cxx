@@ -3,6 +3,7 @@
 #include <setup/database.hxx>
 #include <setup/environment.hxx>
 #include <setup/fileutil.hxx>
+#include <setup/responsefile.hxx>
 #include <setup/script.hxx>
 #include <setup/sihelp.hxx>
 
@@ -123,12 +124,96 @@ TEST_F(AgendaTest, AbortStopsBeforeTheNextAction) {
   EXPECT_FALSE(fs::exists(env_.DestPath));
 }
 
+TEST_F(AgendaTest, RunsOnAThreadOfItsOwn) {
+  auto install = SiAgenda::CreateForInstall(&script_, &env_);
+  std::atomic<int> calls{0};
+  std::thread::id worker;
+  {
+    ThreadExecuter executer(install.get(), [&](bool ok) {
+      worker = std::this_thread::get_id();
+      calls += ok ? 1 : 100;
+    });
+    executer.create();
+    executer.join();
+    EXPECT_TRUE(executer.Result());
+  }
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_NE(worker, std::this_thread::get_id());
+  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/soffice"));
+}
+
 TEST_F(AgendaTest, ModuleLeftOutIsNotCopied) {
   script_.FindModule("gid_Module_Writer")->Select(4);
   auto install = SiAgenda::CreateForInstall(&script_, &env_);
   ASSERT_TRUE(install->Run());
   EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/soffice"));
   EXPECT_FALSE(fs::exists(env_.DestPath + "/program/writer.bin"));
+}
+
+TEST_F(AgendaTest, ChangeRemovesWhatWasLeftOutAndAddsWhatWasChosen) {
+  script_.FindModule("gid_Module_Writer")->Select(4);
+  ASSERT_TRUE(SiAgenda::CreateForInstall(&script_, &env_)->Run());
+  std::string error, bytes;
+  ASSERT_TRUE(SiDatabase::Create(script_, env_, root_ + "/instdb.ins", &error));
+  ASSERT_TRUE(setup::ReadWholeFile(root_ + "/instdb.ins", &bytes, &error));
+  SiCompiledScript database;
+  ASSERT_TRUE(SiCompiler(bytes).CompileTo(&database));
+  EXPECT_FALSE(database.FindModule("gid_Module_Writer")->Installed);
+
+  // Now the other way round: Writer in, the root's own files stay.
+  for (const auto& module : database.Modules()) module->Selected = module->Installed;
+  database.FindModule("gid_Module_Writer")->Selected = true;
+  auto change = SiAgenda::CreateForChange(&database, &env_);
+  ASSERT_TRUE(change->Run());
+  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/writer.bin"));
+  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/soffice"));
+
+  database.FindModule("gid_Module_Writer")->Installed = true;
+  database.FindModule("gid_Module_Writer")->Selected = false;
+  ASSERT_TRUE(SiAgenda::CreateForChange(&database, &env_)->Run());
+  EXPECT_FALSE(fs::exists(env_.DestPath + "/program/writer.bin"));
+  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/soffice"));
+}
+
+TEST_F(AgendaTest, ResponseFileChoosesTheRunAndTheModules) {
+  const struct {
+    const char* text;
+    bool ok;
+    unsigned long event;
+  } cases[] = {
+      {"[Installation]\nDestination=/opt/x\n[Modules]\ngid_Module_Writer=0\n", true, 52},
+      {"[Installation]\nAction=uninstall\n", true, 54},
+      {"[Installation]\nAction=modify\n", true, 53},
+      {"[Installation]\nAction=repair\n", true, 55},
+      {"[Installation]\nAction=format-disk\n", false, 0},
+      {"[Modules]\ngid_Module_Writer=1\n", false, 0},
+      {"", false, 0},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    ASSERT_TRUE(setup::WriteNewFile(root_ + "/r.ini", c.text, &error));
+    env_.ResponsePath = root_ + "/r.ini";
+    script_.GetRootModule()->Select(1);
+    ResponseFile response(&env_, &script_);
+    EXPECT_EQ(response.Read(), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(response.ProcessEvents(), c.event) << c.text;
+  }
+  // The first case chose the destination and left Writer out.
+  std::string error;
+  ASSERT_TRUE(setup::WriteNewFile(root_ + "/r.ini", "[Installation]\nDestination=/opt/x\n[Modules]\ngid_Module_Writer=0\n", &error));
+  ResponseFile response(&env_, &script_);
+  ASSERT_TRUE(response.Read());
+  EXPECT_EQ(env_.DestPath, "/opt/x");
+  EXPECT_FALSE(script_.FindModule("gid_Module_Writer")->Selected);
+  // Written back, it reads the same.
+  ASSERT_TRUE(response.Write(root_ + "/w.ini"));
+  env_.ResponsePath = root_ + "/w.ini";
+  script_.GetRootModule()->Select(1);
+  ResponseFile again(&env_, &script_);
+  ASSERT_TRUE(again.Read());
+  EXPECT_FALSE(script_.FindModule("gid_Module_Writer")->Selected);
+  EXPECT_TRUE(script_.GetRootModule()->Selected);
 }
 
 // The run's exit code: 1 after any critical error but "patch already installed".

@@ -22,7 +22,9 @@ const char kScript[] =
     "Directory \"d1\"\n  Name = \"program\";\nend\n"
     "Directory \"d2\"\n  Name = \"lib\";\n  Parent = \"d1\";\nend\n"
     "File \"f\"\n  Module = \"child\";\n  Directory = \"d2\";\n  Name = \"x.so\";\nend\n"
-    "Procedure \"p\"\n  Kind = preselect;\n  Result = 0;\nend\n";
+    "Procedure \"p\"\n  Kind = preselect;\n  Result = 0;\nend\n"
+    "Slide \"s1\"\n  Bitmap = \"a.bmp\";\n  Text = \"Welcome\";\n  Fade = \"FadeEffect_FadeFromLeft\";\n  Speed = SLOW;\n"
+    "  Font = 12;\n  Offset = 40;\nend\n";
 
 TEST(ScriptCompiler, ReadsEveryRecordKind) {
   SiCompiledScript script;
@@ -41,6 +43,9 @@ TEST(ScriptCompiler, ReadsEveryRecordKind) {
   std::string folder;
   EXPECT_TRUE(script.RelativeFolder("d2", &folder));
   EXPECT_EQ(folder, "program/lib");
+  ASSERT_EQ(script.Slides().size(), 1u);
+  EXPECT_EQ(script.Slides()[0].Fade, "FadeEffect_FadeFromLeft");
+  EXPECT_EQ(script.Slides()[0].Offset, 40);
   ASSERT_TRUE(script.FindPreSelectProc());
   EXPECT_FALSE(SiBasic(&script).Call(*script.FindPreSelectProc()));
 
@@ -85,6 +90,7 @@ TEST(ScriptCompiler, RefusesBrokenScripts) {
       {"bad mode", "Installation\n  Mode = \"SOMETIMES\";\nend\n"},
       {"number overflow", "Installation\n  PatchLevel = 70000;\nend\n"},
       {"NUL byte", std::string("Installation\n\0end\n", 18)},
+      {"control character", "Installation\n  Languages = \"\r\";\nend\n"},
       {"two roots", head + "Module \"a\"\nend\nModule \"b\"\nend\n"},
       {"module loop", head + "Module \"r\"\nend\nModule \"a\"\n Parent = \"b\";\nend\nModule \"b\"\n Parent = \"a\";\nend\n"},
       {"folder loop", head + "Directory \"a\"\n Name = \"x\";\n Parent = \"a\";\nend\nFile \"f\"\n Directory = \"a\";\n Name = \"f\";\nend\n"},

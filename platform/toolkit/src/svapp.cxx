@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include <vcl/exceptiontypes.hxx>
+#include <osl/file.h>
+#include <vos/process.hxx>
 #include <vos/signal.hxx>
 
 #include "scheduler.hxx"
@@ -134,6 +136,22 @@ AllSettings Application::GetSettings() {
 void Application::SetSettings(const AllSettings& settings) {
   std::lock_guard lock(shared().mutex);
   shared().settings = settings;
+}
+
+String Application::GetAppFileName() {
+  rtl::OUString url, path;
+  vos::OStartupInfo().getExecutableFile(url);
+  return osl_getSystemPathFromFileURL(url, &path) == osl_File_E_None ? String(path) : String();
+}
+
+sal_uInt16 Application::GetCommandLineParamCount() {
+  return sal_uInt16(std::min<sal_uInt32>(vos::OStartupInfo().getCommandArgCount(), 0xFFFF));
+}
+
+String Application::GetCommandLineParam(sal_uInt16 index) {
+  rtl::OUString argument;
+  vos::OStartupInfo().getCommandArg(index, argument);
+  return String(argument);
 }
 
 void Application::SetDisplayName(const String& name) {

@@ -13,6 +13,7 @@
 #include "dez/ada/vivu/lang/XSingleComponentFactory.hxx"
 #include "dez/ada/vivu/lang/XTypeProvider.hxx"
 #include "osl/file.h"
+#include "rtl/bootstrap.h"
 #include "test_greeter.hxx"
 
 using namespace dez::ada::vivu;
@@ -27,6 +28,23 @@ OUString urlOf(const char* path) {
     return url;
 }
 
+// The test components lie beside the test program on Windows, and where the build put them on Linux.
+OUString componentUrl(const char* file) {
+#if defined(_WIN32)
+    OUString exe;
+    EXPECT_EQ(osl_getExecutableFile(&exe), osl_File_E_None);
+    return exe.copy(0, exe.lastIndexOf(u'/') + 1) + OUString::fromUtf8(file);
+#else
+    return urlOf(file);
+#endif
+}
+
+#if defined(_WIN32)
+const char* const missingComponent = "none.uno.dll";
+#else
+const char* const missingComponent = "/nonexistent/none.uno.so";
+#endif
+
 struct LoaderFixture : ::testing::Test {
     Reference<XComponentContext> context = cppu::defaultBootstrap_InitialComponentContext();
     Reference<lang::XMultiServiceFactory> msf{context->getServiceManager(), UNO_QUERY_THROW};
@@ -36,7 +54,7 @@ struct LoaderFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(LoaderFixture, LoadsByFileNameAndCreatesByServiceName) {
-    Sequence<OUString> impls = cppu::registerSharedLibraryComponent(msf, urlOf(TEST_COMPONENT_GOOD));
+    Sequence<OUString> impls = cppu::registerSharedLibraryComponent(msf, componentUrl(TEST_COMPONENT_GOOD));
     ASSERT_EQ(impls.getLength(), 2);
     Sequence<OUString> services = msf->getAvailableServiceNames();
     EXPECT_EQ(services.getLength(), 3);  // test.Greeter, test.Salute, test.Thrower
@@ -65,7 +83,9 @@ TEST_F(LoaderFixture, LoadsByFileNameAndCreatesByServiceName) {
 }
 
 TEST_F(LoaderFixture, ExceptionsFromTheLibraryKeepTheirTypeAndMembers) {
-    cppu::registerSharedLibraryComponent(msf, OUString::fromUtf8(TEST_COMPONENT_GOOD));  // a system path works too
+    OUString systemPath;
+    ASSERT_EQ(osl_getSystemPathFromFileURL(componentUrl(TEST_COMPONENT_GOOD), &systemPath), osl_File_E_None);
+    cppu::registerSharedLibraryComponent(msf, systemPath);  // a system path works too
     try {
         msf->createInstance(OUString(u"test.Thrower"));
         FAIL() << "no exception";
@@ -81,8 +101,8 @@ TEST_F(LoaderFixture, UnfitLibrariesAreRefusedAndChangeNothing) {
         OUString location;
         const char16_t* says;
     } cases[] = {
-        {urlOf(TEST_COMPONENT_WRONGENV), u"\"gcc3\""},
-        {urlOf("/nonexistent/none.uno.so"), u"cannot load"},
+        {componentUrl(TEST_COMPONENT_WRONGENV), u"\"native\""},
+        {componentUrl(missingComponent), u"cannot load"},
         {OUString(u"http://example.invalid/x.uno.so"), u"not a component library location"},
     };
     for (auto& c : cases) {
@@ -95,14 +115,14 @@ TEST_F(LoaderFixture, UnfitLibrariesAreRefusedAndChangeNothing) {
     }
     EXPECT_EQ(msf->getAvailableServiceNames().getLength(), 0);
 
-    cppu::registerSharedLibraryComponent(msf, urlOf(TEST_COMPONENT_GOOD));
-    EXPECT_THROW(cppu::registerSharedLibraryComponent(msf, urlOf(TEST_COMPONENT_GOOD)), container::ElementExistException);
+    cppu::registerSharedLibraryComponent(msf, componentUrl(TEST_COMPONENT_GOOD));
+    EXPECT_THROW(cppu::registerSharedLibraryComponent(msf, componentUrl(TEST_COMPONENT_GOOD)), container::ElementExistException);
     EXPECT_EQ(msf->getAvailableServiceNames().getLength(), 3) << "a refused second registration leaves the first as it was";
 
-    EXPECT_THROW(cppu::loadSharedLibComponentFactory(urlOf(TEST_COMPONENT_GOOD), OUString(u"test.comp.Nobody"), msf, {}),
+    EXPECT_THROW(cppu::loadSharedLibComponentFactory(componentUrl(TEST_COMPONENT_GOOD), OUString(u"test.comp.Nobody"), msf, {}),
                  loader::CannotActivateFactoryException);
     Reference<XInterface> f =
-        cppu::loadSharedLibComponentFactory(urlOf(TEST_COMPONENT_GOOD), OUString(u"test.comp.Greeter"), msf, {});
+        cppu::loadSharedLibComponentFactory(componentUrl(TEST_COMPONENT_GOOD), OUString(u"test.comp.Greeter"), msf, {});
     EXPECT_TRUE(Reference<lang::XSingleComponentFactory>(f, UNO_QUERY).is());
 }
 
@@ -118,7 +138,7 @@ TEST(BootstrapComponentsTest, TheIniFileNamesTheComponentsToLoad) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     };
-    write("[Bootstrap]\nCOMPONENT_DIR=" + urlOf(TEST_COMPONENT_GOOD).toUtf8() + "\nUNO_COMPONENTS=  $COMPONENT_DIR  \n");
+    write("[Bootstrap]\nCOMPONENT_DIR=" + componentUrl(TEST_COMPONENT_GOOD).toUtf8() + "\nUNO_COMPONENTS=  $COMPONENT_DIR  \n");
     Reference<XComponentContext> context = cppu::defaultBootstrap_InitialComponentContext(ini);
     Reference<lang::XMultiServiceFactory> msf(context->getServiceManager(), UNO_QUERY_THROW);
     Reference<test::XGreeter> g(msf->createInstance(OUString(u"test.Greeter")), UNO_QUERY);
@@ -127,7 +147,13 @@ TEST(BootstrapComponentsTest, TheIniFileNamesTheComponentsToLoad) {
     g.clear();
     Reference<lang::XComponent>(context, UNO_QUERY_THROW)->dispose();
 
-    write("UNO_COMPONENTS=" + urlOf(TEST_COMPONENT_WRONGENV).toUtf8() + "\n");
+    write("UNO_COMPONENTS=" + componentUrl(TEST_COMPONENT_WRONGENV).toUtf8() + "\n");
     EXPECT_THROW(cppu::defaultBootstrap_InitialComponentContext(ini), loader::CannotActivateFactoryException);
+    write("[Bootstrap]\n");
+    rtl_bootstrap_set(OUString(u"UNO_COMPONENTS"), componentUrl(missingComponent));
+    EXPECT_THROW(cppu::defaultBootstrap_InitialComponentContext(ini), loader::CannotActivateFactoryException)
+        << "a set variable wins over the file";
+    rtl_bootstrap_set(OUString(u"UNO_COMPONENTS"), OUString());
+    Reference<lang::XComponent>(cppu::defaultBootstrap_InitialComponentContext(ini), UNO_QUERY_THROW)->dispose();
     std::remove(iniPath.toUtf8().c_str());
 }

@@ -221,3 +221,30 @@ TEST(CurrentContextTest, LayersStackPerThreadAndUnwind) {
     }
     EXPECT_FALSE(getCurrentContext().is());
 }
+
+namespace {
+std::atomic<int> seenAsSource{0};
+// Tells whoever cares, with itself as the source, when it goes: the object is handed out
+// again from inside its own destructor.
+class Announcer : public cppu::WeakImplHelper1<XCounter> {
+public:
+    Announcer() { ++liveObjects; }
+    ~Announcer() override {
+        Reference<XInterface> self(static_cast<XCounter*>(this));
+        if (self.is()) ++seenAsSource;
+        --liveObjects;
+    }
+    sal_Int32 next() override { return 0; }
+};
+}  // namespace
+
+TEST(ReferenceTest, AnObjectHandedOutFromItsDestructorIsDeletedOnce) {
+    {
+        Reference<XCounter> a(new Announcer);
+        WeakReference<XCounter> weak(a);
+        a.clear();
+        EXPECT_FALSE(weak.get().is());
+    }
+    EXPECT_EQ(seenAsSource, 1);
+    EXPECT_EQ(liveObjects, 0);
+}

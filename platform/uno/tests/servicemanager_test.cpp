@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
+#include <vector>
 
 #include "cppuhelper/bootstrap.hxx"
 #include "cppuhelper/component_context.hxx"
@@ -225,4 +227,30 @@ TEST(ImplementationEntryTest, WriteInfoAndFactoryHelpers) {
     EXPECT_EQ(info->getImplementationName(), OUString(u"impl.A"));
     EXPECT_TRUE(info->supportsService(OUString(u"svc.Alias")));
     EXPECT_EQ(tagOf(f->createInstanceWithContext({})), OUString(u"A"));
+}
+
+// Creations on several threads while factories come and go: every creation gets an object
+// of a registered factory or, for the one that comes and goes, nothing; nothing leaks.
+TEST_F(ManagerFixture, CreationsRaceWithRegistrations) {
+    set->insert(factory(makeA, u"impl.A", {OUString(u"svc.Stable")}));
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            while (!stop) {
+                if (tagOf(msf->createInstance(OUString(u"svc.Stable"))) != OUString(u"A")) ++bad;
+                Reference<XInterface> x = msf->createInstanceWithArguments(OUString(u"svc.Coming"), {Any(sal_Int32(1))});
+                if (x.is() && tagOf(x) != OUString(u"B")) ++bad;
+            }
+        });
+    Any b = factory(makeB, u"impl.B", {OUString(u"svc.Coming")});
+    for (int i = 0; i < 300; ++i) {
+        set->insert(b);
+        std::this_thread::yield();
+        set->remove(b);
+    }
+    stop = true;
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(bad, 0);
 }

@@ -126,3 +126,40 @@ TEST(ExceptionTest, CaughtThroughBasesWithMembersIntact) {
     EXPECT_EQ(Any(container::NoSuchElementException()).getValueTypeName(),
               OUString(u"dez.ada.vivu.container.NoSuchElementException"));
 }
+
+TEST(AnyTest, EnumsKeepTheirType) {
+    Any a(beans::PropertyState_DEFAULT_VALUE);
+    EXPECT_EQ(a.getValueTypeClass(), TypeClass_ENUM);
+    EXPECT_EQ(a.getValueTypeName(), OUString(u"dez.ada.vivu.beans.PropertyState"));
+    beans::PropertyState st = beans::PropertyState_DIRECT_VALUE;
+    ASSERT_TRUE(a >>= st);
+    EXPECT_EQ(st, beans::PropertyState_DEFAULT_VALUE);
+    sal_Int32 n = 5;
+    EXPECT_FALSE(a >>= n) << "an enum is no number";
+    EXPECT_FALSE(Any(sal_Int32(1)) >>= st);
+}
+
+TEST(SequenceTest, CopiesOnWriteAndHoldsBooleansAsAnArray) {
+    Sequence<OUString> a{OUString(u"x"), OUString(u"y")};
+    Sequence<OUString> b = a;
+    b[0] = OUString(u"changed");
+    EXPECT_EQ(a[0], OUString(u"x")) << "a write through a copy leaves the original alone";
+    b.realloc(3);
+    EXPECT_EQ(b.getLength(), 3);
+    EXPECT_EQ(a.getLength(), 2);
+
+    Sequence<sal_Bool> flags(3);
+    flags.getArray()[1] = true;
+    EXPECT_FALSE(flags[0]);
+    EXPECT_TRUE(flags[1]);
+    Sequence<sal_Bool> other{false, true, false};
+    EXPECT_TRUE(flags == other);
+    bool found = false;
+    for (bool f : flags) found = found || f;
+    EXPECT_TRUE(found);
+    Any held(flags);
+    Sequence<sal_Bool> back;
+    ASSERT_TRUE(held >>= back);
+    EXPECT_EQ(held.getValueTypeName(), OUString(u"[]boolean"));
+    EXPECT_TRUE(back == flags);
+}

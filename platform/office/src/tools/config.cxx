@@ -1,11 +1,13 @@
 #include <tools/config.hxx>
 
+#include "syspath.hxx"
+
 #include <fstream>
 #include <iterator>
 
 namespace {
 
-std::filesystem::path SystemPath(const String& fileName) { return std::filesystem::path(fileName.str()); }
+std::filesystem::path SystemPath(const String& fileName) { return std::filesystem::path(tools::detail::ToSystem(fileName.str())); }
 
 }  // namespace
 

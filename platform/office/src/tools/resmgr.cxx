@@ -1,5 +1,7 @@
 #include <tools/resmgr.hxx>
 
+#include "syspath.hxx"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -253,7 +255,7 @@ void ResMgr::SetSearchPath(const String& folders) {
   std::vector<fs::path> list;
   for (xub_StrLen i = 0; i < folders.GetTokenCount(';'); ++i) {
     String folder = folders.GetToken(i, ';');
-    if (!folder.IsEmpty()) list.emplace_back(folder.str());
+    if (!folder.IsEmpty()) list.emplace_back(tools::detail::ToSystem(folder.str()));
   }
   std::lock_guard lock(globals().mutex);
   globals().searchPath = std::move(list);

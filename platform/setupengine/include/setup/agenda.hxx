@@ -4,7 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -77,4 +79,30 @@ class SiAgenda {
   std::vector<std::string> done_;
   std::atomic<int> state_{0};
   std::atomic<bool> abort_{false};
+};
+
+// Runs an agenda on a thread of its own; when it is done, `finished` is called on that
+// thread (the installer posts its close-installation event from there).
+class ThreadExecuter {
+ public:
+  ThreadExecuter(SiAgenda* agenda, std::function<void(bool ok)> finished)
+      : agenda_(agenda), finished_(std::move(finished)) {}
+  ~ThreadExecuter() { join(); }
+  void create() {
+    thread_ = std::thread([this] {
+      bool ok = agenda_->Run();
+      result_.store(ok);
+      if (finished_) finished_(ok);
+    });
+  }
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  bool Result() const { return result_.load(); }
+
+ private:
+  SiAgenda* agenda_;
+  std::function<void(bool)> finished_;
+  std::thread thread_;
+  std::atomic<bool> result_{false};
 };

@@ -43,8 +43,7 @@ class SiEnvironment {
   SiEnvironment& operator=(const SiEnvironment&) = delete;
 
   // The folder the program runs from (with a trailing "/"), from /proc/self/exe; the
-  // current folder when that cannot be read. `SETUP_START_PATH` overrides it, so that the
-  // installer's pieces can run in-process against a staged folder tree.
+  // current folder when that cannot be read.
   void InitStartPath();
   // "name version", or the name alone when the version is empty.
   void SetProductName(const std::string& name, const std::string& version);

@@ -16,8 +16,8 @@
 // followed by a quoted id for every kind but Installation and InstallInfo, holds `Key = "value";` lines and
 // ends with a line "end". The first record is always Installation, so a script starts with
 // that word (never with "[", which marks the engine's old format). Values are in double
-// quotes, in which \" and \\ stand for a quote and a backslash; numbers and words may stand
-// without quotes. Kinds and keys compare without regard to ASCII case; an unknown key or
+// quotes, in which \" and \\ stand for a quote and a backslash (control characters but the
+// tab are refused); numbers and words may stand without quotes. Kinds and keys compare without regard to ASCII case; an unknown key or
 // kind is an error, so that a misspelt script is noticed at once.
 //
 // Kinds and their keys:
@@ -30,11 +30,13 @@
 //                 HOME/Folder/File whose [Group] Key names the installation folder
 //   Module        Name Parent Default (0/1) and, in a database: Installed (0/1)
 //   Directory     Name Parent
-//   File          Module Directory Name Source Size
+//   File          Module Directory Name Source Size Date (YYYYMMDD) Time (HHMMSS)
+//                 Overwrite (bits: 1 always, 2 only older, 4 never)
 //   Archive       Module Directory Name Members: an archive on the medium, unpacked into
 //                 Directory; a database lists the names it unpacked in Members
 //   Procedure     Kind (PRESELECT UI) Result (0/1): what the procedure's run answers
-//   Slide         Bitmap Text Language
+//   Slide         Bitmap Text Language Font (a font height) Offset Fade (an effect name)
+//                 Speed (SLOW, MEDIUM or FAST)
 #pragma once
 
 #include <cstdint>
@@ -93,6 +95,8 @@ struct SiDirectory {
 struct SiFile {
   std::string Id, ModuleId, DirectoryId, Name, Source;
   uint64_t Size = 0;
+  uint32_t Date = 0, Time = 0;
+  uint8_t Overwrite = 0;
   bool IsArchive = false;
   std::string Members;  // an archive's unpacked names, ";"-separated (kept by the database)
 };
@@ -104,8 +108,10 @@ struct SiProcedure {
 };
 
 struct SiSlide {
-  std::string Id, Bitmap, Text;
+  std::string Id, Bitmap, Text, Fade, Speed;
   uint16_t Language = 0;
+  uint16_t Font = 0;
+  uint16_t Offset = 0;
 };
 
 class SiCompiledScript {
@@ -119,6 +125,7 @@ class SiCompiledScript {
   SiModule* FindModule(std::string_view id);
   const SiDirectory* FindDirectory(std::string_view id) const;
   const SiProcedure* FindProcedure(std::string_view id) const;
+  const SiProcedure* FindProcedureByName(std::string_view id) const { return FindProcedure(id); }
   const SiProcedure* FindPreSelectProc() const;
   // The folder of `directoryId` below the destination, as a relative path ("" for the
   // destination itself); false when the chain of parents is broken, loops or climbs out.

@@ -84,6 +84,12 @@ class Application {
   static AllSettings GetSettings();
   static void SetSettings(const AllSettings& settings);
 
+  // The program's own file, as a system path, and its arguments (the program not counted),
+  // as the process layer has them.
+  static String GetAppFileName();
+  static sal_uInt16 GetCommandLineParamCount();
+  static String GetCommandLineParam(sal_uInt16 index);
+
   // The name the application shows in titles; empty until the application sets it.
   static void SetDisplayName(const String& name);
   static String GetDisplayName();

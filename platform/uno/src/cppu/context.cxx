@@ -27,20 +27,20 @@ public:
 
     Any getValueByName(const OUString& name) override {
         Reference<XComponentContext> delegate;
-        Any lateSpec;
+        Any lateSource;
         {
             std::lock_guard<std::mutex> g(mutex_);
             auto it = entries_.find(name);
             if (it != entries_.end()) {
                 if (!it->second.lateInit) return it->second.value;
-                lateSpec = it->second.value;
+                lateSource = it->second.value;
             } else {
                 delegate = delegate_;
             }
         }
-        if (!lateSpec.hasValue()) return delegate.is() ? delegate->getValueByName(name) : Any();
+        if (!lateSource.hasValue()) return delegate.is() ? delegate->getValueByName(name) : Any();
         // Created outside the lock: the new object may well ask this context for values.
-        Any made = createLate(lateSpec);
+        Any made = createLate(lateSource);
         std::lock_guard<std::mutex> g(mutex_);
         auto it = entries_.find(name);
         if (it == entries_.end()) return made;
@@ -104,12 +104,12 @@ private:
         bool lateInit = false;
     };
 
-    Any createLate(const Any& spec) {
+    Any createLate(const Any& source) {
         Reference<XComponentContext> self(static_cast<XComponentContext*>(this));
         Reference<lang::XSingleComponentFactory> factory;
-        if (spec >>= factory) return factory.is() ? Any(factory->createInstanceWithContext(self)) : Any();
+        if (source >>= factory) return factory.is() ? Any(factory->createInstanceWithContext(self)) : Any();
         OUString service;
-        if (spec >>= service) {
+        if (source >>= service) {
             Reference<lang::XMultiComponentFactory> sm = getServiceManager();
             if (sm.is()) return Any(sm->createInstanceWithContext(service, self));
         }

@@ -1,6 +1,10 @@
 // The out-of-line parts of references, weak objects and the current context.
 #include <cstring>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include "cppuhelper/implbase.hxx"
 #include "dez/ada/vivu/uno/XCurrentContext.hxx"
 
@@ -35,8 +39,36 @@ void throwCannotConvert(const Type& from, const Type& to) {
                            to.getTypeName());
 }
 
+// The context is released when its thread ends, so that it does not outlive the thread it
+// was set on. On Windows that is done by a fiber-local slot: the MinGW runtime may free the
+// storage of a thread_local before running its destructor, which then releases garbage.
+#if defined(_WIN32)
 namespace {
-// Released when its thread ends, so a context does not outlive the thread it was set on.
+DWORD contextSlot() {
+    static DWORD slot = FlsAlloc([](void* p) {
+        if (p) static_cast<XCurrentContext*>(p)->release();
+    });
+    return slot;
+}
+}  // namespace
+
+Reference<XCurrentContext> getCurrentContext() {
+    return Reference<XCurrentContext>(static_cast<XCurrentContext*>(FlsGetValue(contextSlot())));
+}
+
+bool setCurrentContext(const Reference<XCurrentContext>& context) {
+    XCurrentContext* fresh = context.get();
+    if (fresh) fresh->acquire();
+    auto* old = static_cast<XCurrentContext*>(FlsGetValue(contextSlot()));
+    if (!FlsSetValue(contextSlot(), fresh)) {
+        if (fresh) fresh->release();
+        return false;
+    }
+    if (old) old->release();
+    return true;
+}
+#else
+namespace {
 Reference<XCurrentContext>& current() {
     thread_local Reference<XCurrentContext> context;
     return context;
@@ -49,6 +81,7 @@ bool setCurrentContext(const Reference<XCurrentContext>& context) {
     current() = context;
     return true;
 }
+#endif
 
 }  // namespace dez::ada::vivu::uno
 
@@ -71,6 +104,10 @@ void OWeakObject::release() noexcept {
         w->release();
         m_weak.store(nullptr);
     }
+    // A destructor that hands the object out once more (a listener told of it as the event
+    // source, say) takes the count up and down again; from this high value it never comes
+    // back to 0, so the object is deleted once. Weak references can no longer reach it.
+    m_refCount.store(1 << 30, std::memory_order_relaxed);
     delete this;
 }
 

@@ -11,7 +11,24 @@
 using rtl::OUString;
 
 namespace {
+#if defined(_WIN32)
+// A fiber-local slot rather than a thread_local: see the current context in cppu/runtime.cxx.
+struct ErrorSlot {
+    DWORD slot = FlsAlloc([](void* p) { delete static_cast<OUString*>(p); });
+    ErrorSlot& operator=(const OUString& text) {
+        auto* old = static_cast<OUString*>(FlsGetValue(slot));
+        if (FlsSetValue(slot, new OUString(text))) delete old;
+        return *this;
+    }
+    operator OUString() const {
+        auto* p = static_cast<OUString*>(FlsGetValue(slot));
+        return p ? *p : OUString();
+    }
+};
+ErrorSlot lastError;
+#else
 thread_local OUString lastError;
+#endif
 }
 
 oslModule osl_loadModule(const OUString& moduleName, sal_Int32 mode) {

@@ -101,6 +101,11 @@ oslProcessError osl_executeProcess_WithRedirectedIO(const OUString& image, const
     }
     std::wstring env = environmentBlock(environment, environmentCount);
 
+    // Pipe ends for a child are inheritable until the child has them, and a child inherits
+    // every inheritable handle: two starts at once would hand each other's ends to the wrong
+    // child, whose reader then never sees the end of the data. One start at a time.
+    static std::mutex startMutex;
+    std::unique_lock<std::mutex> startLock(startMutex);
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE ours[3] = {nullptr, nullptr, nullptr}, theirs[3] = {nullptr, nullptr, nullptr};
     oslFileHandle* wanted[3] = {childInputWrite, childOutputRead, childErrorRead};
@@ -143,6 +148,7 @@ oslProcessError osl_executeProcess_WithRedirectedIO(const OUString& image, const
                              env.data(), dir.empty() ? nullptr : dir.c_str(), &si, &pi);
     DWORD error = GetLastError();
     for (HANDLE& h : theirs) if (h) CloseHandle(h), h = nullptr;
+    startLock.unlock();
     if (!ok) {
         closeAll();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY

@@ -7,6 +7,12 @@ namespace dez::ada::vivu::beans {
 
 enum PropertyState { PropertyState_DIRECT_VALUE, PropertyState_DEFAULT_VALUE, PropertyState_AMBIGUOUS_VALUE };
 
+}  // namespace dez::ada::vivu::beans
+
+SUITE_UNO_ENUM_TYPE(::dez::ada::vivu::beans::PropertyState, "dez.ada.vivu.beans.PropertyState")
+
+namespace dez::ada::vivu::beans {
+
 struct PropertyValue {
     ::rtl::OUString Name;
     sal_Int32 Handle = 0;

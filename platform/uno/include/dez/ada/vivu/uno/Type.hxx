@@ -72,7 +72,17 @@ inline const ::dez::ada::vivu::uno::Type& getCppuType(const T*) { return ::cppu:
 inline const ::dez::ada::vivu::uno::Type& getVoidCppuType() { return ::cppu::UnoType<::cppu::UnoVoidType>::get(); }
 inline const ::dez::ada::vivu::uno::Type& getBooleanCppuType() { return ::cppu::UnoType<bool>::get(); }
 
-// Declares the type of a struct, exception, enum or interface inside its class.
+// Declares the type of an enum, at namespace scope outside every namespace, since an enum
+// has no members: SUITE_UNO_ENUM_TYPE(::dez::ada::vivu::beans::PropertyState, "dez.ada.vivu.beans.PropertyState")
+#define SUITE_UNO_ENUM_TYPE(cxx, name)                                                             \
+    template <> struct cppu::UnoType<cxx> {                                                       \
+        static const ::dez::ada::vivu::uno::Type& get() {                                          \
+            static const ::dez::ada::vivu::uno::Type t(::dez::ada::vivu::uno::TypeClass_ENUM, ::rtl::OUString(u"" name)); \
+            return t;                                                                              \
+        }                                                                                          \
+    };
+
+// Declares the type of a struct, exception or interface inside its class.
 #define SUITE_UNO_TYPE(cls, name)                                                                  \
     static const ::dez::ada::vivu::uno::Type& static_type(void* = nullptr) {                      \
         static const ::dez::ada::vivu::uno::Type t(::dez::ada::vivu::uno::cls, ::rtl::OUString(u"" name)); \

@@ -1,0 +1,195 @@
+// SOActiveX, the ActiveX control that shows an office text document inside a web page or any
+// other ActiveX container. The office is reached only through automation objects behind
+// IDispatch, by name.
+#pragma once
+
+#include <windows.h>
+#include <exdisp.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "com/connection.h"
+#include "com/control.h"
+#include "com/dispatch.h"
+#include "com/holders.h"
+#include "command_address.h"
+#include "docembed.h"
+
+// The named arguments queued for the next dispatch to the office frame. The names and string
+// values are borrowed: they must outlive the dispatch (they are normally the BSTR arguments
+// of the scripting method that queues them).
+struct PendingArguments {
+  std::vector<const wchar_t*> intNames;
+  std::vector<const wchar_t*> boolNames;
+  std::vector<const wchar_t*> stringNames;
+  std::vector<std::int32_t> intValues;
+  std::vector<std::uint8_t> boolValues;
+  std::vector<const wchar_t*> stringValues;
+
+  void queueInt(const wchar_t* name, std::int32_t value) {
+    intNames.push_back(name);
+    intValues.push_back(value);
+  }
+  void queueBool(const wchar_t* name, bool value) {
+    boolNames.push_back(name);
+    boolValues.push_back(value ? 1 : 0);
+  }
+  void queueString(const wchar_t* name, const wchar_t* value) {
+    stringNames.push_back(name);
+    stringValues.push_back(value);
+  }
+  bool empty() const { return intNames.empty() && boolNames.empty() && stringNames.empty(); }
+  void clear() {
+    intNames.clear();
+    boolNames.clear();
+    stringNames.clear();
+    intValues.clear();
+    boolValues.clear();
+    stringValues.clear();
+  }
+};
+
+// The office's automation service manager.
+extern const CLSID CLSID_OfficeServiceManager;
+
+// The address loaded when the page gives none.
+extern const wchar_t kNewTextDocument[];
+
+
+class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>, public IConnectionPointContainer {
+ public:
+  SOActiveX();
+  ~SOActiveX() override;
+
+  static const com::InterfaceEntry* interfaces();
+  static HRESULT UpdateRegistry(bool doRegister);
+  static const GUID* const* GetCategoryMap();
+
+  // IDispatch: scripts always get S_OK back; the browser's quit event arrives here too.
+  STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                      EXCEPINFO* exception, UINT* argError) override;
+
+  // IOleObject, persistence and window hooks
+  STDMETHODIMP SetClientSite(IOleClientSite* site) override;
+  STDMETHODIMP InitNew() override;
+  STDMETHODIMP Load(LPSTREAM stream) override;
+  STDMETHODIMP Load(IPropertyBag* bag, IErrorLog* log) override;
+  HWND CreateControlWindow(HWND parent, const RECT& position) override;
+  HRESULT OnDrawAdvanced(com::DrawInfo& info) override;
+
+  // IConnectionPointContainer
+  STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** out) override;
+  STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint** out) override;
+
+  // ISOActiveX
+  STDMETHODIMP put_modified(VARIANT_BOOL bModified) override;
+  STDMETHODIMP get_modified(VARIANT_BOOL* pbModified) override;
+  STDMETHODIMP put_recordChange(VARIANT_BOOL bRecordChange) override;
+  STDMETHODIMP put_showChange(VARIANT_BOOL bShowChange) override;
+  STDMETHODIMP loadEx(BSTR sLoadUrl, BSTR sFilterName) override;
+  STDMETHODIMP load(BSTR sLoadUrl) override;
+  STDMETHODIMP saveEx(BSTR sSaveUrl, BSTR sFilterName) override;
+  STDMETHODIMP save(BSTR sSaveUrl) override;
+  STDMETHODIMP appendFormData(BSTR sName, BSTR sValue, BSTR sType) override;
+  STDMETHODIMP clearFormData() override;
+  STDMETHODIMP setNamingValue(BSTR sUrl, BSTR sValue) override;
+  STDMETHODIMP getNamingValue(BSTR sUrl, BSTR* sValue) override;
+  STDMETHODIMP setNamingProperty(BSTR sUrl, VARIANT aVariant) override;
+  STDMETHODIMP getNamingProperty(BSTR sUrl, VARIANT* pRetVariant) override;
+  STDMETHODIMP setAuthor(BSTR sAuthor) override;
+  STDMETHODIMP setRunFlag(int iFlag) override;
+  STDMETHODIMP setReadOnly(VARIANT_BOOL bReadOnly) override;
+  STDMETHODIMP menuContol(VARIANT_BOOL bFlag) override;
+  STDMETHODIMP getDoc(VARIANT* iDispatch) override;
+  STDMETHODIMP getView(VARIANT* iDispatch) override;
+  STDMETHODIMP createUnoService(BSTR sServiceName, VARIANT_BOOL bFlag, VARIANT* iDispatch) override;
+  STDMETHODIMP splitTableCell(BSTR sTableName, BSTR sCellName, int iCount, VARIANT_BOOL bFlag) override;
+  STDMETHODIMP insertPlugin(BSTR sUrl) override;
+  STDMETHODIMP insertDoc(BSTR sDocUrl) override;
+  STDMETHODIMP insertImage(BSTR sImageUrl) override;
+  STDMETHODIMP setNoteFieldContent(BSTR sFieldUrl, BSTR sString) override;
+  STDMETHODIMP getNoteFieldContent(BSTR sFieldUrl, BSTR* sString) override;
+  STDMETHODIMP closeDoc() override;
+  STDMETHODIMP insertStringInField(BSTR sFieldUrl, BSTR sString) override;
+  STDMETHODIMP printSwDoc() override;
+  STDMETHODIMP hideAllMenu() override;
+  STDMETHODIMP showAllMenu() override;
+  STDMETHODIMP setOAMenu(int intMenu) override;
+  STDMETHODIMP PostSave(BSTR sHost, int aPort, BSTR sUrl, BSTR sName, VARIANT_BOOL bOn) override;
+  STDMETHODIMP outImage(int nType, int nPageStt, int nPageEnd, int nScale, BSTR sPath) override;
+  STDMETHODIMP insertBreak(BSTR sFieldUrl) override;
+  STDMETHODIMP setFieldProp(BSTR sFieldName, BSTR sPropName, int sValue) override;
+  STDMETHODIMP insertCachet(BSTR sUrl, BSTR sCachetAnchor, VARIANT_BOOL bPrint, int xPoint, int yPoint) override;
+  STDMETHODIMP disableMenu() override;
+  STDMETHODIMP enableMenu() override;
+  STDMETHODIMP handMark(VARIANT_BOOL bHandMark, int iLineWidth, int iLineColor) override;
+  STDMETHODIMP setSecurityLevel(int intLevel) override;
+  STDMETHODIMP setSecurityFilter(BSTR sUrl, BSTR sFilter) override;
+  STDMETHODIMP RGBColor(int rColor, int gColor, int bColor, int* rgb) override;
+  STDMETHODIMP printControl(BSTR sUrl, VARIANT_BOOL bFlag) override;
+  STDMETHODIMP removeControl(BSTR sUrl) override;
+  STDMETHODIMP getPage(int* iPage) override;
+
+  // Automation layer: office calls by name.
+  HRESULT callMethodByName(IDispatch* object, const wchar_t* name, VARIANT* args, unsigned argCount,
+                           VARIANT* result);
+  HRESULT callMethodForObject(IDispatch* object, const wchar_t* name, VARIANT* args, unsigned argCount,
+                              com::ComPtr<IDispatch>& out);
+  HRESULT makeBridgeStruct(const wchar_t* typeName, com::ComPtr<IDispatch>& out);
+  HRESULT makeUrlStruct(const wchar_t* text, com::ComPtr<IDispatch>& out);
+  HRESULT putProperties(IDispatch* object, const wchar_t* const* names, VARIANT* values, unsigned count);
+  HRESULT getProperties(IDispatch* object, const wchar_t* const* names, VARIANT* results, unsigned count);
+  com::ComPtr<IDispatch> makeStringProperty(const wchar_t* name, const wchar_t* text);
+  com::ComPtr<IDispatch> makeShortProperty(const wchar_t* name, std::int32_t value);
+  com::ComPtr<IDispatch> makeBoolProperty(const wchar_t* name, bool flag);
+  HRESULT dispatchUrl(const wchar_t* url);
+  HRESULT fetchFrame(com::ComPtr<IDispatch>& out);
+  HRESULT fetchController(com::ComPtr<IDispatch>& out);
+  HRESULT fetchModel(com::ComPtr<IDispatch>& out);
+  HRESULT fetchText(com::ComPtr<IDispatch>& out);
+  HRESULT fetchTextCursor(com::ComPtr<IDispatch>& out);
+  HRESULT fetchViewCursor(com::ComPtr<IDispatch>& out);
+  HRESULT refreshView();
+  HRESULT sendOaFlag(std::int32_t value);
+  // The whole text in the system's ANSI code page; empty for a null or empty text.
+  static std::string toAnsi(const wchar_t* text);
+
+  // Life cycle.
+  void firePostInitialize();
+  void firePostSave();
+  void firePostLoad();
+  HRESULT loadUrlToFrame();
+  HRESULT createFrame(HWND window, int width, int height);
+  HRESULT cleanup();
+
+  // Members, in the order the rest of the control relies on.
+  com::ComPtr<IUnknown> webBrowser;
+  DWORD browserCookie = 0;
+  com::ComPtr<IDispatch> serviceManager;
+  com::ComPtr<IDispatch> officeFrame;
+  com::ComPtr<IDispatch> officeWindow;
+  com::ComPtr<IDispatch> desktop;
+  com::ComPtr<IDispatch> typeDetection;
+  com::ComPtr<IDispatch> frameLoaderFactory;
+  BSTR documentUrl = nullptr;
+  std::int32_t drawWidth = 0;
+  std::int32_t drawHeight = 0;
+  bool loadPending = false;
+  bool readOnly = false;
+  WNDCLASSA containerClass = {};
+  HWND parentWindow = nullptr;
+  HWND containerWindow = nullptr;
+  bool loadFrame = true;
+  PendingArguments pendingArguments;
+  std::string formData;
+  std::map<std::string, com::ComPtr<IDispatch>> fieldMap;
+
+ private:
+  IUnknown* Self() { return static_cast<IOleObject*>(this); }
+  void fire(DISPID id) { events_.Fire(id); }
+
+  com::ConnectionPoint<16> events_{this, DIID__ISOActiveXEvents};
+};

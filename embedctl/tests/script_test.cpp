@@ -1,0 +1,67 @@
+// The control as a page's script meets it (the system's JScript through cscript), and with
+// the office in a process of its own.
+#include <gtest/gtest.h>
+
+#include "comhost.h"
+#include "docembed.h"
+#include "fixture.h"
+#include "wintest.h"
+
+namespace {
+
+std::wstring SystemProgram(const wchar_t* name) {
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  return std::wstring(system) + L"\\" + name;
+}
+
+TEST(Script, CreatedByProgIdAndCalledLateBound) {
+  wintest::ScratchFolder scratch;
+  const std::wstring script = scratch.Make(L"page.js");
+  // Exit codes tell the steps apart: an uncaught script error ends cscript with another one.
+  wintest::WriteFile(script,
+                     "var c = new ActiveXObject(\"docembed.SOActiveX\");\r\n"
+                     "c.load(\"file:///c:/a.sxw\");\r\n"
+                     "c.RGBColor(1, 2, 3);\r\n"
+                     "c.PostSave(\"host\", 80, \"/save\", \"doc\", true);\r\n"
+                     "c.modified = true;\r\n"
+                     "var m = c.modified;\r\n"
+                     "c.closeDoc();\r\n"
+                     "var unknownFails = false;\r\n"
+                     "try { c.noSuchMethod(); } catch (e) { unknownFails = true; }\r\n"
+                     "WScript.Quit(unknownFails ? 7 : 8);\r\n");
+  auto run = wintest::Run(SystemProgram(L"cscript.exe"), L"//nologo \"" + script + L"\"", 60000);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 7u) << "every call of the control returns S_OK to the script";
+}
+
+// The office as a local server: activation, the frame built across processes, the office's
+// window inside the control's, and nothing left over in the office afterwards.
+TEST(CrossProcess, ActivatesWithTheOfficeInAnotherProcess) {
+  fixture::UseOffice(fixture::Office::kLocalServer);
+  {
+    auto office = fixture::OfficeManager();
+    ASSERT_TRUE(office) << "the fake office's server did not start";
+    fixture::ResetOffice();
+    {
+      comhost::Container host;
+      ASSERT_EQ(host.Create(CLSID_SOActiveX), S_OK);
+      ASSERT_EQ(host.Load({{L"DocUrl", L"file:///c:/remote.sxw"}}), S_OK);
+      ASSERT_EQ(host.Activate(), S_OK);
+      EXPECT_EQ(host.events(), std::vector<DISPID>{1});
+      EXPECT_EQ(fixture::Lines(fixture::Dispatches()), L"file:///c:/remote.sxw [ReadOnly=VT_BOOL 0]\n");
+      HWND officeWindow = fixture::OfficeWindow();
+      ASSERT_TRUE(IsWindow(officeWindow));
+      DWORD officeProcess = 0;
+      GetWindowThreadProcessId(officeWindow, &officeProcess);
+      EXPECT_NE(officeProcess, GetCurrentProcessId());
+      HWND container = FindWindowExA(host.controlWindow(), nullptr, "SOParentWindow", "OfficeContainer");
+      EXPECT_EQ(GetParent(officeWindow), container);
+      host.Close();
+    }
+    EXPECT_EQ(fixture::LiveObjects(), 0) << fixture::OfficeLog();
+  }
+  fixture::UseOffice(fixture::Office::kInProcess);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The ".lock" file in the user installation: who runs an office on it, from which machine,
+// since when. A user installation in a shared home folder can be reached from several
+// machines; the single-instance pipe only finds an office on this one.
+//
+// Format: an ini file, group "Lockdata", keys "User", "Host", "Stamp" (32 upper-case hex
+// digits) and "Time" (the C library's ctime text, 24 characters), values in ASCII.
+#pragma once
+
+#include <rtl/ustring.hxx>
+#include <tools/string.hxx>
+
+namespace desktop {
+
+class UserLockFile {
+ public:
+  // Locates the user installation through the office bootstrap and tries to create the file.
+  UserLockFile();
+  // For a given user installation (a file URL).
+  explicit UserLockFile(const rtl::OUString& userInstallationUrl);
+  ~UserLockFile();
+  UserLockFile(const UserLockFile&) = delete;
+  UserLockFile& operator=(const UserLockFile&) = delete;
+
+  // May this process go on with the user installation? A lock of this user on this machine
+  // (left by a crash) is taken over; a foreign one only when the user says yes.
+  bool Check();
+  bool IsOwnLock();
+  short AskUser();
+  // Writes this process's record; false when it could not be written.
+  bool WriteRecord();
+  // Deletes the file when this process owns it and it still holds this process's record.
+  bool Remove();
+
+  const rtl::OUString& GetURL() const { return url_; }
+  const ByteString& GetStamp() const { return stamp_; }
+  const ByteString& GetTime() const { return time_; }
+  bool OwnsLock() const { return ownsLock_; }
+  bool FileExisted() const { return fileExisted_; }
+
+ private:
+  void Create();
+  bool CreateExclusive();
+  bool HoldsOurRecord();
+
+  rtl::OUString url_;
+  String path_;  // system path, empty when the user installation is unknown
+  bool ownsLock_ = false;
+  bool fileExisted_ = false;
+  ByteString stamp_;
+  ByteString time_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,209 @@
+// The installer's application object: the whole state of one setup run. The program holds
+// exactly one (aSetupApp in main.cxx); tests make their own, one at a time.
+#pragma once
+
+#include <setup/environment.hxx>
+
+#include <dez/ada/vivu/lang/XMultiServiceFactory.hxx>
+
+#include <tools/resmgr.hxx>
+#include <tools/string.hxx>
+#include <vcl/link.hxx>
+#include <vcl/svapp.hxx>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class SiAgenda;
+class SiCompiledScript;
+class ResponseFile;
+class Evil;
+struct SiProfileItem;
+
+// The usage request of the command line.
+enum SetupParameter : int32_t {
+  SETUPPARAM_NONE = 0,
+  SETUPPARAM_SHORTUSAGE = 27,
+  SETUPPARAM_HELP = 28,
+};
+
+// Option codes of GetParameter.
+enum : int32_t {
+  OPT_IGNORED = 0,
+  OPT_CRC = 1, OPT_NET, OPT_VIRTUAL, OPT_VERBOSE, OPT_DEBUG, OPT_NOEXIT, OPT_RSPA, OPT_RSP1, OPT_RSP2,
+  OPT_MSET, OPT_R, OPT_SDUMP, OPT_OFFICEMODE, OPT_REPAIR, OPT_REINSTALL, OPT_DEINSTALL, OPT_NOREG,
+  OPT_AUSE, OPT_EVIL, OPT_UNOEVIL, OPT_D, OPT_F, OPT_DONTDELETETEMP, OPT_PATCH, OPT_UPDATE, OPT_NOGUI,
+  OPT_SHORTUSAGE = 27, OPT_HELP = 28, OPT_LANGUAGE = 29, OPT_UNKNOWN = 30,
+};
+
+// The run modes of Main, in the order they are tested.
+enum SetupRunMode {
+  RUN_NONE, RUN_CRC, RUN_RESPONSEINI, RUN_SDUMP, RUN_RSPA, RUN_REPAIR, RUN_RESPONSE, RUN_INTERACTIVE,
+};
+
+// User events of the run.
+enum : unsigned long {
+  EVENT_START = 10,
+  EVENT_END = 42,
+  EVENT_EXIT = 45,
+  EVENT_INSTALL = 52,
+  EVENT_MODIFY = 53,
+  EVENT_UNINSTALL = 54,
+  EVENT_REPAIR = 55,
+};
+
+// Message boxes and questions. The installer's windows come later; until then a box is its
+// text on standard error and a question takes its preselected answer, unless a test set an
+// answerer.
+class SetupBoxes {
+ public:
+  typedef bool (*Answerer)(const String& text);
+  static void SetAnswerer(Answerer answerer);
+  static void Error(const String& title, const String& text);
+  static void Info(const String& title, const String& text);
+  // Yes and No, No preselected.
+  static bool Ask(const String& text);
+  // The texts shown so far (for tests).
+  static std::vector<String>& Shown();
+};
+
+class SetupApp : public Application {
+ public:
+  SetupApp();
+  ~SetupApp() override;
+
+  void Main() override;
+  // The command line the run reads (the toolkit's own lacks one).
+  // The arguments come from the process layer (the program's main hands them over); tests
+  // stage a command line of their own here.
+  void SetCommandLine(const std::vector<std::string>& args);
+  sal_uInt16 GetCommandLineParamCount() const { return Application::GetCommandLineParamCount(); }
+  ByteString GetCommandLineParam(sal_uInt16 index) const;
+
+  bool IsResponseMode() const { return !pEnv->ResponsePath.empty(); }
+
+  // Command line and setup.ini.
+  void ReadParams(String& error, SetupParameter& parameter);
+  int32_t GetParameter(const ByteString& argument) const;
+  bool GetAdditionalParam(sal_uInt16& index, ByteString& value) const;
+  void ShowUsage(SetupParameter parameter);
+  String UsageText(SetupParameter parameter) const;
+
+  // Resources.
+  bool LoadResources();
+  String ResString(sal_uInt16 id) const;
+  String PatchResString(sal_uInt16 id) const;
+
+  // Script discovery.
+  bool FindAndReadScript();
+  bool ReadScript(const std::string& file);
+  bool ReadScript(const std::string& file, SiCompiledScript* script);
+  void SimpleFindAndReadScript();
+  static bool GetValue(const std::string& line, const char* key, std::string& value);
+  std::string GetValue(const SiProfileItem* item, const std::string& fallback) const;
+  void CheckForUpdate();
+  void CheckLanguage() {}
+  void PrepareLanguageContext();
+  std::string GetUpdateDestURL() const;
+  void ShowScriptNotFound();
+
+  // Events.
+  void PostUserEvent(unsigned long event);
+  void HandleUserEvents();
+  void UserEvent(unsigned long event);
+  DECL_LINK(ExitHdl, void*);
+  DECL_LINK(EventHdl, void*);
+
+  SetupRunMode GetRunMode() const { return runMode_; }
+  // The run mode the options and the files beside the program ask for.
+  SetupRunMode ChooseRunMode();
+  int ExitCode() const;
+
+  // State, as the rest of the installer reaches it.
+  std::unique_ptr<Evil> pEvilThreads[7];
+  ResMgr* pResMgr = nullptr;
+  ResMgr* pPatchResMgr = nullptr;
+  void* pWindow = nullptr;  // the main window comes with the installer's windows
+  std::atomic<bool> bReadingScript{false};
+  std::unique_ptr<SiEnvironment> pEnv;
+  std::unique_ptr<SiCompiledScript> pScript;
+  std::unique_ptr<SiCompiledScript> pOldScript;
+  std::unique_ptr<SiAgenda> pAgenda;
+  std::unique_ptr<ResponseFile> pResponseFile;
+  bool bAgendaRunning = false, bExitQuery = false, bCrcCheck = false, bOfficeRepair = false;
+  bool bAppServer = false, bResponseWizard = false, bNoGUI = false, bNoGUIRequested = false;
+  bool bLanguageGiven = false;
+  std::string aDestParam, aUpdatePath, aFollowProgram, aSourceParam;
+  int32_t nLanguage = 0;
+  sal_uInt16 nWorkstationCount = 0, nWorkstationIndex = 0;
+  String aPatchName;
+  // Set by the run that read "response.ini"; only then may the file go.
+  std::string aResponseIniRead;
+  bool bResponseRunDone = false;
+  bool bUnoBootstrapFailed = false;
+  std::string aUnoError;
+
+ private:
+  bool FindDatabase(const std::string& startFolder, std::string* found) const;
+  void RunMode(SetupRunMode mode);
+
+  std::recursive_mutex aEventMutex;
+  std::vector<unsigned long> pendingEvents_;
+  bool failed_ = false;  // the run ended on an error that raised no critical error
+  SetupRunMode runMode_ = RUN_NONE;
+};
+
+extern SetupApp* pSetupApp;
+
+// File-scope state of the run.
+extern bool bResponseWizardPath, bEvil, bScriptDump, bRepair, bOfficeModeOption, bApplicationEnding;
+extern std::string aModuleSetName;
+
+namespace setup {
+
+// The resource hook: fills the four product placeholders in one left-to-right pass, so a
+// product name that holds a placeholder cannot make it loop.
+void ResourceHook_Setup(String& text);
+String FillPlaceholders(const String& text, const String& productName, const String& productVersion,
+                        const String& patchName, const String& previousVersion);
+// The language number of a resource file name (the two digits after "set645"); `fallback`
+// when the name is too short for them or they are no digits.
+int32_t LanguageFromResourceName(const std::string& fileName, int32_t fallback);
+ResMgr* LoadResourcesByName(const char* name, LanguageType& language);
+LanguageType Lang2LangType(int32_t language);
+
+// The X server's font path: true when elements had to be dropped. Without a display it
+// prints "cannot connect to X server" and ends the process with -1.
+bool check_fontpath();
+
+void* InitTestToolLib();
+void DeInitTestToolLib(void* handle);
+
+// The component runtime's start; false, with the reason, when it fails. The service
+// manager it makes is the process's service factory.
+bool BootstrapUno(std::string* error);
+
+// Whether the installed database at `path` may steer a run: a regular file that others
+// cannot write, in a folder others cannot write.
+bool IsTrustedDatabase(const std::string& path, std::string* why);
+// Creates a probe file in `folder` without following links and removes it again; false
+// when the folder cannot be written (EACCES, EPERM, EROFS), with `definite` cleared when
+// the answer is unknown for another reason.
+bool ProbeWritable(const std::string& folder, bool* definite);
+// The header of a script, read without compiling it: the first line starts with
+// "Installation", up to 20 lines of `key = value;` follow, "end" closes it.
+struct ScriptHeader {
+  std::string productName, productVersion;
+  bool hasName = false, hasVersion = false, patch = false;
+};
+bool ReadScriptHeader(const std::string& bytes, ScriptHeader* header);
+// Runs "dbversion" (found on PATH) and compares its output with `version`.
+bool isDBVersionOlder(const std::string& version);
+
+String ToUnicode(const std::string& text);
+std::string FromUnicode(const String& text);
+
+}  // namespace setup

@@ -1,0 +1,422 @@
+// The application shell: start-up, the choice of the run mode, and the user events.
+#include "setupapp.hxx"
+
+#include <comphelper/processfactory.hxx>
+
+#include <setup/agenda.hxx>
+#include <setup/critical.hxx>
+#include <setup/fileutil.hxx>
+#include <setup/responsefile.hxx>
+#include <setup/script.hxx>
+#include <setup/sihelp.hxx>
+
+#include <cppuhelper/bootstrap.hxx>
+#include <osl/thread.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+SetupApp* pSetupApp = nullptr;
+bool bEvil = false, bScriptDump = false, bRepair = false, bOfficeModeOption = false, bApplicationEnding = false;
+std::string aModuleSetName;
+
+// Memory stress of -EVIL: endlessly fills and frees blocks of growing size.
+class Evil {
+ public:
+  Evil() : thread_([this] { run(); }) { thread_.detach(); }
+
+ private:
+  void run() {
+    std::vector<std::unique_ptr<unsigned char[]>> blocks;
+    blocks.reserve(16);
+    while (true) {
+      size_t size = 1;
+      while (blocks.size() <= 300) {
+        auto block = std::make_unique<unsigned char[]>(size);
+        std::fill_n(block.get(), size, 0x77);
+        blocks.push_back(std::move(block));
+        size += 10;
+      }
+      blocks.clear();
+    }
+  }
+  std::thread thread_;
+};
+
+namespace {
+
+SetupBoxes::Answerer answerer = nullptr;
+
+void Show(const char* kind, const String& title, const String& text) {
+  SetupBoxes::Shown().push_back(text);
+  std::string t = setup::FromUnicode(title), m = setup::FromUnicode(text);
+  std::fprintf(stderr, "%s%s%s\n", kind, t.empty() ? "" : (t + ": ").c_str(), m.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+void SetupBoxes::SetAnswerer(Answerer a) { answerer = a; }
+std::vector<String>& SetupBoxes::Shown() {
+  static std::vector<String> shown;
+  return shown;
+}
+void SetupBoxes::Error(const String& title, const String& text) { Show("setup: ", title, text); }
+void SetupBoxes::Info(const String& title, const String& text) { Show("setup: ", title, text); }
+bool SetupBoxes::Ask(const String& text) {
+  Show("setup: ", String(), text);
+  return answerer ? answerer(text) : false;
+}
+
+namespace setup {
+
+void* InitTestToolLib() {
+  char exe[4096];
+  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return nullptr;
+  std::string path(exe, size_t(n));
+  path = path.substr(0, path.rfind('/') + 1) + "libsts645li.so";
+  if (!setup::IsFile(path)) return nullptr;
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return nullptr;
+  if (auto create = reinterpret_cast<void (*)()>(::dlsym(handle, "CreateRemoteControl"))) create();
+  return handle;
+}
+
+void DeInitTestToolLib(void* handle) {
+  if (!handle) return;
+  if (auto destroy = reinterpret_cast<void (*)()>(::dlsym(handle, "DestroyRemoteControl"))) destroy();
+  ::dlclose(handle);
+}
+
+// The component runtime's start. The type files that UNO_TYPES names (blank-separated paths
+// or file URLs) must exist, as the runtime reads its types from them.
+bool BootstrapUno(std::string* error) {
+  namespace uno = dez::ada::vivu::uno;
+  try {
+    if (const char* types = std::getenv("UNO_TYPES")) {
+      std::string list = types;
+      size_t start = 0;
+      while (start < list.size()) {
+        size_t end = list.find(' ', start);
+        std::string file = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? list.size() : end + 1;
+        if (file.empty()) continue;
+        std::string path = file.rfind("file://", 0) == 0 ? file.substr(7) : file;
+        if (!setup::IsFile(path)) throw uno::Exception(rtl::OUString(ToUnicode("Cannot open the type file " + file)));
+      }
+    }
+    uno::Reference<uno::XComponentContext> context = cppu::defaultBootstrap_InitialComponentContext();
+    uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory> factory(context->getServiceManager(), uno::UNO_QUERY_THROW);
+    comphelper::setProcessServiceFactory(factory);
+    return true;
+  } catch (const uno::Exception& e) {
+    *error = ByteString(String(e.Message), RTL_TEXTENCODING_ASCII_US).str();
+    return false;
+  }
+}
+
+}  // namespace setup
+
+SetupApp::SetupApp() : pEnv(std::make_unique<SiEnvironment>()) {
+  pSetupApp = this;
+  Critical::AllocStaticInstance();
+  Critical::GetStaticInstance()->SetFlag(Critical::NOGUI, false);
+}
+
+SetupApp::~SetupApp() {
+  if (ResMgr::GetDefault() == pResMgr) ResMgr::SetDefault(nullptr);
+  if (ResMgr::GetReadStringHook() == &setup::ResourceHook_Setup) ResMgr::SetReadStringHook(nullptr);
+  delete pResMgr;
+  delete pPatchResMgr;
+  if (pSetupApp == this) pSetupApp = nullptr;
+  Critical::DeleteStaticInstance();
+}
+
+int SetupApp::ExitCode() const { return failed_ ? 1 : Critical::GetStaticInstance()->ExitCode(); }
+
+void SetupApp::PostUserEvent(unsigned long event) {
+  if (!bNoGUI) {
+    Application::PostUserEvent(LINK(this, SetupApp, EventHdl), reinterpret_cast<void*>(event));
+    return;
+  }
+  std::lock_guard<std::recursive_mutex> lock(aEventMutex);
+  pendingEvents_.push_back(event);
+}
+
+void SetupApp::HandleUserEvents() {
+  while (true) {
+    unsigned long event;
+    {
+      std::lock_guard<std::recursive_mutex> lock(aEventMutex);
+      if (pendingEvents_.empty()) return;
+      event = pendingEvents_.front();
+      pendingEvents_.erase(pendingEvents_.begin());
+    }
+    UserEvent(event);
+  }
+}
+
+IMPL_LINK(SetupApp, EventHdl, void*, data) {
+  UserEvent(reinterpret_cast<unsigned long>(data));
+  return 0;
+}
+
+IMPL_LINK(SetupApp, ExitHdl, void*, accelerator) {
+  if (accelerator) return 0;  // full-screen switching comes with the main window
+  if (bAgendaRunning) {
+    bExitQuery = true;
+    if (SetupBoxes::Ask(ResString(1006))) {
+      bAgendaRunning = false;
+      if (pAgenda) pAgenda->SetAbort();
+    }
+    bExitQuery = false;
+  } else {
+    PostUserEvent(EVENT_END);
+  }
+  return 0;
+}
+
+void SetupApp::UserEvent(unsigned long event) {
+  if (bApplicationEnding || bReadingScript) return;
+  SiEnvironment& env = *pEnv;
+  switch (event) {
+    case EVENT_START: {
+      CheckForUpdate();
+      SiHelp::InitMigration();
+      env.InitRecycle();
+      if (env.InstallMode == IM_PATCH) SiHelp::KillQuickStarter();
+      // The wizard comes with the installer's windows; what it would start from, meanwhile.
+      std::string what = env.InstallMode == IM_PATCH ? "patch of the installation in " + env.DestPath
+                         : env.UpdateFound           ? "update of the installation in " + env.InstallPath
+                         : env.NewInstallation       ? "new installation into " + env.DestPath
+                                                     : "installed in " + env.InstallPath;
+      std::printf("setup: %s: %s\n", env.DisplayName.c_str(), what.c_str());
+      if (env.ReadOnlyDest) std::printf("setup: %s cannot be written\n", env.InstallPath.c_str());
+      std::fflush(stdout);
+      PostUserEvent(EVENT_END);
+      break;
+    }
+    case EVENT_END:
+      if (pAgenda) {
+        if (!bNoGUI && !SetupBoxes::Ask(ResString(1006))) break;
+        pAgenda->SetAbort();
+        break;
+      }
+      bApplicationEnding = true;
+      if (!bNoGUI) Application::Quit();
+      break;
+    case EVENT_EXIT:
+      ExitHdl(nullptr);
+      break;
+    case EVENT_INSTALL:
+    case EVENT_MODIFY:
+    case EVENT_UNINSTALL:
+    case EVENT_REPAIR:
+      // The runs come with the next version of the installer. Until then a run that was
+      // asked for ends as failed, so an unattended one is not mistaken for done.
+      std::fprintf(stderr, "setup: this setup does not carry out installation runs yet\n");
+      failed_ = true;
+      PostUserEvent(EVENT_END);
+      break;
+    default:
+      PostUserEvent(EVENT_END);
+      break;
+  }
+}
+
+SetupRunMode SetupApp::ChooseRunMode() {
+  if (bCrcCheck) return RUN_CRC;
+  if (setup::IsFile(pEnv->StartPath + "response.ini") ||
+      (!pEnv->SourcePath.empty() && setup::IsFile(setup::Join(pEnv->SourcePath, "response.ini"))))
+    return RUN_RESPONSEINI;
+  if (bScriptDump) return RUN_SDUMP;
+  if (bResponseWizard) return RUN_RSPA;
+  if (bRepair) return RUN_REPAIR;
+  if (IsResponseMode()) return RUN_RESPONSE;
+  return RUN_INTERACTIVE;
+}
+
+void SetupApp::RunMode(SetupRunMode mode) {
+  SiEnvironment& env = *pEnv;
+  Critical* critical = Critical::GetStaticInstance();
+  auto loop = [&]() {
+    if (bNoGUI)
+      HandleUserEvents();
+    else
+      Application::Execute();
+  };
+  switch (mode) {
+    case RUN_CRC:
+    case RUN_RSPA:
+      PostUserEvent(EVENT_START);
+      loop();
+      break;
+    case RUN_RESPONSEINI: {
+      std::string file = pEnv->StartPath + "response.ini";
+      if (!setup::IsFile(file)) file = setup::Join(env.SourcePath, "response.ini");
+      if (bNoGUI) {
+        critical->Error(Critical::NEEDSGUI, "");
+        break;
+      }
+      PostUserEvent(EVENT_INSTALL);
+      loop();
+      // Prepared answers may lie on a shared medium: only a run that used them removes them.
+      if (bResponseRunDone && aResponseIniRead == file) std::remove(file.c_str());
+      break;
+    }
+    case RUN_SDUMP: {
+      std::string folder = aDestParam.empty() ? env.SourcePath
+                           : aDestParam.front() == '/' ? aDestParam
+                                                       : setup::Join(env.SourcePath, aDestParam);
+      std::error_code ec;
+      std::filesystem::create_directories(folder, ec);
+      std::string error;
+      if (!SiHelp::ModuleDump(*pScript, setup::Join(folder, "script.htm"), &error))
+        std::fprintf(stderr, "setup: %s\n", error.c_str());
+      ExitHdl(nullptr);
+      break;
+    }
+    case RUN_REPAIR:
+      if (bNoGUI) {
+        critical->Error(Critical::NEEDSGUI, "");
+        break;
+      }
+      env.InstallType = 6;
+      PostUserEvent(EVENT_REPAIR);
+      loop();
+      break;
+    case RUN_RESPONSE: {
+      pResponseFile = std::make_unique<ResponseFile>(pEnv.get(), pScript.get());
+      env.ResponseRun = true;
+      if (!pResponseFile->Read()) {
+        critical->Error(Critical::RESPONSEFILE, env.ResponsePath);
+        break;
+      }
+      PostUserEvent(pResponseFile->ProcessEvents());
+      loop();
+      break;
+    }
+    case RUN_INTERACTIVE:
+      if (bOfficeModeOption && env.InstallMode != IM_NETWORK) bOfficeRepair = true;
+      if (!bNoGUI && !env.Local) {
+        bool go = true;
+        if (::getuid() != 0) {
+          String text = ResString(1029);
+          text.SearchAndReplace(String::CreateFromAscii("%1"), setup::ToUnicode(env.DisplayName));
+          go = SetupBoxes::Ask(text);
+        }
+        if (go) {
+          mode_t mask = ::umask(0);
+          ::umask(mask);
+          if (mask & ~mode_t(022)) {
+            // The display name (with the version) takes the first placeholder, so the text
+            // is read past the hook and filled in here.
+            ResHookProc hook = ResMgr::GetReadStringHook();
+            ResMgr::SetReadStringHook(nullptr);
+            String text = ResString(1031);
+            ResMgr::SetReadStringHook(hook);
+            text.SearchAndReplace(String::CreateFromAscii("%PRODUCTNAME"), setup::ToUnicode(env.DisplayName));
+            if (hook) hook(text);
+            go = SetupBoxes::Ask(text);
+          }
+        }
+        if (!go) {
+          Application::Quit();
+          break;
+        }
+      }
+      PostUserEvent(EVENT_START);
+      loop();
+      break;
+    case RUN_NONE:
+      break;
+  }
+}
+
+void SetupApp::Main() {
+  Critical* critical = Critical::GetStaticInstance();
+  SiEnvironment& env = *pEnv;
+
+  // 1. The component runtime.
+  if (!setup::BootstrapUno(&aUnoError)) {
+    critical->SetLogFileName("Setup_err.txt");
+    critical->SetFlag(Critical::LOGFILE, true);
+    critical->WriteLog(aUnoError);
+    bUnoBootstrapFailed = true;
+  }
+  // 2.-4. Start folder, command line, texts.
+  env.InitStartPath();
+  String error;
+  SetupParameter parameter = SETUPPARAM_NONE;
+  ReadParams(error, parameter);
+  if (!LoadResources()) critical->Error(Critical::RESOURCES, "");
+
+  // 5. With or without a user interface.
+  if (!critical->GetFlag(Critical::DEBUG) && IsResponseMode() &&
+      (env.ResponseKind == 1 || env.ResponseKind == 2 || bNoGUIRequested)) {
+    bNoGUI = true;
+    env.UserInterface = false;
+  } else {
+    if (setup::check_fontpath()) std::fprintf(stderr, "error in fontpath (salvaged)\n");
+  }
+  void* testTool = setup::InitTestToolLib();
+  env.SetUILanguage(uint16_t(nLanguage));
+
+  // 10. A bad command line or a request for help ends here.
+  if (!error.IsEmpty()) {
+    SetupBoxes::Error(String(), error);
+    failed_ = true;
+    return;
+  }
+  if (parameter == SETUPPARAM_SHORTUSAGE || parameter == SETUPPARAM_HELP) {
+    ShowUsage(parameter);
+    return;
+  }
+  // 11. Memory stress.
+  if (bEvil)
+    for (auto& evil : pEvilThreads) evil = std::make_unique<Evil>();
+
+  // 12. The script.
+  if (!FindAndReadScript()) {
+    ExitHdl(nullptr);
+    failed_ = true;
+    return;
+  }
+  if (bUnoBootstrapFailed) {
+    String text;
+    if (env.NewInstallation) {
+      text = ResString(4045);
+    } else {
+      text = ResString(4046);
+      text.SearchAndReplaceAll(String::CreateFromAscii("%1"), setup::ToUnicode(env.SourcePath));
+    }
+    if (!IsResponseMode()) SetupBoxes::Error(String::CreateFromAscii("setup"), text);
+    critical->Error(Critical::UNO, setup::FromUnicode(text));
+  }
+  if (!bNoGUI && env.InstallMode == IM_APPSERVER && !(bResponseWizard || env.ResponseKind != 0 || bCrcCheck)) {
+    SetupBoxes::Error(String(), ResString(4044));
+    Application::Quit();
+  }
+  if (env.NewInstallation && !env.ServerSource) {
+    env.InstallType = 1;
+    if (SiModule* root = pScript->GetRootModule()) root->Select(6);
+  }
+
+  // 13. Exactly one run mode.
+  runMode_ = ChooseRunMode();
+  RunMode(runMode_);
+  if (runMode_ == RUN_CRC || runMode_ == RUN_SDUMP) {
+    setup::DeInitTestToolLib(testTool);
+    return;
+  }
+  // 14. The common end.
+  setup::DeInitTestToolLib(testTool);
+  comphelper::setProcessServiceFactory(nullptr);
+}

@@ -1,0 +1,164 @@
+// Byte streams: files and memory, read and written in bytes and in lines.
+//
+// A stream keeps the first error that happens (GetError) until ResetError; while it holds
+// one, reads give nothing and writes write nothing, so a failure in the middle of a file is
+// never followed by a silently shortened remainder. The end of the data is no error (IsEof).
+// Writes to files are buffered: a full disk may show only at Flush or Close, which report it.
+#pragma once
+
+#include <tools/string.hxx>
+
+#include <cstdio>
+#include <vector>
+
+typedef sal_uInt16 StreamMode;
+inline constexpr StreamMode STREAM_READ = 0x0001;
+inline constexpr StreamMode STREAM_WRITE = 0x0002;
+inline constexpr StreamMode STREAM_NOCREATE = 0x0004;  // writing: fail when the file is missing
+inline constexpr StreamMode STREAM_TRUNC = 0x0008;     // writing: start with an empty file
+inline constexpr StreamMode STREAM_SHARE_DENYNONE = 0x0100;
+inline constexpr StreamMode STREAM_SHARE_DENYREAD = 0x0200;  // (Windows) others may not read
+inline constexpr StreamMode STREAM_SHARE_DENYWRITE = 0x0400;
+inline constexpr StreamMode STREAM_SHARE_DENYALL = 0x0800;
+inline constexpr StreamMode STREAM_READWRITE = STREAM_READ | STREAM_WRITE;
+inline constexpr StreamMode STREAM_STD_READ = STREAM_READ | STREAM_SHARE_DENYNONE;
+inline constexpr StreamMode STREAM_STD_WRITE = STREAM_WRITE | STREAM_SHARE_DENYALL;
+inline constexpr StreamMode STREAM_STD_READWRITE = STREAM_READWRITE | STREAM_SHARE_DENYNONE;
+
+typedef sal_uInt32 ErrCode;
+inline constexpr ErrCode ERRCODE_NONE = 0;
+inline constexpr ErrCode SVSTREAM_OK = 0;
+inline constexpr ErrCode SVSTREAM_GENERALERROR = 1;
+inline constexpr ErrCode SVSTREAM_FILE_NOT_FOUND = 2;
+inline constexpr ErrCode SVSTREAM_PATH_NOT_FOUND = 3;
+inline constexpr ErrCode SVSTREAM_ACCESS_DENIED = 4;
+inline constexpr ErrCode SVSTREAM_SHARING_VIOLATION = 5;
+inline constexpr ErrCode SVSTREAM_INVALID_PARAMETER = 6;
+inline constexpr ErrCode SVSTREAM_READ_ERROR = 7;
+inline constexpr ErrCode SVSTREAM_WRITE_ERROR = 8;
+inline constexpr ErrCode SVSTREAM_DISK_FULL = 9;
+inline constexpr ErrCode SVSTREAM_OUTOFMEMORY = 10;
+inline constexpr ErrCode SVSTREAM_INVALID_ACCESS = 11;  // read on a write-only stream and the like
+
+inline constexpr sal_uInt64 STREAM_SEEK_TO_BEGIN = 0;
+inline constexpr sal_uInt64 STREAM_SEEK_TO_END = ~sal_uInt64(0);
+
+enum LineEnd { LINEEND_CR, LINEEND_LF, LINEEND_CRLF };
+// The line end of text files written on this system.
+LineEnd GetSystemLineEnd();
+
+class SvStream {
+ public:
+  SvStream(const SvStream&) = delete;
+  SvStream& operator=(const SvStream&) = delete;
+  virtual ~SvStream() = default;
+
+  ErrCode GetError() const { return error_; }
+  // Keeps the first error: a later one does not hide what went wrong first.
+  void SetError(ErrCode error) {
+    if (error_ == SVSTREAM_OK) error_ = error;
+  }
+  void ResetError() {
+    error_ = SVSTREAM_OK;
+    eof_ = false;
+  }
+  bool IsEof() const { return eof_; }
+  bool good() const { return error_ == SVSTREAM_OK && !eof_; }
+  StreamMode GetStreamMode() const { return mode_; }
+  bool IsWritable() const { return (mode_ & STREAM_WRITE) != 0; }
+
+  // The number of bytes read; fewer than asked at the end of the data (IsEof) or on an error.
+  sal_Size Read(void* data, sal_Size size);
+  sal_Size Write(const void* data, sal_Size size);
+  // STREAM_SEEK_TO_END goes to the end; returns the new position.
+  sal_uInt64 Seek(sal_uInt64 position);
+  sal_uInt64 SeekRel(sal_Int64 offset);
+  sal_uInt64 Tell() const { return position_; }
+  bool Flush();
+
+  // A line ends at LF, CR or CR LF; the line end is not part of the text. False when no line
+  // was left to read. A line longer than a string holds comes back in pieces.
+  bool ReadLine(ByteString& line);
+  bool ReadByteStringLine(String& line, rtl_TextEncoding encoding);
+  // Writes the text and the stream's line end.
+  bool WriteLine(const ByteString& line);
+  bool WriteByteStringLine(const String& line, rtl_TextEncoding encoding);
+  void SetLineDelimiter(LineEnd lineEnd) { lineEnd_ = lineEnd; }
+  LineEnd GetLineDelimiter() const { return lineEnd_; }
+
+  SvStream& operator>>(char& c);
+  SvStream& operator>>(sal_uInt8& c);
+  SvStream& operator<<(char c) { return Put(&c, 1); }
+  SvStream& operator<<(const char* text);
+  SvStream& operator<<(const ByteString& text) { return Put(text.GetBuffer(), text.Len()); }
+
+ protected:
+  SvStream() = default;
+  // The medium: each moves `position_` by what it did and reports errors with SetError.
+  virtual sal_Size GetData(void* data, sal_Size size) = 0;
+  virtual sal_Size PutData(const void* data, sal_Size size) = 0;
+  virtual sal_uInt64 SeekPos(sal_uInt64 position) = 0;
+  virtual bool FlushData() { return true; }
+
+  StreamMode mode_ = 0;
+  sal_uInt64 position_ = 0;
+
+ private:
+  SvStream& Put(const void* data, sal_Size size) {
+    Write(data, size);
+    return *this;
+  }
+
+  ErrCode error_ = SVSTREAM_OK;
+  bool eof_ = false;
+  LineEnd lineEnd_ = GetSystemLineEnd();
+};
+
+class SvFileStream : public SvStream {
+ public:
+  SvFileStream() = default;
+  SvFileStream(const String& fileName, StreamMode mode) { Open(fileName, mode); }
+  ~SvFileStream() override { Close(); }
+
+  // A missing file read gives SVSTREAM_FILE_NOT_FOUND; opening clears the old error.
+  bool Open(const String& fileName, StreamMode mode);
+  // Writes what is buffered; false (and the error set) when that fails.
+  bool Close();
+  bool IsOpen() const { return file_ != nullptr; }
+  const String& GetFileName() const { return fileName_; }
+
+ protected:
+  sal_Size GetData(void* data, sal_Size size) override;
+  sal_Size PutData(const void* data, sal_Size size) override;
+  sal_uInt64 SeekPos(sal_uInt64 position) override;
+  bool FlushData() override;
+
+ private:
+  void Turn(bool writing);
+
+  std::FILE* file_ = nullptr;
+  String fileName_;
+  bool writing_ = false;
+};
+
+// In memory: a growing buffer of its own, or a fixed one of the caller's (a write past its
+// end fails with SVSTREAM_OUTOFMEMORY and writes nothing of what does not fit).
+class SvMemoryStream : public SvStream {
+ public:
+  SvMemoryStream();
+  SvMemoryStream(void* buffer, sal_Size size, StreamMode mode);
+
+  const void* GetData() const { return fixed_ ? fixed_ : own_.data(); }
+  sal_Size GetSize() const { return size_; }
+
+ protected:
+  sal_Size GetData(void* data, sal_Size size) override;
+  sal_Size PutData(const void* data, sal_Size size) override;
+  sal_uInt64 SeekPos(sal_uInt64 position) override;
+
+ private:
+  std::vector<char> own_;
+  char* fixed_ = nullptr;
+  sal_Size capacity_ = 0;
+  sal_Size size_ = 0;
+};

@@ -1,0 +1,56 @@
+#include <vos/thread.hxx>
+
+namespace vos {
+
+OThread::~OThread() {
+  if (thread_) {
+    osl_terminateThread(thread_);
+    osl_joinWithThread(thread_);
+    osl_destroyThread(thread_);
+  }
+}
+
+void SAL_CALL OThread::Entry(void* self) {
+  OThread* thread = static_cast<OThread*>(self);
+  thread->run();
+  thread->onTerminated();
+}
+
+bool OThread::create() {
+  if (isRunning()) return false;
+  if (thread_) {
+    osl_joinWithThread(thread_);
+    osl_destroyThread(thread_);
+  }
+  thread_ = osl_createThread(&Entry, this);
+  if (thread_) osl_setThreadPriority(thread_, oslThreadPriority(priority_));
+  return thread_ != nullptr;
+}
+
+void OThread::join() {
+  if (thread_) osl_joinWithThread(thread_);
+}
+
+void OThread::terminate() {
+  if (thread_) osl_terminateThread(thread_);
+}
+
+bool OThread::schedule() { return thread_ ? osl_scheduleThread(thread_) : true; }
+
+bool OThread::isRunning() const { return thread_ && osl_isThreadRunning(thread_); }
+
+void OThread::setPriority(TThreadPriority priority) {
+  priority_ = priority;
+  if (thread_) osl_setThreadPriority(thread_, oslThreadPriority(priority));
+}
+
+OThread::TThreadPriority OThread::getPriority() const { return priority_; }
+
+OThread::TThreadIdentifier OThread::getIdentifier() const { return thread_ ? osl_getThreadIdentifier(thread_) : 0; }
+
+void OThread::wait(sal_uInt32 milliseconds) {
+  TimeValue delay{milliseconds / 1000, (milliseconds % 1000) * 1000000};
+  osl_waitThread(&delay);
+}
+
+}  // namespace vos
