@@ -174,8 +174,11 @@ TEST_F(DesktopTest, DocumentsAreReachedThroughTheFramesAndStoreRealCopies) {
   osl_getFileURLFromSystemPath(OUString::fromUtf8((dir / "backup.tmp").string()), &url);
   Reference<frame::XStorable> storable(model, vivu::uno::UNO_QUERY);
   storable->storeToURL(url, Args({{"Password", Any(U("s3cret"))}}));
-  std::ifstream in(dir / "backup.tmp");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  {
+    std::ifstream in(dir / "backup.tmp");
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   EXPECT_NE(text.find("loaded from file:///tmp/a.sxw"), std::string::npos);
   EXPECT_NE(text.find("Password=s3cret"), std::string::npos);
   EXPECT_THROW(storable->storeToURL(U("private:nowhere"), {}), vivu::io::IOException);
