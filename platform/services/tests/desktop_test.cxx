@@ -209,6 +209,30 @@ TEST_F(DesktopTest, StartPageFrame) {
   EXPECT_TRUE(office_->documents().empty());
 }
 
+class Tracked : public cppu::WeakImplHelper<frame::XTerminateListener> {
+ public:
+  explicit Tracked(bool* gone) : gone_(gone) {}
+  ~Tracked() override { *gone_ = true; }
+  void queryTermination(const vivu::lang::EventObject&) override {}
+  void notifyTermination(const vivu::lang::EventObject&) override {}
+  void disposing(const vivu::lang::EventObject&) override {}
+
+ private:
+  bool* gone_;
+};
+
+// The launcher's terminate listeners are its own objects: they must be let go of while the
+// program still runs, when the service manager ends, not at the program's exit.
+TEST_F(DesktopTest, EndOfTheServiceManagerEndsTheDesktop) {
+  bool gone = false;
+  Create<frame::XDesktop>("dez.ada.vivu.frame.Desktop")->addTerminateListener(new Tracked(&gone));
+  Create<frame::XComponentLoader>("dez.ada.vivu.frame.Desktop")->loadComponentFromURL(U("private:factory/swriter"), U("_default"), 0, {});
+  EXPECT_FALSE(gone);
+  Reference<vivu::lang::XComponent>(manager_, vivu::uno::UNO_QUERY_THROW)->dispose();
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(office_->documents().empty());
+}
+
 class ResultListener : public cppu::WeakImplHelper<frame::XDispatchResultListener> {
  public:
   void dispatchFinished(const frame::DispatchResultEvent& e) override { states.push_back(e.State); }
