@@ -2,6 +2,7 @@
 
 #include <rtl/uri.hxx>
 #include <rtl/ustrbuf.hxx>
+#include <vos/process.hxx>
 
 namespace desktop {
 
@@ -252,6 +253,21 @@ OUString LaunchArguments::GetStringParam(StringParam index) const {
 void LaunchArguments::SetStringParam(StringParam index, const OUString& value) {
   std::lock_guard lock(mutex_);
   strings_[index] = value;
+}
+
+LaunchArguments& commandLineArguments() {
+  // Made once, on first use, from whichever thread asks first.
+  static LaunchArguments* arguments = [] {
+    vos::OStartupInfo startup;
+    std::vector<OUString> list;
+    for (sal_uInt32 i = 0; i < startup.getCommandArgCount(); ++i) {
+      OUString argument;
+      startup.getCommandArg(i, argument);
+      list.push_back(argument);
+    }
+    return new LaunchArguments(list);
+  }();
+  return *arguments;
 }
 
 }  // namespace desktop

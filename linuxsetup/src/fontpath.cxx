@@ -4,7 +4,11 @@
 
 #include <setup/critical.hxx>
 
+// X11 names its window handle Window, as the toolkit names its window class: keep X11's
+// under another name in this file.
+#define Window XWindow
 #include <X11/Xlib.h>
+#undef Window
 
 #include <cstdio>
 #include <vector>

@@ -28,6 +28,8 @@ struct Shared {
   std::mutex mutex;
   AllSettings settings;
   String displayName;
+  String appName;
+  Window* defDialogParent = nullptr;
   std::vector<Accelerator*> accelerators;
 };
 Shared& shared() {
@@ -152,6 +154,26 @@ String Application::GetCommandLineParam(sal_uInt16 index) {
   rtl::OUString argument;
   vos::OStartupInfo().getCommandArg(index, argument);
   return String(argument);
+}
+
+void Application::SetAppName(const String& name) {
+  std::lock_guard lock(shared().mutex);
+  shared().appName = name;
+}
+
+String Application::GetAppName() {
+  std::lock_guard lock(shared().mutex);
+  return shared().appName;
+}
+
+void Application::SetDefDialogParent(Window* parent) {
+  std::lock_guard lock(shared().mutex);
+  shared().defDialogParent = parent;
+}
+
+Window* Application::GetDefDialogParent() {
+  std::lock_guard lock(shared().mutex);
+  return shared().defDialogParent;
 }
 
 void Application::SetDisplayName(const String& name) {

@@ -1,4 +1,5 @@
 #include <svtools/localeoptions.hxx>
+#include <svtools/miscoptions.hxx>
 #include <svtools/moduleoptions.hxx>
 #include <svtools/pathoptions.hxx>
 
@@ -103,4 +104,14 @@ OUString SvtModuleOptions::GetFactoryEmptyDocumentURL(EFactory factory) const {
 
 OUString SvtLocaleOptions::GetLocaleConfigString() const {
   return Configured(u"org.zudidedire.Setup/L10N", u"DefaultLocale", u"");
+}
+
+bool SvtMiscOptions::UseSystemFileDialog() const {
+  return utl::ConfigurationStore::get().getBool(OUString(u"org.zudidedire.Office.Common/Misc"),
+                                                OUString(u"UseSystemFileDialog"), true);
+}
+
+void SvtMiscOptions::SetUseSystemFileDialog(bool use) {
+  utl::ConfigurationStore::get().setBool(OUString(u"org.zudidedire.Office.Common/Misc"), OUString(u"UseSystemFileDialog"),
+                                         use);
 }

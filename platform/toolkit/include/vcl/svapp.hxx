@@ -15,6 +15,7 @@
 #include <vcl/solarmutex.hxx>
 
 class Accelerator;
+class Window;
 
 // An event for the application as a whole, from the system or from another process of the
 // same program: who sent it, its name and its data.
@@ -89,6 +90,13 @@ class Application {
   static String GetAppFileName();
   static sal_uInt16 GetCommandLineParamCount();
   static String GetCommandLineParam(sal_uInt16 index);
+
+  // The application's own name, for the system (window classes, the process list).
+  static void SetAppName(const String& name);
+  static String GetAppName();
+  // The window dialogs without a parent of their own belong to; null for none.
+  static void SetDefDialogParent(Window* parent);
+  static Window* GetDefDialogParent();
 
   // The name the application shows in titles; empty until the application sets it.
   static void SetDisplayName(const String& name);

@@ -51,6 +51,8 @@ ULONGLONG CArchive::BytesLeft() const {
 }
 
 void CArchive::RequireBytes(ULONGLONG bytes) const {
+  // What the buffer still holds needs no question to the file.
+  if (bytes <= m_max - m_cur) return;
   if (bytes > BytesLeft()) AfxThrowArchiveException(CArchiveException::endOfFile, m_file ? m_file->GetFilePath() : nullptr);
 }
 

@@ -1,0 +1,144 @@
+// The real lexidict.dll, loaded as its callers load it: both exports by name and by ordinal,
+// the window opened by one call and brought forward by a second.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "fixtures.h"
+#include "wintest.h"
+
+namespace {
+
+using StartFn = int(__cdecl*)(const char*, const char*);
+using DeleteFn = int(__cdecl*)(const char*);
+const wchar_t kCaption[] = L"英汉双向小辞典";
+
+class Library {
+ public:
+  Library() : module_(::LoadLibraryW(wintest::BuiltProgram(L"lexidict.dll").c_str())) {}
+  ~Library() {
+    if (module_) ::FreeLibrary(module_);
+  }
+  HMODULE get() const { return module_; }
+  template <class F>
+  F ByName(const char* name) const { return reinterpret_cast<F>(::GetProcAddress(module_, name)); }
+  template <class F>
+  F ByOrdinal(WORD n) const { return reinterpret_cast<F>(::GetProcAddress(module_, MAKEINTRESOURCEA(n))); }
+
+ private:
+  HMODULE module_;
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+int CountWindows(const wchar_t* caption) {
+  struct Ctx {
+    const wchar_t* caption;
+    int n;
+  } ctx{caption, 0};
+  ::EnumWindows(
+      [](HWND hwnd, LPARAM p) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(p);
+        wchar_t text[64] = {};
+        ::GetWindowTextW(hwnd, text, 64);
+        if (std::wstring(text) == c->caption) ++c->n;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&ctx));
+  return ctx.n;
+}
+
+// Answers the box of a failed view ("page box create fialed") if the browser is missing.
+void AnswerViewBox() {
+  HWND box = nullptr;
+  ::EnumWindows(
+      [](HWND hwnd, LPARAM p) -> BOOL {
+        wchar_t cls[16] = {};
+        ::GetClassNameW(hwnd, cls, 16);
+        if (std::wstring(cls) == L"#32770" && ::IsWindowVisible(hwnd)) {
+          wchar_t text[64] = {};
+          ::GetWindowTextW(hwnd, text, 64);
+          if (std::wstring(text) != kCaption) *reinterpret_cast<HWND*>(p) = hwnd;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&box));
+  if (box) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST(Exports, ByNameAndByOrdinal) {
+  Library lib;
+  ASSERT_TRUE(lib.get());
+  EXPECT_EQ(lib.ByName<StartFn>("TbStartThesaurus"), lib.ByOrdinal<StartFn>(1));
+  EXPECT_EQ(lib.ByName<DeleteFn>("TbWinDeleteFile"), lib.ByOrdinal<DeleteFn>(2));
+  ASSERT_TRUE(lib.ByName<StartFn>("TbStartThesaurus"));
+}
+
+TEST(Exports, DeleteFileWithGbkPathsAndNull) {
+  Library lib;
+  auto remove = lib.ByOrdinal<DeleteFn>(2);
+  ASSERT_TRUE(remove);
+  EXPECT_EQ(remove(nullptr), 0);
+  wintest::ScratchFolder folder;
+  const std::wstring path = folder.Make(L"汉字 目录\\词典.txt");
+  wintest::WriteFile(path, "x");
+  EXPECT_NE(remove(wintest::ToAnsi(path).c_str()), 0);
+  EXPECT_FALSE(wintest::Exists(path));
+  EXPECT_EQ(remove(wintest::ToAnsi(path).c_str()), 0) << "already gone";
+}
+
+TEST(Exports, ASecondCallBringsTheOpenWindowForward) {
+  Library lib;
+  auto start = lib.ByName<StartFn>("TbStartThesaurus");
+  ASSERT_TRUE(start);
+  std::string base = lexitest::Fixture("tree");
+  for (char& c : base) {
+    if (c == '\\') c = '/';  // the export turns them back
+  }
+  std::atomic<int> first{-1};
+  std::thread opener([&] { first = start(base.c_str(), "bravik"); });
+  ASSERT_TRUE(WaitFor([] { return ::FindWindowW(nullptr, kCaption) != nullptr; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  AnswerViewBox();
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(start(base.c_str(), "other"), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2)) << "returns at once";
+  EXPECT_EQ(CountWindows(kCaption), 1);
+  EXPECT_EQ(::GetForegroundWindow(), ::FindWindowW(nullptr, kCaption));
+  EXPECT_EQ(first.load(), -1) << "the first call is still running its dialog";
+  // From another process too: it finds the window by its caption and only brings it forward.
+  ::SetForegroundWindow(::GetDesktopWindow());
+  const auto other = wintest::Run(wintest::BuiltProgram(L"lexidict_run.exe"), L"\"C:\\nowhere\" other", 10000);
+  EXPECT_TRUE(other.finished);
+  EXPECT_EQ(other.exitCode, 0u) << "it returned 1";
+  EXPECT_EQ(CountWindows(kCaption), 1);
+  EXPECT_EQ(::GetForegroundWindow(), ::FindWindowW(nullptr, kCaption));
+  ::PostMessageW(::FindWindowW(nullptr, kCaption), WM_CLOSE, 0, 0);
+  opener.join();
+  EXPECT_EQ(first.load(), 1);
+  EXPECT_EQ(CountWindows(kCaption), 0);
+}
+
+TEST(Exports, NullBaseAndWordOpenNothingAndReturnOne) {
+  Library lib;
+  auto start = lib.ByOrdinal<StartFn>(1);
+  std::atomic<int> result{-1};
+  std::thread opener([&] { result = start(nullptr, nullptr); });
+  ASSERT_TRUE(WaitFor([] { return ::FindWindowW(nullptr, kCaption) != nullptr; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  AnswerViewBox();
+  ::PostMessageW(::FindWindowW(nullptr, kCaption), WM_CLOSE, 0, 0);
+  opener.join();
+  EXPECT_EQ(result.load(), 1);
+}
+
+}  // namespace

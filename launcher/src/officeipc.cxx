@@ -1,0 +1,26 @@
+// Until the pipe is built, every office is the first for its user installation: there is
+// nothing to serve and nothing pending.
+#include "officeipc.hxx"
+
+#include <atomic>
+
+namespace desktop {
+
+namespace {
+std::atomic<int> pendingRequests{0};
+}
+
+IPCStatus startInstancePipe() { return IPC_STATUS_OK; }
+
+void stopInstancePipe() {}
+
+void RequestsCompleted(int count) { pendingRequests -= count; }
+
+bool AreRequestsPending() { return pendingRequests > 0; }
+
+vos::OSignalHandler::TSignalAction TerminateSignalHandler::signal(TSignalInfo* info) {
+  if (info->Signal == TSignal_Terminate) stopInstancePipe();
+  return TAction_CallNextHandler;
+}
+
+}  // namespace desktop

@@ -1,0 +1,28 @@
+// The single-instance pipe: the first office for a user installation serves it, a later
+// launcher hands its command line over and ends.
+#pragma once
+
+#include <vos/signal.hxx>
+
+namespace desktop {
+
+enum IPCStatus {
+  IPC_STATUS_OK = 0,              // this is the first office
+  IPC_STATUS_2ND_OFFICE = 1,      // another office took the command line
+  IPC_STATUS_BOOTSTRAP_ERROR = 2  // the pipe could not be set up
+};
+
+IPCStatus startInstancePipe();
+void stopInstancePipe();
+// Lowers the count of document requests the pipe waits for.
+void RequestsCompleted(int count);
+// True while requests from other launchers are still being handled.
+bool AreRequestsPending();
+
+// Stops the pipe when the process is asked to end.
+class TerminateSignalHandler : public vos::OSignalHandler {
+ public:
+  TSignalAction signal(TSignalInfo* info) override;
+};
+
+}  // namespace desktop

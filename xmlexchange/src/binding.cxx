@@ -1,0 +1,315 @@
+#include "binding.hxx"
+
+namespace xmlexchange {
+
+namespace text = ::dez::ada::vivu::text;
+namespace frame = ::dez::ada::vivu::frame;
+namespace container = ::dez::ada::vivu::container;
+using uno::Reference;
+using uno::UNO_QUERY;
+
+namespace {
+
+const char16_t kTable[] = u"!Table";
+const char16_t kNoTable[] = u"!NoTable";
+const char16_t kSecrecyLevel[] = u"秘密等级";
+const char16_t kSecrecyPeriod[] = u"保密期限";
+const char16_t kIssuer[] = u"签发人";
+const char16_t kParagraph[] = u"自然段";
+constexpr sal_Unicode kStar = u'★';
+constexpr sal_Unicode kColon = u'：';
+
+sal_Unicode columnLetter(sal_Int32 d) { return d < 26 ? sal_Unicode('A' + d) : sal_Unicode('a' + d - 26); }
+
+// The text between `open` and the first `close` after it, or empty.
+OUString between(const OUString& s, sal_Unicode open, sal_Unicode close, sal_Int32* after = nullptr) {
+    sal_Int32 a = s.indexOf(open);
+    sal_Int32 b = a < 0 ? -1 : s.indexOf(close, a + 1);
+    if (after) *after = b < 0 ? s.getLength() : b + 1;
+    return b < 0 ? OUString() : s.copy(a + 1, b - a - 1);
+}
+
+}  // namespace
+
+bool beginsWith(const OUString& text, const char16_t* prefix) { return text.startsWith(OUString(prefix)); }
+
+bool isTableReference(const OUString& text) {
+    OUString t(kTable);
+    return text.match(t, 0) || text.match(t, 1);
+}
+
+OUString makeCellName(sal_Int32 row, sal_Int32 column) {
+    rtl::OUStringBuffer letters;
+    sal_Unicode buf[8];
+    sal_Int32 n = 0;
+    for (sal_Int64 c = column; c > 0 && n < 8; c = (c - 1) / 52) buf[n++] = columnLetter(sal_Int32((c - 1) % 52));
+    while (n > 0) letters.append(buf[--n]);
+    letters.append(row);
+    return letters.makeStringAndClear();
+}
+
+DocumentBinding::DocumentBinding(Reference<frame::XFrame> frame, OUString& pendingSecrecyLevel)
+    : m_frame(std::move(frame)), m_pendingSecrecyLevel(pendingSecrecyLevel) {}
+
+Reference<frame::XModel> DocumentBinding::model() {
+    if (m_model.is()) return m_model;
+    if (!m_frame.is()) throw DocumentAccessError{-1};
+    m_controller = m_frame->getController();
+    if (!m_controller.is()) throw DocumentAccessError{-1};
+    m_model = m_controller->getModel();
+    if (!m_model.is()) throw DocumentAccessError{-1};
+    return m_model;
+}
+
+Reference<container::XNameAccess> DocumentBinding::tables() {
+    Reference<text::XTextTablesSupplier> supplier(model(), UNO_QUERY);
+    if (!supplier.is()) return {};
+    return supplier->getTextTables();
+}
+
+Reference<text::XTextViewCursor> DocumentBinding::viewCursor() {
+    model();
+    Reference<text::XTextViewCursorSupplier> supplier(m_controller, UNO_QUERY);
+    return supplier.is() ? supplier->getViewCursor() : Reference<text::XTextViewCursor>();
+}
+
+void DocumentBinding::sortTablesByPosition() {
+    m_order.clear();
+    m_ordered = true;
+    Reference<container::XNameAccess> all = tables();
+    if (!all.is()) return;
+    uno::Sequence<OUString> names = all->getElementNames();
+    Reference<text::XTextViewCursor> cursor = viewCursor();
+    std::vector<sal_Int32> ys;
+    for (const OUString& name : names) {
+        sal_Int32 y = 0;
+        Reference<text::XTextTable> table(all->getByName(name), UNO_QUERY);
+        Reference<text::XTextRange> a1(table.is() ? table->getCellByName(OUString(u"A1")) : nullptr, UNO_QUERY);
+        if (a1.is() && cursor.is()) {
+            cursor->gotoRange(a1->getStart(), false);
+            y = cursor->getPosition().Y;
+        }
+        m_order.push_back(name);
+        ys.push_back(y);
+    }
+    // An exchange sort: equal positions keep the order this procedure gives them, which is
+    // what templates written for the office rely on.
+    for (size_t j = 0; j + 1 < m_order.size(); ++j)
+        for (size_t k = j + 1; k < m_order.size(); ++k)
+            if (ys[k] < ys[j]) {
+                std::swap(ys[j], ys[k]);
+                std::swap(m_order[j], m_order[k]);
+            }
+}
+
+const std::vector<OUString>& DocumentBinding::tableOrder() {
+    if (!m_ordered) sortTablesByPosition();
+    return m_order;
+}
+
+Reference<text::XTextRange> DocumentBinding::cellRange(const OUString& ref) {
+    sal_Int32 rest = 0;
+    OUString alias = between(ref, '(', ')', &rest);
+    OUString tail = ref.copy(rest);
+    sal_Int32 open = tail.indexOf(u'('), comma = open < 0 ? -1 : tail.indexOf(u',', open + 1);
+    sal_Int32 close = comma < 0 ? -1 : tail.indexOf(u')', comma + 1);
+    sal_Int32 row = comma < 0 ? 0 : parseDecimal(tail.copy(open + 1, comma - open - 1));
+    sal_Int32 column = close < 0 ? 0 : parseDecimal(tail.copy(comma + 1, close - comma - 1));
+    OUString cellName = makeCellName(row, column);
+
+    Reference<container::XNameAccess> all = tables();
+    if (!all.is()) return {};
+    const auto& order = tableOrder();
+    sal_Int64 n = sal_Int64(order.size()), index = -1;
+    if (beginsWith(alias, u"t1")) index = 0;
+    else if (beginsWith(alias, u"t2")) index = n - 2;
+    else if (beginsWith(alias, u"t3")) index = n - 1;
+    if (index < 0 || index >= n) return {};
+    const OUString& name = order[size_t(index)];
+    if (!all->hasByName(name)) return {};
+    Reference<text::XTextTable> table(all->getByName(name), UNO_QUERY);
+    if (!table.is()) return {};
+    return Reference<text::XTextRange>(table->getCellByName(cellName), UNO_QUERY);
+}
+
+OUString DocumentBinding::resolveTableReference(const OUString& text) {
+    if (!isTableReference(text)) return text;
+    model();
+    Reference<text::XTextRange> cell = cellRange(text);
+    return cell.is() ? cell->getString() : OUString();
+}
+
+void DocumentBinding::writeTableReference(const OUString& text, const OUString& value) {
+    if (!isTableReference(text)) return;
+    model();
+    Reference<text::XTextRange> cell = cellRange(text);
+    if (cell.is()) cell->setString(value);
+}
+
+Reference<text::XParagraphCursor> DocumentBinding::paragraphWalk(Reference<text::XText>* body) {
+    Reference<text::XTextDocument> doc(model(), UNO_QUERY);
+    if (!doc.is()) throw DocumentAccessError{-1};
+    Reference<text::XText> t = doc->getText();
+    if (!t.is()) throw DocumentAccessError{-1};
+    Reference<text::XParagraphCursor> cursor(t->createTextCursor(), UNO_QUERY);
+    if (!cursor.is()) throw DocumentAccessError{-1};
+    if (body) *body = t;
+    cursor->gotoStart(false);
+    return cursor;
+}
+
+sal_Int32 DocumentBinding::countBodyParagraphs() {
+    Reference<text::XParagraphCursor> c = paragraphWalk(nullptr);
+    sal_Int32 n = 0;
+    do {
+        c->gotoEndOfParagraph(true);
+        if (n < INT32_MAX) ++n;
+    } while (c->gotoNextParagraph(false));
+    return n;
+}
+
+OUString DocumentBinding::getBodyParagraph(sal_Int32 n) {
+    Reference<text::XParagraphCursor> c = paragraphWalk(nullptr);
+    sal_Int32 step = 0;
+    do {
+        c->gotoEndOfParagraph(true);
+        if (++step == n) return c->getString();
+    } while (step < n && c->gotoNextParagraph(false));
+    return OUString();
+}
+
+void DocumentBinding::setBodyParagraph(const OUString& value, sal_Int32 n) {
+    Reference<text::XParagraphCursor> c = paragraphWalk(nullptr);
+    sal_Int32 step = 0;
+    do {
+        c->gotoEndOfParagraph(true);
+        if (++step == n) {
+            c->setString(value);
+            return;
+        }
+    } while (step < n && c->gotoNextParagraph(false));
+}
+
+void DocumentBinding::exportBodyParagraphs(XMLNode& into) {
+    Reference<text::XParagraphCursor> c = paragraphWalk(nullptr);
+    do {
+        c->gotoEndOfParagraph(true);
+        auto p = std::make_unique<XMLNode>(OUString(kParagraph), nullptr);
+        p->appendChild(std::make_unique<XMLTextNode>(c->getString(), nullptr));
+        into.appendChild(std::move(p));
+    } while (c->gotoNextParagraph(false));
+}
+
+void DocumentBinding::importBodyParagraphs(const XMLNode& from) {
+    Reference<text::XTextDocument> doc(model(), UNO_QUERY);
+    if (!doc.is()) throw DocumentAccessError{-1};
+    Reference<text::XText> body = doc->getText();
+    if (!body.is()) throw DocumentAccessError{-1};
+    Reference<text::XTextRange> insertion = body->getStart();
+    const auto& order = tableOrder();
+    if (order.size() < 2) return;  // no second-to-last table: nothing to replace up to
+    Reference<container::XNameAccess> all = tables();
+    Reference<text::XTextTable> t2(all.is() ? all->getByName(order[order.size() - 2]) : uno::Any(), UNO_QUERY);
+    Reference<text::XTextRange> a1(t2.is() ? t2->getCellByName(OUString(u"A1")) : nullptr, UNO_QUERY);
+    Reference<text::XTextViewCursor> cursor = viewCursor();
+    if (!a1.is() || !cursor.is()) return;
+    cursor->gotoRange(a1->getStart(), false);
+    cursor->goLeft(1, false);  // out of the table, to the end of the text above it
+    cursor->gotoRange(insertion, true);
+    cursor->setString(OUString());
+    const auto& children = from.getChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        body->insertString(insertion, children[i]->getText(), false);
+        if (i + 1 < children.size())
+            body->insertControlCharacter(insertion, text::ControlCharacter::PARAGRAPH_BREAK, false);
+    }
+}
+
+OUString DocumentBinding::splitCombinedText(const XMLNode& node, const OUString& value) {
+    const OUString& name = node.getName();
+    if (beginsWith(name, kSecrecyLevel)) {
+        sal_Int32 i = value.indexOf(kStar);
+        return i < 0 ? OUString() : value.copy(0, i);
+    }
+    if (beginsWith(name, kSecrecyPeriod)) {
+        sal_Int32 i = value.indexOf(kStar);
+        return i < 0 ? value : value.copy(i + 1);
+    }
+    if (beginsWith(name, kIssuer)) {
+        sal_Int32 i = value.indexOf(kColon);
+        return i < 0 ? value : value.copy(i + 1);
+    }
+    return value;
+}
+
+OUString DocumentBinding::joinCombinedText(const XMLNode& node, const OUString& value) {
+    const OUString& name = node.getName();
+    if (beginsWith(name, kSecrecyLevel)) {
+        m_pendingSecrecyLevel = value;
+        return value;
+    }
+    if (beginsWith(name, kSecrecyPeriod)) return m_pendingSecrecyLevel + OUString(kStar) + value;
+    if (beginsWith(name, kIssuer)) return OUString(kIssuer) + OUString(kColon) + value;
+    return value;
+}
+
+void ExportHandler::startElement(XMLNode& node) {
+    auto copy = std::make_unique<XMLNode>(node.getName(), nullptr);
+    copy->setEmpty(node.isEmpty());
+    copy->setSpecial(node.isSpecial());
+    for (const auto& [name, value] : node.getAttributes())
+        copy->setAttribute(name, m_binding.resolveTableReference(value));
+    m_current = m_current->appendChild(std::move(copy));
+}
+
+void ExportHandler::endElement(XMLNode&) {
+    if (m_current->getParent()) m_current = m_current->getParent();
+}
+
+void ExportHandler::text(XMLNode&, const OUString& run) {
+    if (beginsWith(run, kNoTable)) {
+        m_binding.exportBodyParagraphs(*m_current);
+    } else if (beginsWith(run, kTable)) {
+        OUString value = m_binding.splitCombinedText(*m_current, m_binding.resolveTableReference(run));
+        m_current->appendChild(std::make_unique<XMLTextNode>(value, nullptr));
+    } else {
+        m_current->appendChild(std::make_unique<XMLTextNode>(run, nullptr));
+    }
+}
+
+void ImportHandler::startElement(XMLNode& node) {
+    if (!m_current) {
+        m_current = m_root;
+    } else if (m_skipDepth > 0) {
+        ++m_skipDepth;
+        return;
+    } else if (XMLNode* match = m_current->firstChildNamed(node.getName())) {
+        m_current = match;
+    } else {
+        m_skipDepth = 1;  // the import lacks this element: nothing inside it is written
+        return;
+    }
+    for (const auto& [name, value] : node.getAttributes())
+        m_binding.writeTableReference(value, m_current->getAttribute(name));
+}
+
+void ImportHandler::endElement(XMLNode&) {
+    if (m_skipDepth > 0) {
+        --m_skipDepth;
+        return;
+    }
+    if (m_current && m_current != m_root && m_current->getParent()) m_current = m_current->getParent();
+}
+
+void ImportHandler::text(XMLNode& reader, const OUString& run) {
+    XMLNode* element = reader.getParent();
+    if (!element || !m_current || m_skipDepth > 0) return;
+    if (beginsWith(run, kNoTable)) {
+        if (m_current->getName() == element->getName() || m_current == m_root) m_binding.importBodyParagraphs(*m_current);
+    } else if (beginsWith(run, kTable)) {
+        OUString value = m_binding.joinCombinedText(*m_current, m_current->getText());
+        m_binding.writeTableReference(run, value);
+    }
+}
+
+}  // namespace xmlexchange
