@@ -190,6 +190,21 @@ TEST_F(DesktopTest, DocumentsAreReachedThroughTheFramesAndStoreRealCopies) {
   EXPECT_FALSE(supplier->getActiveFrame().is());
 }
 
+TEST_F(DesktopTest, VetoedCloseKeepsTheDocumentAndDisposeStillEndsIt) {
+  Behaviour b;
+  b.vetoClose = true;
+  office_->setBehaviour(b);
+  auto loader = Create<frame::XComponentLoader>("dez.ada.vivu.frame.Desktop");
+  auto doc = loader->loadComponentFromURL(U("file:///tmp/a.sxw"), U("_blank"), 0, {});
+  Reference<vivu::util::XCloseable> closeable(doc, vivu::uno::UNO_QUERY);
+  ASSERT_TRUE(closeable.is());
+  EXPECT_THROW(closeable->close(true), vivu::util::CloseVetoException);
+  EXPECT_EQ(office_->documents().size(), 1u);
+  doc->dispose();
+  EXPECT_TRUE(office_->documents().empty());
+  EXPECT_THAT(office_->traceStartingWith("Document 1"), ElementsAre("Document 1 close true -> vetoed", "Document 1 dispose"));
+}
+
 TEST_F(DesktopTest, StartPageFrame) {
   auto desktop = Create<frame::XFrame>("dez.ada.vivu.frame.Desktop");
   Reference<frame::XFrame> f = desktop->findFrame(U("_blank"), 0);
