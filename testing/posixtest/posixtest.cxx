@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,8 +127,25 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   ::close(errPipe[1]);
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   int open = 2;
+  auto started = std::chrono::steady_clock::now();
+  bool terminated = false;
   while (open > 0) {
-    if (::poll(fds, 2, 20000) <= 0) break;
+    int waitMs = 20000;
+    if (options.terminateAfterMs >= 0 && !terminated) {
+      auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+      waitMs = int(std::max<long long>(0, options.terminateAfterMs - elapsed.count()));
+    }
+    int ready = ::poll(fds, 2, waitMs);
+    if (ready == 0 && options.terminateAfterMs >= 0 && !terminated) {
+      ::kill(pid, SIGTERM);
+      terminated = true;
+      continue;
+    }
+    if (ready <= 0) {
+      // Hung: end it rather than wait for ever below.
+      ::kill(pid, SIGKILL);
+      break;
+    }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
       char buffer[4096];

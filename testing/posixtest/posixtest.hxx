@@ -40,6 +40,8 @@ struct RunOptions {
   std::map<std::string, std::string> env;  // set ("" value: unset)
   uid_t uid = 0;                           // another user, through setpriv
   mode_t umask = 022;
+  // Sends SIGTERM this long after the start, for programs that would run until asked to end.
+  int terminateAfterMs = -1;
 };
 
 // Runs `program` with `args` directly (argument vector, no shell), waits and collects.
