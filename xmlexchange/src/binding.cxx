@@ -289,8 +289,13 @@ void ImportHandler::startElement(XMLNode& node) {
         m_skipDepth = 1;  // the import lacks this element: nothing inside it is written
         return;
     }
-    for (const auto& [name, value] : node.getAttributes())
-        m_binding.writeTableReference(value, m_current->getAttribute(name));
+    // The value as the file holds it: our reader keeps no quotes around values, so a quote
+    // at either end is the value's own (a cell that read "x" was written as &quot;x&quot;).
+    // A missing attribute empties its cell.
+    for (const auto& [name, value] : node.getAttributes()) {
+        const OUString* imported = m_current->peekAttribute(name);
+        m_binding.writeTableReference(value, imported ? *imported : OUString());
+    }
 }
 
 void ImportHandler::endElement(XMLNode&) {

@@ -166,6 +166,9 @@ TEST(Import, WalkTable) {
         // Attributes: a missing one on a present element empties its cell.
         {u"<r><a v=\"!Table(t1)(1,1)\" w=\"!Table(t1)(1,2)\"/></r>", "<r><a v=\"新\"/></r>", {u"新", u"", u"c"}},
         {u"<r><a v=\"!Table(t1)(1,1)\"/></r>", "<r/>", {u"a", u"b", u"c"}},
+        // A value that the export wrote with quotes at both ends comes back with them.
+        {u"<r><a v=\"!Table(t1)(1,1)\" w=\"!Table(t1)(1,2)\"/></r>", "<r><a v=\"&quot;引&quot;\" w=\"&quot;\"/></r>",
+         {u"\"引\"", u"\"", u"c"}},
         // Predefined entities and valid character references are decoded; others stay.
         {abc.c_str(), "<r><a>a&amp;b&#x4E2D;&#0;</a><d>&lt;x&gt;</d></r>", {u"a&b中&#0;", u"b", u"<x>"}},
         // Combined texts.
