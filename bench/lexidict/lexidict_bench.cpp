@@ -106,7 +106,8 @@ size_t HeapInUse() {
 void Run(const std::string& folder, const char* indexName, const char* wordsName) {
   const std::string indexPath = folder + "/" + indexName;
   std::printf("%s (%s)\n", folder.c_str(), indexName);
-  // The read first, so both find the file in the cache.
+  // One untimed read first, so that both timed ones find the file in the cache.
+  ReadAll(indexPath);
   auto t = Clock::now();
   const std::string raw = ReadAll(indexPath);
   const double readOnce = Seconds(t);
