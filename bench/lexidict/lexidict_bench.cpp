@@ -148,6 +148,7 @@ void Run(const std::string& folder, const char* indexName, const char* wordsName
     const std::vector<std::string>& set = pass == 0 ? hits : misses;
     Rate r{};
     r.engine = measure([&](int i) {
+      CDictionary::Operation lookup(*d);
       d->FindWord(set[i].c_str());
       d->ReadEntry(-1);
       return static_cast<size_t>(d->IsFound());
@@ -169,6 +170,7 @@ void Run(const std::string& folder, const char* indexName, const char* wordsName
   }
   Rate typing{};
   typing.engine = measure([&](int i) {
+    CDictionary::Operation typingOp(*d);
     d->FindWord(hits[i].c_str());
     d->ListNeighbours(-1);
     return static_cast<size_t>(d->GetNeighbours().GetSize());
@@ -193,6 +195,7 @@ void Run(const std::string& folder, const char* indexName, const char* wordsName
   d->ReadEntry(-1);
   long position = 0;
   step.engine = measure([&](int) {
+    CDictionary::Operation stepOp(*d);
     d->MoveBy(1, TRUE);
     d->ReadEntry(0);
     if (!d->IsFound()) {
@@ -222,8 +225,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  std::printf("Each engine operation below opens, locks, reads and closes the data file twice (find or\n"
-              "step, then read or list); the sorted baseline opens, reads and closes it once.\n");
+  std::printf("Each engine operation below opens and locks the data file once, reads it twice (find\n"
+              "or step, then read or list) and closes it; the sorted baseline opens, reads and closes\n"
+              "it once.\n");
   for (const char* size : {"medium", "large"}) {
     Run(folder + "/" + size, "free.idx", "ec.words");
     Run(folder + "/" + size, "freece.idx", "ce.words");

@@ -118,6 +118,8 @@ int CDictionary::LoadIndex() {
     ar.Close();
   }
   file.Close();
+  // An operation under way holds the data file the old index named.
+  if (m_pOperation) m_pOperation->Drop();
   m_strDataFile = dataFile;
   m_strMarker = marker;
   m_strSeparator = separator;
@@ -140,6 +142,49 @@ BOOL CDictionary::OpenData(CFile& file) const {
   return file.Open(GetDataPath(), CFile::modeRead | CFile::shareExclusive | CFile::typeBinary);
 }
 
+CFile* CDictionary::DataFile(CFile& own) {
+  CFile& file = m_pOperation ? m_pOperation->m_file : own;
+  if (file.IsOpen() || OpenData(file)) return &file;
+  return nullptr;
+}
+
+CDictionary::Operation::Operation(CDictionary& dictionary)
+    : m_dictionary(dictionary), m_bJoined(dictionary.m_pOperation != nullptr) {
+  if (!m_bJoined) m_dictionary.m_pOperation = this;
+}
+
+CDictionary::Operation::~Operation() {
+  if (!m_bJoined) m_dictionary.m_pOperation = nullptr;
+  m_file.Abort();
+}
+
+void CDictionary::Operation::Drop() {
+  m_file.Abort();
+  m_strRead.Empty();
+  m_bHaveRead = false;
+}
+
+CString CDictionary::ReadData(CFile& file, ULONGLONG position, ULONGLONG count) {
+  if (!m_pOperation || &file != &m_pOperation->m_file) return ReadWindow(file, position, count);
+  if (count == 0) return CString();
+  Operation& op = *m_pOperation;
+  const ULONGLONG have = static_cast<ULONGLONG>(op.m_strRead.GetLength());
+  if (op.m_bHaveRead && position >= op.m_nReadAt && position - op.m_nReadAt <= have) {
+    const ULONGLONG skip = position - op.m_nReadAt;
+    if (skip + count <= have || op.m_bReadToEnd) {
+      const ULONGLONG n = std::min(count, have - skip);
+      return CString(op.m_strRead.GetString() + skip, static_cast<int>(n));
+    }
+  }
+  const ULONGLONG asked = count + kNeighbourWindow;
+  op.m_bHaveRead = false;
+  op.m_strRead = ReadWindow(file, position, asked);
+  op.m_nReadAt = position;
+  op.m_bHaveRead = true;
+  op.m_bReadToEnd = static_cast<ULONGLONG>(op.m_strRead.GetLength()) < asked;
+  return op.m_strRead.Left(static_cast<int>(std::min<ULONGLONG>(count, op.m_strRead.GetLength())));
+}
+
 void CDictionary::FindWord(const CString& word) {
   m_bFound = FALSE;
   m_strWord.Empty();
@@ -147,14 +192,15 @@ void CDictionary::FindWord(const CString& word) {
   if (!m_keys.Lookup(KeyPrefix(word), offset)) return;
   m_nOffset = static_cast<int>(offset);
   m_strWord = word;
-  CFile file;
-  if (!OpenData(file)) {
+  CFile own;
+  CFile* file = DataFile(own);
+  if (!file) {
     DropEntry();
     AfxMessageBox("Open failed", MB_OK);
     return;
   }
-  const CString window = ReadWindow(file, FilePosition(m_nOffset), m_nBlockSize);
-  file.Close();
+  const CString window = ReadData(*file, FilePosition(m_nOffset), m_nBlockSize);
+  own.Close();
   if (!BeginsWith(window, word)) {
     const int p = window.Find(m_strMarker + word + m_strSeparator);
     if (p >= 0) m_nOffset += p + m_strMarker.GetLength();
@@ -165,14 +211,15 @@ void CDictionary::FindWord(const CString& word) {
 void CDictionary::ReadEntry(int mode) {
   if (!m_bFound) return;
   DropEntry();
-  CFile file;
-  if (!OpenData(file)) {
+  CFile own;
+  CFile* file = DataFile(own);
+  if (!file) {
     AfxMessageBox("Open failed", MB_OK);
     m_bFound = FALSE;
     return;
   }
-  const CString window = ReadWindow(file, FilePosition(m_nOffset), kEntryWindow);
-  file.Close();
+  const CString window = ReadData(*file, FilePosition(m_nOffset), kEntryWindow);
+  own.Close();
   if (mode != 0 && !BeginsWith(window, m_strWord)) {
     m_bFound = FALSE;
     m_nOffset = 0;
@@ -227,22 +274,23 @@ void CDictionary::ParseEntry(const CString& text) {
 void CDictionary::MoveBy(DWORD count, int forward) {
   if (!m_bFound) return;
   const ULONGLONG span = static_cast<ULONGLONG>(count) * kEntryWindow;
-  CFile file;
-  if (!OpenData(file)) {
+  CFile own;
+  CFile* file = DataFile(own);
+  if (!file) {
     AfxMessageBox("DB failed", MB_OK);
     return;
   }
   const ULONGLONG offset = FilePosition(m_nOffset);
   CString window;
   if (forward) {
-    window = ReadWindow(file, offset, span);
+    window = ReadData(*file, offset, span);
   } else {
     // Near the start of the file the window begins at its first byte and holds only what lies
     // before the offset; reaching back before it is no error.
     const ULONGLONG start = offset > span ? offset - span : 0;
-    window = ReadWindow(file, start, offset - start);
+    window = ReadData(*file, start, offset - start);
   }
-  file.Close();
+  own.Close();
   CString marker = m_strMarker;
   if (!forward) {
     window.MakeReverse();
@@ -263,10 +311,11 @@ void CDictionary::MoveBy(DWORD count, int forward) {
 
 int CDictionary::ListNeighbours(int) {
   if (!m_bFound) return 0;
-  CFile file;
-  if (!OpenData(file)) return 0;
-  const CString window = ReadWindow(file, FilePosition(m_nOffset), kNeighbourWindow);
-  file.Close();
+  CFile own;
+  CFile* file = DataFile(own);
+  if (!file) return 0;
+  const CString window = ReadData(*file, FilePosition(m_nOffset), kNeighbourWindow);
+  own.Close();
   m_neighbours.RemoveAll();
   int p = 0;
   for (int n = 0; n < kMaxNeighbours; ++n) {

@@ -75,6 +75,36 @@ class CDictionary {
   static constexpr DWORD kNeighbourWindow = 3200;
   static constexpr int kMaxNeighbours = 25;
 
+  // One operation on the data file: a look-up (FindWord, ReadEntry), typing (FindWord,
+  // ListNeighbours) or a step (MoveBy, ReadEntry). While it lasts, the calls share one open of
+  // the data file, taken (exclusively, as every open here) by the first call that reads and
+  // released when the operation ends; a failed open is tried again by the next call, with its
+  // own message, as when each call opens by itself. A read also brings in the bytes that a
+  // following read of the operation can ask for (it starts inside the window just read and
+  // takes at most a word list's worth), so that read costs no second trip to the file; the
+  // windows the calls work on are the same as when each reads for itself. Calls outside an
+  // operation open, read and close the file themselves. An operation inside another on the
+  // same dictionary joins the outer one.
+  class Operation {
+   public:
+    explicit Operation(CDictionary& dictionary);
+    ~Operation();
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+   private:
+    friend class CDictionary;
+    void Drop();  // closes the file and forgets what was read
+
+    CDictionary& m_dictionary;
+    CFile m_file;
+    bool m_bJoined;
+    CString m_strRead;       // the bytes of the last read from the file
+    ULONGLONG m_nReadAt = 0;  // where they lie in it
+    bool m_bHaveRead = false;
+    bool m_bReadToEnd = false;  // the read was short: the file ends after them
+  };
+
   CDictionary() = default;
   ~CDictionary();
   CDictionary(const CDictionary&) = delete;
@@ -112,6 +142,12 @@ class CDictionary {
 
  private:
   BOOL OpenData(CFile& file) const;
+  // The open data file for one read, or null when it cannot be opened: the operation's when
+  // one is under way, else `own`, which the caller closes after its read.
+  CFile* DataFile(CFile& own);
+  // `count` bytes at `position` of the data file through `file` (fewer at its end), from what
+  // the operation already read when that holds them.
+  CString ReadData(CFile& file, ULONGLONG position, ULONGLONG count);
   void DropEntry();
 
   CString m_strIndexPath;
@@ -129,6 +165,7 @@ class CDictionary {
   int m_nOffset = 0;
   CDictEntry* m_pEntry = nullptr;
   CStringArray m_neighbours;
+  Operation* m_pOperation = nullptr;
 };
 
 // Reads up to `count` bytes at `position` of an open file: only what is there, so a size

@@ -358,6 +358,141 @@ TEST(DataFile, MissingOrGoneGivesTheBoxesAndClearsTheFlag) {
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"DB failed", "Open failed"}));
 }
 
+namespace {
+// What a dictionary shows after an operation, to compare one run with another.
+std::string Snapshot(const CDictionary& d) {
+  std::ostringstream out;
+  out << d.IsFound() << " " << d.GetOffset() << " " << d.GetWord().str() << " / ";
+  if (d.GetEntry()) out << d.GetEntry()->GetHeadword().str() << " = " << SensesOf(d.GetEntry()) << " / ";
+  for (int i = 0; i < d.GetNeighbours().GetSize(); ++i) out << d.GetNeighbours()[i].str() << ";";
+  return out.str();
+}
+
+bool CanOpenExclusively(const CString& path) {
+  CFile file;
+  return file.Open(path, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary) == TRUE;
+}
+}  // namespace
+
+TEST(Operation, GivesWhatTheCallsGiveAlone) {
+  // Both directions, and variants with windows that end at the file's end, small blocks and
+  // long markers; every word, and every word as a miss.
+  // The medium sets (a sample of their words) are larger than what one read brings in.
+  const struct {
+    const char* folder;
+    const char* name;
+    const char* words;
+    size_t every;  // word sample
+    int steps;     // in the long operation: past the set's end, or past what one read holds
+  } sets[] = {{"hand", "ec", "hand/ec.words", 1, 40},
+              {"hand", "ce", "hand/ce.words", 1, 40},
+              {"multibyte", "ec", "multibyte/mb.words", 1, 40},
+              {"noclosing", "ec", "noclosing/ec.words", 1, 40},
+              {"smallblock", "ec", "smallblock/ec.words", 1, 40},
+              {"drift", "ec", "drift/ec.words", 1, 40},
+              {"medium", "ec", "medium/ec.words", 211, 240},
+              {"medium", "ce", "medium/ce.words", 211, 240}};
+  for (const auto& set : sets) {
+    const char* name = set.name;
+    Loaded alone(set.folder), shared(set.folder);
+    std::vector<std::string> words;
+    const std::vector<std::string> all = Lines(Fixture(set.words));
+    for (size_t i = 0; i < all.size(); i += set.every) words.push_back(all[i]);
+    words.push_back(all.back());
+    ASSERT_FALSE(all.empty()) << set.words;
+    const size_t hits = words.size();
+    for (size_t i = 0; i < hits; ++i) words.push_back(words[i] + "qx");
+    for (size_t k = 0; k < words.size(); ++k) {
+      const std::string& w = words[k];
+      const bool longOne = k < hits && (k % 8 == 0 || set.every > 1);  // a miss does not step
+      // A look-up, typing, and a step each way, as the window runs them.
+      auto run = [&w, &set, longOne](CDictionary& d, bool inOperation) {
+        std::string seen;
+        auto operation = [&](auto&& body) {
+          std::unique_ptr<CDictionary::Operation> op(inOperation ? new CDictionary::Operation(d) : nullptr);
+          body();
+          seen += Snapshot(d) + "\n";
+        };
+        operation([&] { d.FindWord(w.c_str()); d.ReadEntry(-1); });
+        operation([&] { d.FindWord(w.c_str()); d.ListNeighbours(-1); });
+        operation([&] { d.MoveBy(1, TRUE); d.ReadEntry(0); });
+        operation([&] { d.MoveBy(1, FALSE); d.ReadEntry(0); });
+        // Longer than any the window runs: later reads reach past what the first brought in.
+        if (longOne) operation([&] {
+          d.FindWord(w.c_str());
+          d.ReadEntry(-1);
+          for (int i = 0; i < set.steps; ++i) {
+            d.MoveBy(1, TRUE);
+            d.ReadEntry(0);
+            seen += Snapshot(d) + "\n";
+          }
+          d.ListNeighbours(-1);
+          d.MoveBy(1, FALSE);
+          d.ReadEntry(0);
+        });
+        return seen;
+      };
+      EXPECT_EQ(run(shared.Get(name), true), run(alone.Get(name), false)) << set.folder << " " << name << " " << w;
+    }
+  }
+}
+
+TEST(Operation, HoldsTheDataFileFromItsFirstReadToItsEnd) {
+  Loaded hand("hand");
+  const CString data = hand.ec.GetDataPath();
+  {
+    CDictionary::Operation lookup(hand.ec);
+    EXPECT_TRUE(CanOpenExclusively(data));  // nothing read yet
+    hand.ec.FindWord("qqqq");               // no such key: the file is not needed
+    EXPECT_TRUE(CanOpenExclusively(data));
+    hand.ec.FindWord("bravik");
+    EXPECT_FALSE(CanOpenExclusively(data));  // held, exclusively, for the read that follows
+    {
+      CDictionary::Operation inner(hand.ec);  // joins the outer one
+      hand.ec.ReadEntry(-1);
+    }
+    EXPECT_FALSE(CanOpenExclusively(data));
+    EXPECT_EQ(hand.ec.GetEntry()->GetHeadword(), "bravik");
+  }
+  EXPECT_TRUE(CanOpenExclusively(data));
+  hand.ec.FindWord("bravik");  // outside an operation each call opens and closes
+  EXPECT_TRUE(CanOpenExclusively(data));
+}
+
+TEST(Operation, AFailedOpenIsTriedAgainWithItsOwnBox) {
+  BoxRecorder boxes;
+  mfctest::Scratch scratch;
+  for (const char* f : {"free.idx", "free.dat"}) {
+    std::filesystem::copy_file(std::string(LEXIDICT_FIXTURES) + "/hand/" + f, scratch.dir() / f);
+  }
+  CDictionary d;
+  d.SetIndexPath(lexitest::EnginePath(scratch.Path("free.idx")).c_str());
+  ASSERT_EQ(d.LoadIndex(), 1);
+  Lookup(d, "brolle");
+  std::filesystem::remove(scratch.dir() / "free.dat");
+  {
+    CDictionary::Operation step(d);
+    d.MoveBy(1, TRUE);
+    EXPECT_EQ(d.ListNeighbours(-1), 0);
+    d.ReadEntry(0);
+  }
+  EXPECT_FALSE(d.IsFound());
+  EXPECT_EQ(boxes.texts, (std::vector<std::string>{"DB failed", "Open failed"}));
+}
+
+TEST(Operation, ReadsTheDataFileOfAnIndexLoadedDuringIt) {
+  // The variant names a data file of the same name in its own folder, with other markers.
+  Loaded hand("hand");
+  CDictionary::Operation lookup(hand.ec);
+  Lookup(hand.ec, "bravik");
+  ASSERT_TRUE(hand.ec.IsFound());
+  hand.ec.SetIndexPath(Fixture("multibyte/free.idx").c_str());
+  ASSERT_EQ(hand.ec.LoadIndex(), 1);
+  Lookup(hand.ec, "brolle");
+  ASSERT_TRUE(hand.ec.IsFound());
+  EXPECT_EQ(hand.ec.GetEntry()->GetHeadword(), "brolle");
+}
+
 TEST(LoadIndex, MissingOrEmptyPathGivesZero) {
   CDictionary d;
   EXPECT_EQ(d.LoadIndex(), 0);

@@ -177,18 +177,22 @@ void CDictionaryDlg::OnNext() {
   AfterStep();
 }
 
+// A step, a look-up and typing are each one operation on a dictionary's data file, which its
+// calls share; the two dictionaries take turns, so neither holds its file while the other reads.
 void CDictionaryDlg::StepBack() {
-  m_englishChinese.MoveBy(1, FALSE);
-  m_englishChinese.ReadEntry(0);
-  m_chineseEnglish.MoveBy(1, FALSE);
-  m_chineseEnglish.ReadEntry(0);
+  for (CDictionary* d : {&m_englishChinese, &m_chineseEnglish}) {
+    CDictionary::Operation step(*d);
+    d->MoveBy(1, FALSE);
+    d->ReadEntry(0);
+  }
 }
 
 void CDictionaryDlg::StepForward() {
-  m_englishChinese.MoveBy(1, TRUE);
-  m_englishChinese.ReadEntry(0);
-  m_chineseEnglish.MoveBy(1, TRUE);
-  m_chineseEnglish.ReadEntry(0);
+  for (CDictionary* d : {&m_englishChinese, &m_chineseEnglish}) {
+    CDictionary::Operation step(*d);
+    d->MoveBy(1, TRUE);
+    d->ReadEntry(0);
+  }
 }
 
 void CDictionaryDlg::AfterStep() {
@@ -213,9 +217,14 @@ void CDictionaryDlg::OnTranslate() {
 
 void CDictionaryDlg::OnEditChangeWord() {
   m_strWord = InputText();
-  m_englishChinese.FindWord(m_strWord);
-  m_chineseEnglish.FindWord(m_strWord);
-  FillWordList();
+  // The list comes from English-Chinese when it lists, else from Chinese-English.
+  const CStringArray* words = nullptr;
+  for (CDictionary* d : {&m_englishChinese, &m_chineseEnglish}) {
+    CDictionary::Operation typing(*d);
+    d->FindWord(m_strWord);
+    if (!words && d->ListNeighbours(-1) == 1) words = &d->GetNeighbours();
+  }
+  ShowWordList(words);
 }
 
 void CDictionaryDlg::OnSelChangeWord() {
@@ -247,10 +256,11 @@ CString CDictionaryDlg::InputText() const {
 
 void CDictionaryDlg::Lookup() {
   m_strWord = InputText();
-  m_englishChinese.FindWord(m_strWord);
-  m_englishChinese.ReadEntry(-1);
-  m_chineseEnglish.FindWord(m_strWord);
-  m_chineseEnglish.ReadEntry(-1);
+  for (CDictionary* d : {&m_englishChinese, &m_chineseEnglish}) {
+    CDictionary::Operation lookup(*d);
+    d->FindWord(m_strWord);
+    d->ReadEntry(-1);
+  }
   if (RenderResultPage()) {
     ShowPage(kWordPage);
     AddToHistory();
@@ -269,6 +279,10 @@ void CDictionaryDlg::FillWordList() {
   const CStringArray* words = nullptr;
   if (m_englishChinese.ListNeighbours(-1) == 1) words = &m_englishChinese.GetNeighbours();
   else if (m_chineseEnglish.ListNeighbours(-1) == 1) words = &m_chineseEnglish.GetNeighbours();
+  ShowWordList(words);
+}
+
+void CDictionaryDlg::ShowWordList(const CStringArray* words) {
   if (!words) return;
   m_wordList.DeleteAllItems();
   for (int i = 0; i < words->GetSize(); ++i) m_wordList.InsertItem(i, words->GetAt(i));

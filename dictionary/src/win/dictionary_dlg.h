@@ -61,6 +61,7 @@ class CDictionaryDlg : public CDialog {
   void StepForward();
   void AfterStep();
   void FillWordList();
+  void ShowWordList(const CStringArray* words);  // null leaves the list as it is
   void AddToHistory();
   void ShowPopupMenu(UINT id);
   void PlaceControl(int id, int x, int y, int width, int height);

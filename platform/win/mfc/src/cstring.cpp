@@ -45,16 +45,22 @@ int CString::Find(const char* sub, int start) const {
   if (start < 0 || start > length) return -1;
   const std::string_view needle(sub ? sub : "");
   const std::string_view text(m_s);
-  const char* p = m_s.data();
-  // The byte search finds candidates fast; a candidate counts only where a character begins,
-  // so the walk over the characters runs alongside and never matches from a trail byte.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(m_s.data());
+  // The byte search finds candidates fast; a candidate counts only where a character begins.
+  // The bytes just before it tell: a byte that cannot lead a double-byte character ends a
+  // character, and from there on the lead-range bytes pair off, so the candidate begins one
+  // when an even number of them precede it. The look back stops at the last place known to
+  // begin a character (at first `start`), so no byte is looked at twice however far apart the
+  // candidates lie.
   int boundary = start;
   for (;;) {
     const size_t at = text.find(needle, static_cast<size_t>(boundary));
     if (at == std::string_view::npos) return -1;
     const int candidate = static_cast<int>(at);
-    while (boundary < candidate) boundary += CharBytes(p, length, boundary);
-    if (boundary == candidate) return candidate;
+    int run = candidate;
+    while (run > boundary && mfc::IsLeadByte(p[run - 1])) --run;
+    if ((candidate - run) % 2 == 0) return candidate;
+    boundary = candidate + 1;  // the candidate is the trail of the character before it
   }
 }
 

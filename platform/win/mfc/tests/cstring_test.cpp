@@ -35,6 +35,29 @@ TEST(CStringFind, NeverMatchesFromATrailByte) {
   EXPECT_EQ(CString(TRAIL_BAR "\x01").FindOneOf("\x01\x7C"), 2);
 }
 
+// The search against a plain walk over the characters, on seeded texts dense with lead-range
+// bytes, trail bytes that are ASCII, and needles cut from the text at any byte.
+TEST(CStringFind, AgreesWithACharacterWalk) {
+  auto walk = [](const std::string& text, const std::string& sub, int start) {
+    const int length = static_cast<int>(text.size());
+    for (int i = start; i <= length; i += i < length ? mfc::CharBytes(text.data(), length, i) : 1) {
+      if (text.compare(static_cast<size_t>(i), sub.size(), sub) == 0) return i;
+    }
+    return -1;
+  };
+  const unsigned char alphabet[] = {'a', '|', '[', 0x5C, 0x7C, 0x81, 0xB0, 0xD6, 0xD0, 0xFE, 0xFF, 0x40};
+  unsigned seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (unsigned n = next() % 40; n > 0; --n) text += static_cast<char>(alphabet[next() % sizeof alphabet]);
+    const size_t from = text.empty() ? 0 : next() % text.size();
+    const std::string sub = text.substr(from, 1 + next() % 3);
+    const int start = text.empty() ? 0 : static_cast<int>(next() % (text.size() + 1));
+    ASSERT_EQ(CString(text.c_str()).Find(sub.c_str(), start), walk(text, sub, start)) << round;
+  }
+}
+
 TEST(CStringTrim, WhiteSpaceAndSets) {
   struct Case {
     const char* text;
