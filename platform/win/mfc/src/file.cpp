@@ -53,6 +53,7 @@ void CFile::ThrowOsError(int cause) const {
 BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
   Abort();
   m_strFileName = path;
+  m_bSeekNoted = false;
   DWORD access = GENERIC_READ;
   if ((flags & 3) == modeWrite) access = GENERIC_WRITE;
   if ((flags & 3) == modeReadWrite) access = GENERIC_READ | GENERIC_WRITE;
@@ -78,9 +79,30 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
   return TRUE;
 }
 
+namespace {
+OVERLAPPED At(ULONGLONG position) {
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(position);
+  at.OffsetHigh = static_cast<DWORD>(position >> 32);
+  return at;
+}
+}  // namespace
+
 UINT CFile::Read(void* buffer, UINT count) {
   if (count == 0) return 0;
   DWORD got = 0;
+  if (m_bSeekNoted) {
+    // On a synchronous handle the read leaves the pointer after what it read. Past the end it
+    // reads nothing and reports the end, and the pointer stays where it was: the place stays
+    // noted.
+    OVERLAPPED at = At(m_nNotedPos);
+    if (!ReadFile(m_hFile, buffer, count, &got, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+      ThrowOsError(CFileException::hardIO);
+    }
+    m_bSeekNoted = false;
+    return got;
+  }
   if (!ReadFile(m_hFile, buffer, count, &got, nullptr)) ThrowOsError(CFileException::hardIO);
   return got;
 }
@@ -88,19 +110,49 @@ UINT CFile::Read(void* buffer, UINT count) {
 void CFile::Write(const void* buffer, UINT count) {
   if (count == 0) return;
   DWORD put = 0;
-  if (!WriteFile(m_hFile, buffer, count, &put, nullptr)) ThrowOsError(0);
+  if (m_bSeekNoted) {
+    OVERLAPPED at = At(m_nNotedPos);
+    if (!WriteFile(m_hFile, buffer, count, &put, &at)) ThrowOsError(0);
+    m_bSeekNoted = false;
+  } else if (!WriteFile(m_hFile, buffer, count, &put, nullptr)) {
+    ThrowOsError(0);
+  }
   if (put != count) AfxThrowFileException(CFileException::diskFull, -1, m_strFileName);
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
+  if (from == current && m_bSeekNoted) {
+    // Relative to the noted place, which the handle's pointer does not hold yet.
+    if (offset < 0 && static_cast<ULONGLONG>(-offset) > m_nNotedPos) {
+      SetLastError(ERROR_NEGATIVE_SEEK);
+      ThrowOsError(CFileException::badSeek);
+    }
+    offset += static_cast<LONGLONG>(m_nNotedPos);
+    from = begin;
+  }
+  if (from == begin) {
+    if (m_hFile == INVALID_HANDLE_VALUE) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      ThrowOsError(CFileException::badSeek);
+    }
+    if (offset < 0) {
+      SetLastError(ERROR_NEGATIVE_SEEK);
+      ThrowOsError(CFileException::badSeek);
+    }
+    m_bSeekNoted = true;
+    m_nNotedPos = static_cast<ULONGLONG>(offset);
+    return m_nNotedPos;
+  }
   LARGE_INTEGER distance, result;
   distance.QuadPart = offset;
   const DWORD method = from == current ? FILE_CURRENT : (from == end ? FILE_END : FILE_BEGIN);
   if (!SetFilePointerEx(m_hFile, distance, &result, method)) ThrowOsError(CFileException::badSeek);
+  m_bSeekNoted = false;  // from the end: the pointer now holds the place
   return static_cast<ULONGLONG>(result.QuadPart);
 }
 
 ULONGLONG CFile::GetPosition() const {
+  if (m_bSeekNoted) return m_nNotedPos;
   LARGE_INTEGER zero, result;
   zero.QuadPart = 0;
   if (!SetFilePointerEx(m_hFile, zero, &result, FILE_CURRENT)) ThrowOsError(CFileException::badSeek);
@@ -114,6 +166,7 @@ ULONGLONG CFile::GetLength() const {
 }
 
 void CFile::Close() {
+  m_bSeekNoted = false;
   if (m_hFile == INVALID_HANDLE_VALUE) return;
   const BOOL ok = CloseHandle(m_hFile);
   m_hFile = INVALID_HANDLE_VALUE;
@@ -121,6 +174,7 @@ void CFile::Close() {
 }
 
 void CFile::Abort() {
+  m_bSeekNoted = false;
   if (m_hFile != INVALID_HANDLE_VALUE) CloseHandle(m_hFile);
   m_hFile = INVALID_HANDLE_VALUE;
 }

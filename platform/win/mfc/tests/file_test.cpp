@@ -97,4 +97,15 @@ TEST(CFile, PositionFollowsReadsWritesAndRelativeSeeks) {
     e->Delete();
   }
   EXPECT_EQ(file.GetPosition(), 6u);  // a failed seek leaves the position
+  // A write after a seek from the start goes there, and the next one follows it.
+  EXPECT_EQ(file.Seek(2, CFile::begin), 2u);
+  EXPECT_EQ(file.Seek(1, CFile::current), 3u);
+  file.Write("Z", 1);
+  EXPECT_EQ(file.GetPosition(), 4u);
+  file.Write("W", 1);
+  file.SeekToBegin();
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 6u);
+  EXPECT_EQ(std::string(buffer, 6), "abXZWf");
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
+  EXPECT_EQ(file.GetPosition(), 6u);
 }

@@ -51,7 +51,11 @@ class CFile : public CObject {
  private:
   [[noreturn]] void ThrowOsError(int cause) const;
 #ifdef _WIN32
+  // A seek from the start is only noted; the next read or write names the place (a
+  // positioned transfer, which also moves the handle's pointer), so it costs no call of its own.
   HANDLE m_hFile = INVALID_HANDLE_VALUE;
+  bool m_bSeekNoted = false;
+  ULONGLONG m_nNotedPos = 0;
 #else
   int m_fd = -1;
   ULONGLONG m_pos = 0;  // where the next read or write goes
