@@ -164,7 +164,7 @@ void CDictionary::Operation::Drop() {
   m_bHaveRead = false;
 }
 
-CString CDictionary::ReadData(CFile& file, ULONGLONG position, ULONGLONG count) {
+CString CDictionary::ReadData(CFile& file, ULONGLONG position, ULONGLONG count, ULONGLONG ahead) {
   if (!m_pOperation || &file != &m_pOperation->m_file) return ReadWindow(file, position, count);
   if (count == 0) return CString();
   Operation& op = *m_pOperation;
@@ -176,7 +176,7 @@ CString CDictionary::ReadData(CFile& file, ULONGLONG position, ULONGLONG count) 
       return CString(op.m_strRead.GetString() + skip, static_cast<int>(n));
     }
   }
-  const ULONGLONG asked = count + kNeighbourWindow;
+  const ULONGLONG asked = count + ahead;
   op.m_bHaveRead = false;
   op.m_strRead = ReadWindow(file, position, asked);
   op.m_nReadAt = position;
@@ -199,7 +199,7 @@ void CDictionary::FindWord(const CString& word) {
     AfxMessageBox("Open failed", MB_OK);
     return;
   }
-  const CString window = ReadData(*file, FilePosition(m_nOffset), m_nBlockSize);
+  const CString window = ReadData(*file, FilePosition(m_nOffset), m_nBlockSize, kNeighbourWindow);
   own.Close();
   if (!BeginsWith(window, word)) {
     const int p = window.Find(m_strMarker + word + m_strSeparator);
@@ -218,7 +218,7 @@ void CDictionary::ReadEntry(int mode) {
     m_bFound = FALSE;
     return;
   }
-  const CString window = ReadData(*file, FilePosition(m_nOffset), kEntryWindow);
+  const CString window = ReadData(*file, FilePosition(m_nOffset), kEntryWindow, 0);
   own.Close();
   if (mode != 0 && !BeginsWith(window, m_strWord)) {
     m_bFound = FALSE;
@@ -283,12 +283,12 @@ void CDictionary::MoveBy(DWORD count, int forward) {
   const ULONGLONG offset = FilePosition(m_nOffset);
   CString window;
   if (forward) {
-    window = ReadData(*file, offset, span);
+    window = ReadData(*file, offset, span, kEntryWindow);
   } else {
     // Near the start of the file the window begins at its first byte and holds only what lies
     // before the offset; reaching back before it is no error.
     const ULONGLONG start = offset > span ? offset - span : 0;
-    window = ReadData(*file, start, offset - start);
+    window = ReadData(*file, start, offset - start, kEntryWindow);
   }
   own.Close();
   CString marker = m_strMarker;
@@ -314,7 +314,7 @@ int CDictionary::ListNeighbours(int) {
   CFile own;
   CFile* file = DataFile(own);
   if (!file) return 0;
-  const CString window = ReadData(*file, FilePosition(m_nOffset), kNeighbourWindow);
+  const CString window = ReadData(*file, FilePosition(m_nOffset), kNeighbourWindow, 0);
   own.Close();
   m_neighbours.RemoveAll();
   int p = 0;

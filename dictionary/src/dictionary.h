@@ -79,10 +79,10 @@ class CDictionary {
   // ListNeighbours) or a step (MoveBy, ReadEntry). While it lasts, the calls share one open of
   // the data file, taken (exclusively, as every open here) by the first call that reads and
   // released when the operation ends; a failed open is tried again by the next call, with its
-  // own message, as when each call opens by itself. A read also brings in the bytes that a
-  // following read of the operation can ask for (it starts inside the window just read and
-  // takes at most a word list's worth), so that read costs no second trip to the file; the
-  // windows the calls work on are the same as when each reads for itself. Calls outside an
+  // own message, as when each call opens by itself. A find or a step also reads the bytes that
+  // the next call can ask for (it starts inside the window just read and takes at most a word
+  // list's worth after a find, an entry's after a step), so that read costs no second trip to
+  // the file; the windows the calls work on are the same as when each reads for itself. Calls outside an
   // operation open, read and close the file themselves. An operation inside another on the
   // same dictionary joins the outer one.
   class Operation {
@@ -146,8 +146,9 @@ class CDictionary {
   // one is under way, else `own`, which the caller closes after its read.
   CFile* DataFile(CFile& own);
   // `count` bytes at `position` of the data file through `file` (fewer at its end), from what
-  // the operation already read when that holds them.
-  CString ReadData(CFile& file, ULONGLONG position, ULONGLONG count);
+  // the operation already read when that holds them. A read from the file inside an operation
+  // brings in `ahead` bytes more, for the operation's next call.
+  CString ReadData(CFile& file, ULONGLONG position, ULONGLONG count, ULONGLONG ahead);
   void DropEntry();
 
   CString m_strIndexPath;

@@ -52,7 +52,7 @@ TEST(CStringFind, AgreesWithACharacterWalk) {
     std::string text;
     for (unsigned n = next() % 40; n > 0; --n) text += static_cast<char>(alphabet[next() % sizeof alphabet]);
     const size_t from = text.empty() ? 0 : next() % text.size();
-    const std::string sub = text.substr(from, 1 + next() % 3);
+    const std::string sub = text.substr(from, 1 + next() % 6);
     const int start = text.empty() ? 0 : static_cast<int>(next() % (text.size() + 1));
     ASSERT_EQ(CString(text.c_str()).Find(sub.c_str(), start), walk(text, sub, start)) << round;
   }
