@@ -21,6 +21,7 @@
 
 #include "osl/process.h"
 #include "osl_internal.hxx"
+#include "process_internal.hxx"
 
 extern char** environ;
 
@@ -67,14 +68,11 @@ std::string findInPath(const std::string& name) {
 std::vector<std::string> mergedEnvironment(const OUString* environment, sal_uInt32 count) {
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
-    for (sal_uInt32 i = 0; i < count; ++i) {
-        std::string entry = environment[i].toUtf8();
-        size_t eq = entry.find('=');
-        std::string name = entry.substr(0, eq);
-        if (name.empty()) continue;
-        std::erase_if(env, [&](const std::string& x) { return x.compare(0, name.size() + 1, name + "=") == 0; });
-        if (eq != std::string::npos) env.push_back(entry);
-    }
+    std::vector<std::string> changes;
+    for (sal_uInt32 i = 0; i < count; ++i) changes.push_back(environment[i].toUtf8());
+    osl::detail::applyEnvironmentChanges(env, changes, 0, [](const std::string& x, const std::string& name) {
+        return x.compare(0, name.size() + 1, name + "=") == 0;
+    });
     return env;
 }
 
@@ -199,13 +197,6 @@ oslProcessError osl_executeProcess_WithRedirectedIO(const OUString& image, const
     return osl_Process_E_None;
 }
 
-oslProcessError osl_executeProcess(const OUString& image, const OUString* arguments, sal_uInt32 argumentCount,
-                                   oslProcessOption options, oslSecurity security, const OUString& workDir,
-                                   const OUString* environment, sal_uInt32 environmentCount, oslProcess* process) {
-    return osl_executeProcess_WithRedirectedIO(image, arguments, argumentCount, options, security, workDir, environment,
-                                               environmentCount, process, nullptr, nullptr, nullptr);
-}
-
 oslProcessError osl_joinProcess(oslProcess p) {
     if (!p) return osl_Process_E_Unknown;
     if (p->detached) return osl_Process_E_None;
@@ -279,15 +270,7 @@ oslFileError osl_closeFile(oslFileHandle h) {
     return r == 0 ? osl_File_E_None : osl_File_E_IO;
 }
 
-namespace {
-
-std::mutex argsMutex;
-bool argsSet = false;
-std::vector<OUString> commandArgs;
-
-void loadArgs() {
-    if (argsSet) return;
-    argsSet = true;
+void osl::detail::systemCommandArgs(std::vector<OUString>& args) {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
     std::stringstream all;
     all << in.rdbuf();
@@ -297,33 +280,14 @@ void loadArgs() {
     while (start < s.size()) {
         size_t end = s.find('\0', start);
         if (end == std::string::npos) end = s.size();
-        if (!first) commandArgs.push_back(OUString::fromUtf8(s.substr(start, end - start)));
+        if (!first) args.push_back(OUString::fromUtf8(s.substr(start, end - start)));
         first = false;
         start = end + 1;
     }
 }
 
-}  // namespace
-
-sal_uInt32 osl_getCommandArgCount() {
-    std::lock_guard<std::mutex> g(argsMutex);
-    loadArgs();
-    return sal_uInt32(commandArgs.size());
-}
-
-oslProcessError osl_getCommandArg(sal_uInt32 index, OUString* argument) {
-    std::lock_guard<std::mutex> g(argsMutex);
-    loadArgs();
-    if (!argument || index >= commandArgs.size()) return osl_Process_E_NotFound;
-    *argument = commandArgs[index];
-    return osl_Process_E_None;
-}
-
-void osl_setCommandArgs(int argc, char** argv) {
-    std::lock_guard<std::mutex> g(argsMutex);
-    argsSet = true;
-    commandArgs.clear();
-    for (int i = 1; i < argc; ++i) commandArgs.push_back(OUString::fromUtf8(argv[i] ? argv[i] : ""));
+void osl::detail::givenCommandArgs(int argc, char** argv, std::vector<OUString>& args) {
+    for (int i = 1; i < argc; ++i) args.push_back(OUString::fromUtf8(argv[i] ? argv[i] : ""));
 }
 
 namespace {
@@ -344,11 +308,7 @@ bool account(Account& a) {
     if (const char* h = getenv("HOME"); h && *h) a.home = h;
     return !a.name.empty();
 }
-int securityToken;
 }  // namespace
-
-oslSecurity osl_getCurrentSecurity() { return &securityToken; }
-void osl_freeSecurityHandle(oslSecurity) {}
 
 sal_Bool osl_getUserName(oslSecurity, OUString* name) {
     Account a;
