@@ -4,6 +4,7 @@
 #include <olectl.h>
 
 #include "com/inplace_site.h"
+#include "com/late_dispatch.h"
 
 using com::ComPtr;
 using com::Variant;
@@ -183,7 +184,7 @@ class Browser : public IConnectionPointContainer, public IConnectionPoint, publi
   std::vector<ComPtr<IDispatch>> sinks_;
 };
 
-class Sink : public IDispatch, public Counted {
+class Sink : public com::LateDispatch, public Counted {
  public:
   explicit Sink(const IID& source) : source_(source) {}
   COUNTED_IUNKNOWN
@@ -196,11 +197,6 @@ class Sink : public IDispatch, public Counted {
     addRef();
     return S_OK;
   }
-  STDMETHODIMP GetTypeInfoCount(UINT* n) override {
-    if (n) *n = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
     if (!params) return E_POINTER;  // the control always passes a parameter record

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "com/inplace_site.h"
+#include "com/late_dispatch.h"
 
 IMPLEMENT_DYNAMIC(CHtmlView, CWnd)
 
@@ -63,7 +64,7 @@ CString BytesOf(const VARIANT* v) {
 }  // namespace
 
 // The browser's container: it answers for the window it sits in and asks nothing of it.
-class CHtmlView::Site : public com::InPlaceSite, public IDispatch {
+class CHtmlView::Site : public com::InPlaceSite, public com::LateDispatch {
  public:
   explicit Site(CHtmlView* view) : m_view(view) {}
   void Detach() { m_view = nullptr; }
@@ -112,12 +113,6 @@ class CHtmlView::Site : public com::InPlaceSite, public IDispatch {
   }
 
   // IDispatch: the ambient properties. The page runs as for a user; the rest is the browser's.
-  STDMETHODIMP GetTypeInfoCount(UINT* n) override {
-    if (n) *n = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
     if (id == DISPID_AMBIENT_USERMODE && result) {
       VariantInit(result);
@@ -134,7 +129,7 @@ class CHtmlView::Site : public com::InPlaceSite, public IDispatch {
 };
 
 // Receives the browser's events and hands the two the view cares for to it.
-class CHtmlView::EventSink : public IDispatch {
+class CHtmlView::EventSink : public com::LateDispatch {
  public:
   explicit EventSink(CHtmlView* view) : m_view(view) {}
   void Detach() { m_view = nullptr; }
@@ -154,12 +149,6 @@ class CHtmlView::EventSink : public IDispatch {
     if (n == 0) delete this;
     return n;
   }
-  STDMETHODIMP GetTypeInfoCount(UINT* n) override {
-    if (n) *n = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
     if (!m_view || !params) return S_OK;
     // An exception must not travel back into the browser.
