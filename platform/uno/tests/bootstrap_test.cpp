@@ -163,6 +163,12 @@ TEST_F(BootstrapFixture, LinkedFilesCountAndDevicesDoNot) {
     OUString endless(u"[${file:///dev/zero:Zero}]");
     rtl_bootstrap_expandMacros(&endless);
     EXPECT_EQ(endless, OUString(u"[]"));
+    // Nor does a file that claims no size and then streams without end.
+    OUString streaming(u"[${file:///proc/self/pagemap:Zero}]");
+    auto start = std::chrono::steady_clock::now();
+    rtl_bootstrap_expandMacros(&streaming);
+    EXPECT_EQ(streaming, OUString(u"[]"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     unlink(linkPath.toUtf8().c_str());
 }
 #endif

@@ -64,10 +64,16 @@ bool readFile(const OUString& url, std::string& out) {
     FILE* f = std::fopen(path.toUtf8().c_str(), "rb");
 #endif
     if (!f) return false;
+    // The size checked above is not binding: files under /proc claim none and then stream
+    // without end, and a file may grow while it is read.
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && out.size() <= maxIniSize) out.append(buf, n);
     std::fclose(f);
+    if (out.size() > maxIniSize) {
+        out.clear();
+        return false;
+    }
     return true;
 }
 
