@@ -85,7 +85,8 @@ TEST_F(BootstrapFixture, ValuesFromTheHandlesFile) {
     // A missing file still gives a handle, and its name: a caller may mean to create it.
     rtl::Bootstrap none(dir + OUString(u"/user/config/sso.ini"));
     ASSERT_NE(none.getHandle(), nullptr);
-    EXPECT_FALSE(none.getFrom(OUString(u"A"), v)) << "never the program's own file instead";
+    // A key of main.ini that no test sets for the whole process.
+    EXPECT_FALSE(none.getFrom(OUString(u"Chinese"), v)) << "never the program's own file instead";
     OUString name;
     none.getIniName(name);
     EXPECT_EQ(name, dir + OUString(u"/user/config/sso.ini"));
