@@ -117,6 +117,16 @@ TEST_F(BootstrapFixture, MacroExpansion) {
     OUString fileUrlMacro = OUString(u"${") + base + OUString(u"/share/config/javarc:Java:JavaLibPath}");
     rtl::Bootstrap::expandMacros(fileUrlMacro);
     EXPECT_EQ(fileUrlMacro, OUString(u"/shared/jre")) << "a file URL with its own colon";
+
+    // Defaults are expanded as values are: a caller tries a chain of macros as defaults.
+    rtl::Bootstrap b(dir + OUString(u"/main.ini"));
+    OUString v;
+    EXPECT_FALSE(b.getFrom(OUString(u"JavaLibPath"), v));
+    b.getFrom(OUString(u"JavaLibPath"), v,
+              OUString(u"${${$SYSBINDIR/bootstraprc:BaseInstallation}/share/config/javarc:Java:JavaLibPath}"));
+    EXPECT_EQ(v, OUString(u"/shared/jre"));
+    b.getFrom(OUString(u"JavaLibPath"), v, OUString(u"${${$SYSBINDIR/bootstraprc:UserInstallation}/user/config/javarc:Java:JavaLibPath}"));
+    EXPECT_EQ(v, OUString()) << "a user installation without javarc";
 }
 
 TEST_F(BootstrapFixture, SetValuesWinAndReachEveryLookUp) {

@@ -356,7 +356,9 @@ sal_Bool rtl_bootstrap_get_from_handle(rtlBootstrapHandle handle, const OUString
         *value = found;
         return true;
     }
-    if (defaultValue) *value = *defaultValue;
+    // A default stands in for a value of the file and is expanded like one: callers pass
+    // macros such as "${$SYSBINDIR/bootstraprc:UserInstallation}" as defaults.
+    if (defaultValue) *value = expand(x, *defaultValue, iniOf(handle), 0);
     return false;
 }
 
