@@ -18,6 +18,16 @@ void RequestsCompleted(int count) { pendingRequests -= count; }
 
 bool AreRequestsPending() { return pendingRequests > 0; }
 
+void OfficeIPCThreadController::queryTermination(const dez::ada::vivu::lang::EventObject&) {
+  if (AreRequestsPending()) {
+    throw dez::ada::vivu::frame::TerminationVetoException(rtl::OUString(u"requests of other launchers are pending"));
+  }
+}
+
+void OfficeIPCThreadController::notifyTermination(const dez::ada::vivu::lang::EventObject&) {}
+
+void OfficeIPCThreadController::disposing(const dez::ada::vivu::lang::EventObject&) {}
+
 vos::OSignalHandler::TSignalAction TerminateSignalHandler::signal(TSignalInfo* info) {
   if (info->Signal == TSignal_Terminate) stopInstancePipe();
   return TAction_CallNextHandler;

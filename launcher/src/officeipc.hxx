@@ -2,6 +2,8 @@
 // launcher hands its command line over and ends.
 #pragma once
 
+#include <cppuhelper/implbase.hxx>
+#include <dez/ada/vivu/frame/XDesktop.hxx>
 #include <vos/signal.hxx>
 
 namespace desktop {
@@ -18,6 +20,14 @@ void stopInstancePipe();
 void RequestsCompleted(int count);
 // True while requests from other launchers are still being handled.
 bool AreRequestsPending();
+
+// Refuses to let the office end while requests of other launchers are pending.
+class OfficeIPCThreadController : public cppu::WeakImplHelper1<dez::ada::vivu::frame::XTerminateListener> {
+ public:
+  void queryTermination(const dez::ada::vivu::lang::EventObject& event) override;
+  void notifyTermination(const dez::ada::vivu::lang::EventObject& event) override;
+  void disposing(const dez::ada::vivu::lang::EventObject& source) override;
+};
 
 // Stops the pipe when the process is asked to end.
 class TerminateSignalHandler : public vos::OSignalHandler {

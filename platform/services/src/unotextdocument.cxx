@@ -11,6 +11,8 @@ namespace {
 namespace uno = ::dez::ada::vivu::uno;
 namespace text = ::dez::ada::vivu::text;
 namespace beans = ::dez::ada::vivu::beans;
+namespace lang = ::dez::ada::vivu::lang;
+namespace awt = ::dez::ada::vivu::awt;
 namespace container = ::dez::ada::vivu::container;
 using ::dez::ada::vivu::uno::Reference;
 using ::rtl::OUString;
@@ -409,6 +411,14 @@ public:
         doc->record("getTextFields");
         return Reference<container::XEnumerationAccess>(new Fields(doc));
     }
+    // The rest of the model the component never calls.
+    sal_Bool attachResource(const OUString&, const uno::Sequence<beans::PropertyValue>&) override { return false; }
+    OUString getURL() override { return OUString(); }
+    uno::Sequence<beans::PropertyValue> getArgs() override { return {}; }
+    Reference<::dez::ada::vivu::frame::XController> getCurrentController() override { return {}; }
+    void dispose() override {}
+    void addEventListener(const Reference<lang::XEventListener>&) override {}
+    void removeEventListener(const Reference<lang::XEventListener>&) override {}
 
 private:
     Doc doc;
@@ -433,6 +443,8 @@ public:
         doc->record("getViewCursor");
         return viewCursor;
     }
+    void attachFrame(const Reference<::dez::ada::vivu::frame::XFrame>&) override {}
+    Reference<::dez::ada::vivu::frame::XFrame> getFrame() override { return {}; }
 
 private:
     Doc doc;
@@ -450,6 +462,19 @@ public:
         doc->record("getController");
         return controller;
     }
+    // The rest of the frame the component never calls.
+    Reference<awt::XWindow> getContainerWindow() override { return {}; }
+    Reference<awt::XWindow> getComponentWindow() override { return {}; }
+    sal_Bool setComponent(const Reference<awt::XWindow>&, const Reference<::dez::ada::vivu::frame::XController>&) override {
+        return false;
+    }
+    OUString getName() override { return OUString(); }
+    void setName(const OUString&) override {}
+    Reference<::dez::ada::vivu::frame::XFrame> findFrame(const OUString&, sal_Int32) override { return {}; }
+    void activate() override {}
+    void dispose() override {}
+    void addEventListener(const Reference<lang::XEventListener>&) override {}
+    void removeEventListener(const Reference<lang::XEventListener>&) override {}
 
 private:
     Doc doc;

@@ -9,7 +9,11 @@ void SolarMutex::acquire() {
     ++count_;
     return;
   }
-  free_.wait(guard, [this] { return count_ == 0; });
+  // First come, first served: a thread that gives the mutex up and takes it back at once
+  // queues behind those already waiting, so giving it up lets them run.
+  const unsigned long ticket = nextTicket_++;
+  free_.wait(guard, [&] { return count_ == 0 && serving_ == ticket; });
+  ++serving_;
   owner_ = self;
   count_ = 1;
 }
@@ -17,9 +21,13 @@ void SolarMutex::acquire() {
 bool SolarMutex::tryToAcquire() {
   std::lock_guard<std::mutex> guard(lock_);
   const auto self = std::this_thread::get_id();
-  if (count_ && owner_ != self) return false;
+  if (count_ && owner_ == self) {
+    ++count_;
+    return true;
+  }
+  if (count_ || serving_ != nextTicket_) return false;  // held, or others are waiting
   owner_ = self;
-  ++count_;
+  count_ = 1;
   return true;
 }
 
@@ -29,7 +37,7 @@ void SolarMutex::release() {
   if (!count_ || owner_ != std::this_thread::get_id()) throw std::logic_error("solar mutex released by a thread that does not hold it");
   if (--count_ == 0) {
     owner_ = {};
-    free_.notify_one();
+    free_.notify_all();
   }
 }
 
@@ -39,7 +47,7 @@ unsigned long SolarMutex::ReleaseAll() {
   unsigned long held = count_;
   count_ = 0;
   owner_ = {};
-  free_.notify_one();
+  free_.notify_all();
   return held;
 }
 

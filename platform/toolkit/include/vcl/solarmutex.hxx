@@ -28,4 +28,6 @@ class SolarMutex final : public vos::IMutex {
   std::condition_variable free_;
   std::thread::id owner_;
   unsigned long count_ = 0;
+  unsigned long nextTicket_ = 0;  // the ticket the next waiter draws
+  unsigned long serving_ = 0;     // the ticket whose holder may take the mutex next
 };

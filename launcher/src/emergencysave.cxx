@@ -1,0 +1,48 @@
+// First body: a copy of each modified document goes to the backup folder. The recovery list
+// that lets the next start offer them back comes with the recovery work.
+#include "emergencysave.hxx"
+
+#include <atomic>
+
+#include <comphelper/processfactory.hxx>
+#include <dez/ada/vivu/frame/XStorable.hxx>
+#include <dez/ada/vivu/util/XModifiable.hxx>
+#include <osl/file.h>
+#include <svtools/pathoptions.hxx>
+#include <unotools/configmgr.hxx>
+
+namespace desktop {
+
+namespace {
+using namespace dez::ada::vivu;
+std::atomic<bool> saving{false};
+}  // namespace
+
+bool emergencySave(int) {
+  if (saving.exchange(true)) return false;
+  uno::Reference<lang::XMultiServiceFactory> factory = comphelper::getProcessServiceFactory();
+  uno::Reference<frame::XFramesSupplier> desktop(
+      factory.is() ? factory->createInstance(rtl::OUString(u"dez.ada.vivu.frame.Desktop")) : uno::Reference<uno::XInterface>(),
+      uno::UNO_QUERY);
+  rtl::OUString backup = SvtPathOptions().GetBackupPath();
+  osl_createDirectoryPath(backup);
+  uno::Reference<frame::XFrames> frames = desktop.is() ? desktop->getFrames() : uno::Reference<frame::XFrames>();
+  sal_Int32 count = frames.is() ? frames->getCount() : 0;
+  for (sal_Int32 i = 0; i < count; ++i) {
+    uno::Reference<frame::XFrame> frame(frames->getByIndex(i), uno::UNO_QUERY);
+    uno::Reference<frame::XController> controller = frame.is() ? frame->getController() : uno::Reference<frame::XController>();
+    uno::Reference<frame::XModel> model = controller.is() ? controller->getModel() : uno::Reference<frame::XModel>();
+    uno::Reference<util::XModifiable> modifiable(model, uno::UNO_QUERY);
+    uno::Reference<frame::XStorable> storable(model, uno::UNO_QUERY);
+    if (!modifiable.is() || !storable.is() || !modifiable->isModified()) continue;
+    try {
+      storable->storeToURL(backup + rtl::OUString(u"/exc") + rtl::OUString::number(sal_Int64(i)) + rtl::OUString(u".bak"), {});
+    } catch (const uno::Exception&) {
+    }
+  }
+  utl::ConfigManager::GetConfigManager()->StoreConfigItems();
+  saving = false;
+  return true;
+}
+
+}  // namespace desktop

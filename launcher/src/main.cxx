@@ -1,0 +1,26 @@
+// suitehost: the application object exists before the entry function, which only hands
+// control to the toolkit's main and returns 0.
+#include "officeapp.hxx"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <osl/process.h>
+#endif
+
+namespace {
+desktop::OfficeApplication aOfficeApplication;
+}
+
+#ifdef _WIN32
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  SVMain();
+  return 0;
+}
+#else
+int main(int argc, char** argv) {
+  osl_setCommandArgs(argc, argv);
+  SVMain();
+  return 0;
+}
+#endif

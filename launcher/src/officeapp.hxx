@@ -1,0 +1,66 @@
+// The office application: the toolkit's application object of suitehost. It starts the
+// office in a fixed order, runs its main loop, shuts it down, and handles crashes.
+#pragma once
+
+#include <dez/ada/vivu/lang/XMultiServiceFactory.hxx>
+#include <dez/ada/vivu/task/XStatusIndicator.hxx>
+#include <vcl/svapp.hxx>
+#include <vcl/timer.hxx>
+
+#include <memory>
+
+namespace desktop {
+
+class UserLockFile;
+class TerminateSignalHandler;
+
+class OfficeApplication : public Application {
+ public:
+  enum BootstrapError { BE_OK = 0, BE_UNO_SERVICEMANAGER = 1, BE_UNO_SERVICE_CONFIG_MISSING = 2, BE_PATHINFO_MISSING = 3 };
+
+  OfficeApplication();
+  ~OfficeApplication() override;
+
+  void Main() override;
+  bool QueryExit() override;
+  void Init() override;
+  void DeInit() override;
+  unsigned short HandleException(unsigned short error) override;
+  void AppEvent(const ApplicationEvent& event) override;
+
+  void SetBootstrapError(BootstrapError error) {
+    if (bootstrapError_ == BE_OK) bootstrapError_ = error;
+  }
+  BootstrapError GetBootstrapError() const { return bootstrapError_; }
+
+  // A user event: ends the office when no default document could be opened.
+  DECL_STATIC_LINK(OfficeApplication, terminateDesktopEvent, void*);
+
+ private:
+  void ShowSplash();
+  void SetSplashProgress(sal_Int32 value);
+  void CloseSplash();
+  void CheckFirstRun();
+  void RegisterOleServices();
+  void startQuickstarter(const dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory>& factory);
+  void runFirstRunJob();
+  struct RunState;
+  // Main's start-up steps, false when start-up ends early; and the steps after the main loop.
+  bool StartUp(RunState& run);
+  void ShutDown(RunState& run);
+
+  DECL_LINK(OpenClients, void*);
+  DECL_LINK(EnableAcceptors, void*);
+  DECL_LINK(FirstRunTimerHdl, Timer*);
+
+  dez::ada::vivu::uno::Reference<dez::ada::vivu::task::XStatusIndicator> splash_;
+  BootstrapError bootstrapError_ = BE_OK;
+  UserLockFile* lockFile_ = nullptr;  // lives until the process ends
+  Timer firstRunTimer_;
+};
+
+// Set when the command line held no arguments and the start page was shown instead of a
+// document.
+extern bool startPageShown;
+
+}  // namespace desktop

@@ -1,0 +1,191 @@
+// The application object in this process over the null office's recording fakes: exit with
+// and without a veto, the first-run job, the solar mutex around the start-up events, and a
+// shut-down that carries on after a failing step. The command line of this process is empty.
+#include "officeapp.hxx"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include <comphelper/processfactory.hxx>
+#include <cppuhelper/implbase.hxx>
+#include <dez/ada/vivu/beans/XPropertySet.hxx>
+#include <nulloffice/nulloffice.hxx>
+#include <osl/file.h>
+#include <rtl/bootstrap.h>
+#include <unotools/configstore.hxx>
+#include <vcl/msgbox.hxx>
+#include <vcl/timer.hxx>
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace dez::ada::vivu;
+using rtl::OUString;
+
+// Runs a step on the main loop once start-up is over (after the start-up events), then ends
+// the loop.
+class InLoop : public Timer {
+ public:
+  explicit InLoop(std::function<void()> step) : step_(std::move(step)) {
+    SetTimeout(0);
+    Start();
+  }
+  void Timeout() override {
+    step_();
+    Application::Quit();
+  }
+
+ private:
+  std::function<void()> step_;
+};
+
+class OfficeApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("officeapp-" + std::to_string(std::random_device()()));
+    fs::create_directories(root_ / "program");
+    fs::create_directories(root_ / "user" / "user" / "registry");
+    fs::create_directories(root_ / "share" / "registry");
+    osl_getFileURLFromSystemPath(OUString::fromUtf8(root_.string()), &rootUrl_);
+    std::ofstream(root_ / "program" / "suitehostrc") << "[Bootstrap]\nProductKey=Suite 1.1\nUserInstallation=$ORIGIN/../user\n";
+    std::ofstream(root_ / "share" / "registry" / "office.ini") << "[org.zudidedire.Setup/Office/Modules]\nWriter=true\n";
+    std::ofstream(root_ / "user" / "user" / "registry" / "office.ini") << "[org.zudidedire.Office.Common/Misc]\nFirstRun=true\n";
+    rtl_bootstrap_setIniFileName(rootUrl_ + OUString(u"/program/suitehostrc"));
+    utl::ConfigurationStore::get().reload();
+    previousResponder_ = SetBoxResponder(&answers_);
+  }
+  void TearDown() override {
+    SetBoxResponder(previousResponder_);
+    Timer::SetClock({});
+    comphelper::setProcessServiceFactory({});
+    rtl_bootstrap_setIniFileName(OUString());
+    utl::ConfigurationStore::get().reload();
+    fs::remove_all(root_);
+  }
+  // Init and Main as the toolkit main runs them, with the null office's fakes registered in
+  // the service manager that Init made.
+  void Run(OfficeApplication& app, std::function<void()> inLoop, nulloffice::Behaviour behaviour = {}) {
+    app.Init();
+    office_ = nulloffice::registerServices(comphelper::getProcessServiceFactory(), behaviour);
+    InLoop step(std::move(inLoop));
+    Application::GetSolarMutex().acquire();
+    app.Main();
+    Application::ReleaseSolarMutex();
+  }
+  // The position of the first trace line that starts with `prefix`, or -1.
+  long Position(const std::string& prefix) {
+    auto trace = office_->trace();
+    for (size_t i = 0; i < trace.size(); ++i) {
+      if (trace[i].rfind(prefix, 0) == 0) return long(i);
+    }
+    return -1;
+  }
+  bool LockThere() { return fs::exists(root_ / "user" / ".lock"); }
+
+  fs::path root_;
+  OUString rootUrl_;
+  ScriptedBoxResponder answers_;
+  BoxResponder* previousResponder_ = nullptr;
+  std::shared_ptr<nulloffice::Office> office_;
+};
+
+TEST_F(OfficeApp, ExitGoesAheadOnlyWithoutAVetoAndOnlyThenDropsTheLock) {
+  OfficeApplication app;
+  Run(app, [&] {
+    ASSERT_TRUE(LockThere());
+    nulloffice::Behaviour veto;
+    veto.vetoTermination = true;
+    office_->setBehaviour(veto);
+    office_->clearTrace();
+    EXPECT_FALSE(app.QueryExit());
+    EXPECT_TRUE(LockThere());
+    auto trace = office_->traceStartingWith("Desktop setPropertyValue SuspendQuickstartVeto");
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace[0], "Desktop setPropertyValue SuspendQuickstartVeto true");
+    EXPECT_EQ(trace[1], "Desktop setPropertyValue SuspendQuickstartVeto false");
+
+    office_->setBehaviour({});
+    EXPECT_TRUE(app.QueryExit());
+    EXPECT_FALSE(LockThere());
+  });
+  app.DeInit();
+}
+
+TEST_F(OfficeApp, FirstRunJobStartsThreeSecondsAfterStartUp) {
+  std::atomic<std::uint64_t> now{1000};
+  Timer::SetClock([&] { return now.load(); });
+  OfficeApplication app;
+  Run(app, [&] {
+    EXPECT_EQ(Position("JobExecutor trigger"), -1);
+    now += 2999;
+    Application::Reschedule();
+    EXPECT_EQ(Position("JobExecutor trigger"), -1);
+    now += 1;
+    Application::Reschedule();
+    EXPECT_NE(Position("JobExecutor trigger onFirstRunInitialization"), -1) << office_->trace().size();
+  });
+  app.DeInit();
+  // Only the first run starts it.
+  utl::ConfigurationStore::get().reload();
+  EXPECT_FALSE(utl::ConfigurationStore::get().getBool(OUString(u"org.zudidedire.Office.Common/Misc"), OUString(u"FirstRun"), true));
+  EXPECT_NE(Position("create dez.ada.vivu.comp.ole.EmbedServer"), -1);
+}
+
+TEST_F(OfficeApp, SolarMutexIsGivenUpWhileTheStartUpEventsArePosted) {
+  OfficeApplication app;
+  std::thread waiter;
+  std::atomic<bool> waiting{false};
+  app.Init();
+  office_ = nulloffice::registerServices(comphelper::getProcessServiceFactory());
+  InLoop step([] {});
+  Application::GetSolarMutex().acquire();
+  Application::GetSolarMutex().acquire();  // held twice, as a nested caller would
+  waiter = std::thread([&] {
+    waiting = true;
+    Application::GetSolarMutex().acquire();
+    office_->record("waiter ran");
+    Application::GetSolarMutex().release();
+  });
+  while (!waiting) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  app.Main();
+  EXPECT_EQ(Application::ReleaseSolarMutex(), 2u);  // taken back as often as it was held
+  waiter.join();
+  long waiter_ = Position("waiter ran");
+  ASSERT_NE(waiter_, -1);
+  EXPECT_LT(Position("Desktop addTerminateListener"), waiter_);
+  EXPECT_LT(waiter_, Position("create dez.ada.vivu.bridge.OleApplicationRegistration"));
+  app.DeInit();
+}
+
+// A service manager whose default context cannot be read: the first shut-down step fails.
+class BrokenManager : public cppu::WeakImplHelper2<lang::XMultiServiceFactory, beans::XPropertySet> {
+ public:
+  uno::Reference<uno::XInterface> createInstance(const OUString&) override { return {}; }
+  uno::Reference<uno::XInterface> createInstanceWithArguments(const OUString&, const uno::Sequence<uno::Any>&) override {
+    return {};
+  }
+  uno::Sequence<OUString> getAvailableServiceNames() override { return {}; }
+  void setPropertyValue(const OUString&, const uno::Any&) override {}
+  uno::Any getPropertyValue(const OUString&) override { throw uno::RuntimeException(OUString(u"broken")); }
+};
+
+TEST_F(OfficeApp, ShutDownCarriesOnAfterAStepFails) {
+  OfficeApplication app;
+  Run(app, [] {});
+  ASSERT_TRUE(LockThere());
+  comphelper::setProcessServiceFactory(new BrokenManager);
+  app.DeInit();
+  EXPECT_FALSE(LockThere());  // the lock file is still removed
+  EXPECT_FALSE(comphelper::getProcessServiceFactory().is());
+}
+
+}  // namespace
+}  // namespace desktop
