@@ -158,6 +158,18 @@ TEST_F(BootstrapFixture, ValuesThatMultiplyEndPromptly) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_TRUE(b.getFrom(OUString(u"E38"), v));
     EXPECT_EQ(v, OUString(u"zzzz")) << "a short chain is expanded in full";
+
+    // A short value that names a long one a few thousand times.
+    std::string refs;
+    for (int i = 0; i < 4000; ++i) refs += "$Long";
+    writeFile(dir + OUString(u"/wide.ini"), "Wide=" + refs + "\nLong=" + std::string(200000, 'x') + "\nShort=$Long\n");
+    rtl::Bootstrap wide(dir + OUString(u"/wide.ini"));
+    start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(wide.getFrom(OUString(u"Wide"), v));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(v.getLength(), 4 << 20);
+    EXPECT_TRUE(wide.getFrom(OUString(u"Short"), v));
+    EXPECT_EQ(v.getLength(), 200000) << "one long value is expanded in full";
 }
 
 #if !defined(_WIN32)

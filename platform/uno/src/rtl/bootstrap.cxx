@@ -161,7 +161,10 @@ bool fromEnvironment(const OUString& name, OUString& value) {
 // One top-level look-up or expansion: the files it read (each read once), the variables
 // being expanded right now (a variable met again inside itself expands to nothing), and a
 // budget of look-ups, so that a file whose values refer to each other many times over
-// cannot keep the caller busy for ever.
+// cannot keep the caller busy for ever. A text that grows past maxExpandedLength spends the
+// whole budget: a short value naming a long one a few thousand times would otherwise make
+// gigabytes within the budget.
+const sal_Int32 maxExpandedLength = 1 << 20;
 struct Expansion {
     std::map<OUString, std::vector<IniEntry>> files;
     std::vector<std::pair<OUString, OUString>> active;
@@ -317,6 +320,10 @@ OUString expand(Expansion& x, const OUString& text, const OUString& iniUrl, int 
             else if (parts.size() == 3) lookupInFile(x, parts[0], &parts[1], parts[2], depth + 1, value);
             out.append(value);
             i = close;
+            if (out.getLength() > maxExpandedLength) {
+                x.budget = -1;
+                break;
+            }
             continue;
         }
         sal_Int32 end = i + 1;
@@ -329,6 +336,10 @@ OUString expand(Expansion& x, const OUString& text, const OUString& iniUrl, int 
         lookup(x, text.copy(i + 1, end - i - 1), iniUrl, depth + 1, value);
         out.append(value);
         i = end - 1;
+        if (out.getLength() > maxExpandedLength) {
+            x.budget = -1;
+            break;
+        }
     }
     return out.makeStringAndClear();
 }
