@@ -64,8 +64,8 @@ TEST_F(LifeCycle, PageParameters) {
        true},
       {"macro in capitals", {{L"DocUrl", L"MACRO:///Standard.Module1.Run"}},
        L"private:factory/swriter [ReadOnly=VT_BOOL 0]", true},
-      {"script scheme", {{L"DocUrl", L"vnd.dez.ada.vivu.script:x.js"}}, L"private:factory/swriter [ReadOnly=VT_BOOL 0]",
-       true},
+      {"script scheme", {{L"DocUrl", L"vnd.ded.aved.script:Lib.Mod.Main?language=Basic"}},
+       L"private:factory/swriter [ReadOnly=VT_BOOL 0]", true},
       {"service scheme", {{L"DocUrl", L"service:dez.ada.vivu.Evil"}}, L"private:factory/swriter [ReadOnly=VT_BOOL 0]",
        true},
   };

@@ -39,6 +39,7 @@ TEST(Script, CreatedByProgIdAndCalledLateBound) {
 // window inside the control's, and nothing left over in the office afterwards.
 TEST(CrossProcess, ActivatesWithTheOfficeInAnotherProcess) {
   fixture::UseOffice(fixture::Office::kLocalServer);
+  HANDLE server = nullptr;
   {
     auto office = fixture::OfficeManager();
     ASSERT_TRUE(office) << "the fake office's server did not start";
@@ -55,6 +56,7 @@ TEST(CrossProcess, ActivatesWithTheOfficeInAnotherProcess) {
       DWORD officeProcess = 0;
       GetWindowThreadProcessId(officeWindow, &officeProcess);
       EXPECT_NE(officeProcess, GetCurrentProcessId());
+      server = OpenProcess(SYNCHRONIZE, FALSE, officeProcess);
       HWND container = FindWindowExA(host.controlWindow(), nullptr, "SOParentWindow", "OfficeContainer");
       EXPECT_EQ(GetParent(officeWindow), container);
       host.Close();
@@ -62,6 +64,11 @@ TEST(CrossProcess, ActivatesWithTheOfficeInAnotherProcess) {
     EXPECT_EQ(fixture::LiveObjects(), 0) << fixture::OfficeLog();
   }
   fixture::UseOffice(fixture::Office::kInProcess);
+  // Once nobody holds anything of it the server ends. Until then COM would still hand out its
+  // service manager, whatever the registry says, to the tests that follow.
+  ASSERT_TRUE(server);
+  EXPECT_EQ(WaitForSingleObject(server, 10000), WAIT_OBJECT_0) << "the office's server keeps running";
+  CloseHandle(server);
 }
 
 }  // namespace

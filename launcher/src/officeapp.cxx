@@ -265,7 +265,9 @@ IMPL_LINK(OfficeApplication, EnableAcceptors, void*, /*unused*/) {
 
 IMPL_STATIC_LINK(OfficeApplication, terminateDesktopEvent, void*, /*unused*/) {
   uno::Reference<frame::XDesktop> desktop = Desktop();
-  if (desktop.is()) desktop->terminate();
+  // A desktop that agrees to end stops the main loop itself; one whose library carries a
+  // toolkit of its own (a Windows DLL does) cannot reach ours, so the loop is ended here too.
+  if (desktop.is() && desktop->terminate()) Quit();
   return 0;
 }
 

@@ -53,7 +53,7 @@ class StagedOffice : public ::testing::Test {
     fs::remove(root_ + "/office.log");
     posixtest::RunOptions options;
     options.cwd = root_;
-    options.env["LC_ALL"] = "C";
+    options.env["LC_ALL"] = locale_;
     options.terminateAfterMs = terminateAfterMs;
     return posixtest::Run(root_ + "/program/suitehost", args, options);
   }
@@ -63,6 +63,7 @@ class StagedOffice : public ::testing::Test {
 
   std::string root_;
   std::string components_;
+  std::string locale_ = "C";
 };
 
 TEST_F(StagedOffice, WhereStartUpEnds) {
@@ -91,6 +92,19 @@ TEST_F(StagedOffice, WhereStartUpEnds) {
     EXPECT_FALSE(Asked("create dez.ada.vivu.office.OfficeWrapper")) << c.name << ":\n" << Log();
     EXPECT_FALSE(LockThere()) << c.name;
   }
+}
+
+TEST_F(StagedOffice, WithoutItsResourceFileTheLauncherSpeaksEnglish) {
+  locale_ = "zh_CN.UTF-8";
+  Result chinese = Start({"-headless"}, {{"UNO_COMPONENTS", "file:///nonexistent/x.uno.so"}});
+  EXPECT_NE(chinese.err.find("无法启动程序。"), std::string::npos) << chinese.err;
+  fs::remove_all(root_ + "/program/resource");
+  Result r = Start({"-headless"}, {{"UNO_COMPONENTS", "file:///nonexistent/x.uno.so"}});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.err.find("The program cannot be started.\nThe service manager is not available.\nStart setup application "
+                       "to repair the installation from CD, or the folder containing the installation packages."),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(StagedOffice, ForeignLockRefusedEndsStartUpAndStays) {

@@ -7,10 +7,10 @@
 #include <setup/script.hxx>
 #include <setup/sihelp.hxx>
 
+#include <vos/process.hxx>
+
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,8 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -120,36 +118,22 @@ bool ProbeWritable(const std::string& folder, bool* definite) {
 }
 
 bool isDBVersionOlder(const std::string& version) {
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return true;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  char program[] = "dbversion";
-  char* argv[] = {program, nullptr};
-  pid_t pid = 0;
-  int rc = ::posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
-  if (rc != 0) {
-    ::close(pipeFds[0]);
+  // Looked up along PATH and started from its argument vector, never through a shell.
+  vos::OProcess program(rtl::OUString::createFromAscii("dbversion"));
+  program.captureOutput();
+  if (program.execute(vos::OProcess::TOption_SearchPath | vos::OProcess::TOption_Hidden) != vos::OProcess::E_None)
     return true;
-  }
   // A version is a short line; whatever comes beyond the cap is read and dropped, so the
-  // child never blocks on a full pipe.
+  // child never blocks on a full pipe, and the child is waited for.
   constexpr size_t kCap = 4096;
   std::string output;
   char chunk[32000];
   while (true) {
-    ssize_t n = ::read(pipeFds[0], chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
+    sal_Int32 n = program.readOutput(chunk, sizeof chunk);
     if (n <= 0) break;
     output.append(chunk, std::min(size_t(n), kCap - std::min(kCap, output.size())));
   }
-  ::close(pipeFds[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  program.join();
   while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
   return !(output.compare(version) >= 0);
 }

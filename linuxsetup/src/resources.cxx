@@ -4,6 +4,7 @@
 #include <setup/script.hxx>
 
 #include <osl/thread.h>
+#include <vcl/settings.hxx>
 
 #include <algorithm>
 
@@ -120,6 +121,9 @@ bool SetupApp::LoadResources() {
   pPatchResMgr = ResMgr::CreateResMgr("set_pp1645", patchLanguage);
   ResMgr::SetDefault(pResMgr);
   ResMgr::SetReadStringHook(&setup::ResourceHook_Setup);
+  AllSettings settings = Application::GetSettings();
+  settings.SetUILanguage(language);
+  Application::SetSettings(settings);
   nLanguage = setup::LanguageFromResourceName(setup::FromUnicode(pResMgr->GetFileName()), nLanguage);
   if (pPatchResMgr) aPatchName = PatchResString(2007);
   return true;

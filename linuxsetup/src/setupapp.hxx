@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class Accelerator;
 class SiAgenda;
 class SiCompiledScript;
 class ResponseFile;
@@ -92,6 +93,10 @@ class SetupApp : public Application {
   void ShowUsage(SetupParameter parameter);
   String UsageText(SetupParameter parameter) const;
 
+  // The application accelerator: no keys of its own; selecting it reaches ExitHdl, which
+  // then only switches the main window's full-screen mode.
+  void SetAccelerators();
+
   // Resources.
   bool LoadResources();
   String ResString(sal_uInt16 id) const;
@@ -124,6 +129,7 @@ class SetupApp : public Application {
 
   // State, as the rest of the installer reaches it.
   std::unique_ptr<Evil> pEvilThreads[7];
+  Accelerator* pAccel = nullptr;
   ResMgr* pResMgr = nullptr;
   ResMgr* pPatchResMgr = nullptr;
   void* pWindow = nullptr;  // the main window comes with the installer's windows

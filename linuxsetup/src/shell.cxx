@@ -2,6 +2,7 @@
 #include "setupapp.hxx"
 
 #include <comphelper/processfactory.hxx>
+#include <vcl/accel.hxx>
 
 #include <setup/agenda.hxx>
 #include <setup/critical.hxx>
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+
+namespace fs = std::filesystem;
 
 SetupApp* pSetupApp = nullptr;
 bool bEvil = false, bScriptDump = false, bRepair = false, bOfficeModeOption = false, bApplicationEnding = false;
@@ -131,12 +134,23 @@ SetupApp::SetupApp() : pEnv(std::make_unique<SiEnvironment>()) {
 }
 
 SetupApp::~SetupApp() {
+  if (pAccel) {
+    Application::RemoveAccel(pAccel);
+    delete pAccel;
+  }
   if (ResMgr::GetDefault() == pResMgr) ResMgr::SetDefault(nullptr);
   if (ResMgr::GetReadStringHook() == &setup::ResourceHook_Setup) ResMgr::SetReadStringHook(nullptr);
   delete pResMgr;
   delete pPatchResMgr;
   if (pSetupApp == this) pSetupApp = nullptr;
   Critical::DeleteStaticInstance();
+}
+
+void SetupApp::SetAccelerators() {
+  if (pAccel) return;
+  pAccel = new Accelerator;
+  pAccel->SetSelectHdl(LINK(this, SetupApp, ExitHdl));
+  Application::InsertAccel(pAccel);
 }
 
 int SetupApp::ExitCode() const { return failed_ ? 1 : Critical::GetStaticInstance()->ExitCode(); }
@@ -367,6 +381,7 @@ void SetupApp::Main() {
     if (setup::check_fontpath()) std::fprintf(stderr, "error in fontpath (salvaged)\n");
   }
   void* testTool = setup::InitTestToolLib();
+  if (!bNoGUI) SetAccelerators();
   env.SetUILanguage(uint16_t(nLanguage));
 
   // 10. A bad command line or a request for help ends here.
@@ -397,7 +412,11 @@ void SetupApp::Main() {
       text = ResString(4046);
       text.SearchAndReplaceAll(String::CreateFromAscii("%1"), setup::ToUnicode(env.SourcePath));
     }
-    if (!IsResponseMode()) SetupBoxes::Error(String::CreateFromAscii("setup"), text);
+    if (!IsResponseMode()) {
+      String title = Application::GetAppName();
+      if (title.IsEmpty()) title = setup::ToUnicode(fs::path(setup::FromUnicode(Application::GetAppFileName())).filename().string());
+      SetupBoxes::Error(title, text);
+    }
     critical->Error(Critical::UNO, setup::FromUnicode(text));
   }
   if (!bNoGUI && env.InstallMode == IM_APPSERVER && !(bResponseWizard || env.ResponseKind != 0 || bCrcCheck)) {
@@ -418,5 +437,10 @@ void SetupApp::Main() {
   }
   // 14. The common end.
   setup::DeInitTestToolLib(testTool);
+  if (pAccel) {
+    Application::RemoveAccel(pAccel);
+    delete pAccel;
+    pAccel = nullptr;
+  }
   comphelper::setProcessServiceFactory(nullptr);
 }

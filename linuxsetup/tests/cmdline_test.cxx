@@ -5,6 +5,8 @@
 #include <setup/critical.hxx>
 #include <setup/fileutil.hxx>
 
+#include <vcl/accel.hxx>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -257,6 +259,7 @@ TEST(Resources, LoadsTheAskedLanguageAndFallsBack) {
     a.app.nLanguage = 86;
     ASSERT_TRUE(a.app.LoadResources());
     EXPECT_EQ(a.app.nLanguage, 86);
+    EXPECT_EQ(Application::GetSettings().GetUILanguage(), setup::Lang2LangType(86));
     ASSERT_TRUE(a.app.pPatchResMgr);
     EXPECT_EQ(a.app.aPatchName, String(ByteString("服务包 1"), RTL_TEXTENCODING_UTF8));
   }
@@ -305,6 +308,23 @@ TEST(Resources, HookUsesTheSecondNameForTheResponseWizard) {
   setup::ResourceHook_Setup(text);
   EXPECT_EQ(text, String::CreateFromAscii("Tollaby Server"));
   bResponseWizardPath = false;
+}
+
+// The application accelerator reaches the exit handler, which for it only switches the
+// full-screen mode; the same handler without it ends the run.
+TEST(Shell, AcceleratorDoesNotEndTheRun) {
+  App a;
+  a.app.bNoGUI = true;
+  a.app.SetAccelerators();
+  std::vector<Accelerator*> accelerators = Application::GetAccelerators();
+  ASSERT_NE(std::find(accelerators.begin(), accelerators.end(), a.app.pAccel), accelerators.end());
+  a.app.pAccel->Select();
+  a.app.HandleUserEvents();
+  EXPECT_FALSE(bApplicationEnding);
+  a.app.ExitHdl(nullptr);
+  a.app.HandleUserEvents();
+  EXPECT_TRUE(bApplicationEnding);
+  bApplicationEnding = false;
 }
 
 }  // namespace

@@ -325,6 +325,34 @@ TEST_F(Discovery, LanguagesOfTheScript) {
   EXPECT_TRUE(app_->pEnv->Languages[1].bSelected);
 }
 
+// Before a modification run: what goes to the run's languages and which switches are queued.
+TEST_F(Discovery, LanguageContextOfAModification) {
+  app_->pScript = std::make_unique<SiCompiledScript>();
+  SiCompiler compiler(Script(kLocal + "  Languages = \"01,86,49\";\n  InstalledLanguages = \"01\";\n"
+                                      "  DefaultLanguage = 1;\n"));
+  ASSERT_TRUE(compiler.CompileTo(app_->pScript.get())) << compiler.GetError();
+  SiEnvironment& env = *app_->pEnv;
+  env.InstallType = 5;
+  // English is installed and now left out; Chinese is chosen; German has no record.
+  env.Languages = {{1, false, false}, {86, true, true}};
+  app_->PrepareLanguageContext();
+  ASSERT_EQ(env.ResponseLanguages.size(), 2u);
+  EXPECT_EQ(env.ResponseLanguages[0].nLanguage, 0xFFFF);  // the default language
+  EXPECT_EQ(env.ResponseLanguages[1].nLanguage, 86);
+  ASSERT_EQ(env.SwitchInstall.size(), 2u);
+  for (const LanguageContext& c : env.SwitchInstall) EXPECT_TRUE(c.nLanguage == 86 && c.bFlag);
+  ASSERT_EQ(env.SwitchDelete.size(), 2u);
+  for (const LanguageContext& c : env.SwitchDelete) EXPECT_TRUE(c.nLanguage == 1 && !c.bFlag);
+  EXPECT_EQ(app_->pScript->GetInstallation()->InstalledLanguages, "01,86");
+
+  // Outside a modification nothing is queued.
+  env.InstallType = 1;
+  env.SwitchInstall.clear();
+  env.SwitchDelete.clear();
+  app_->PrepareLanguageContext();
+  EXPECT_TRUE(env.SwitchInstall.empty() && env.SwitchDelete.empty());
+}
+
 // The header read for the usage text, without compiling.
 TEST_F(Discovery, HeaderOnly) {
   const struct {

@@ -150,11 +150,11 @@ TEST_F(Program, RunModeOrder) {
     EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.err;
     EXPECT_EQ(r.out, c.out) << c.what;
     EXPECT_EQ(fs::exists(root_ + "/dump/script.htm"), c.dump) << c.what;
+    // No run took place, so the prepared answers stay.
+    if (c.responseIni) EXPECT_TRUE(fs::exists(medium_ + "/response.ini")) << c.what;
     if (!c.dump) continue;
     EXPECT_NE(harness::ReadText(root_ + "/dump/script.htm").find("<li>Writer <small>(gid_Module_Writer)</small></li>"),
               std::string::npos);
-    // No run took place, so the prepared answers stay.
-    if (c.responseIni) EXPECT_TRUE(fs::exists(medium_ + "/response.ini")) << c.what;
   }
 }
 

@@ -277,20 +277,41 @@ void ExportHandler::text(XMLNode&, const OUString& run) {
     }
 }
 
+ImportHandler::Level::Level(XMLNode* n) : node(n) {
+    for (const auto& c : n->getChildren()) {
+        const OUString& name = c->getName();
+        byName[std::u16string_view(name.getStr(), size_t(name.getLength()))].first.push_back(c.get());
+    }
+}
+
+void ImportHandler::enter(XMLNode* node) {
+    m_levels.emplace_back(node);
+    m_current = node;
+}
+
 void ImportHandler::startElement(XMLNode& node) {
     if (!m_current) {
-        m_current = m_root;
+        enter(m_root);
     } else if (m_skipDepth > 0) {
         ++m_skipDepth;
         return;
-    } else if (XMLNode* match = m_current->firstChildNamed(node.getName())) {
-        m_current = match;
     } else {
-        m_skipDepth = 1;  // the import lacks this element: nothing inside it is written
-        return;
+        const OUString& name = node.getName();
+        auto& [children, met] = m_levels.back().byName[std::u16string_view(name.getStr(), size_t(name.getLength()))];
+        size_t n = met++;
+        if (n >= children.size()) {
+            m_skipDepth = 1;  // the import lacks this element: nothing inside it is written
+            return;
+        }
+        enter(children[n]);
     }
-    for (const auto& [name, value] : node.getAttributes())
-        m_binding.writeTableReference(value, m_current->getAttribute(name));
+    // The value as the file holds it: our reader keeps no quotes around values, so a quote
+    // at either end is the value's own (a cell that read "x" was written as &quot;x&quot;).
+    // A missing attribute empties its cell.
+    for (const auto& [name, value] : node.getAttributes()) {
+        const OUString* imported = m_current->peekAttribute(name);
+        m_binding.writeTableReference(value, imported ? *imported : OUString());
+    }
 }
 
 void ImportHandler::endElement(XMLNode&) {
@@ -298,7 +319,10 @@ void ImportHandler::endElement(XMLNode&) {
         --m_skipDepth;
         return;
     }
-    if (m_current && m_current != m_root && m_current->getParent()) m_current = m_current->getParent();
+    if (m_levels.size() > 1) {
+        m_levels.pop_back();
+        m_current = m_levels.back().node;
+    }
 }
 
 void ImportHandler::text(XMLNode& reader, const OUString& run) {

@@ -8,6 +8,8 @@
 // on this one, never see a stale order.
 #pragma once
 
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dez/ada/vivu/frame/XFrame.hxx"
@@ -82,8 +84,10 @@ private:
 };
 
 // Import: follows the template through the imported tree. The template's root stands for
-// the imported root whatever their names; below it, a template element the import lacks is
-// skipped with everything inside it, so nothing is written from the wrong place.
+// the imported root whatever their names; below it, the n-th template element of a name
+// stands for the n-th imported element of that name under the same parent, and a template
+// element the import lacks is skipped with everything inside it, so nothing is written from
+// the wrong place.
 class ImportHandler final : public XMLParseHandler {
 public:
     ImportHandler(DocumentBinding& binding, XMLNode& imported) : m_binding(binding), m_root(&imported) {}
@@ -92,9 +96,19 @@ public:
     void text(XMLNode& reader, const OUString& run) override;
 
 private:
+    // An imported element the walk has entered, with its children by name and how many
+    // template elements of each name have been met below it so far.
+    struct Level {
+        XMLNode* node;
+        std::unordered_map<std::u16string_view, std::pair<std::vector<XMLNode*>, size_t>> byName;
+        explicit Level(XMLNode* n);
+    };
+    void enter(XMLNode* node);
+
     DocumentBinding& m_binding;
     XMLNode* m_root;
     XMLNode* m_current = nullptr;
+    std::vector<Level> m_levels;
     sal_Int32 m_skipDepth = 0;
 };
 

@@ -1,4 +1,6 @@
 // The library's three entry points, over its one implementation.
+#include <exception>
+
 #include "cppuhelper/implementationentry.hxx"
 #include "gb6helper.hxx"
 #include "uno/environment.h"
@@ -8,7 +10,13 @@ namespace {
 using namespace ::dez::ada::vivu;
 
 uno::Reference<uno::XInterface> SAL_CALL GB6Helper_createInstance(const uno::Reference<uno::XComponentContext>&) {
-    return uno::Reference<uno::XInterface>(static_cast<Tollaby::XML::XGB6Exchange*>(new xmlexchange::GB6Helper));
+    try {
+        return uno::Reference<uno::XInterface>(static_cast<Tollaby::XML::XGB6Exchange*>(new xmlexchange::GB6Helper));
+    } catch (const uno::Exception&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw uno::RuntimeException(rtl::OUString::fromUtf8(e.what()));  // e.g. out of memory
+    }
 }
 
 rtl::OUString SAL_CALL GB6Helper_getImplementationName() {

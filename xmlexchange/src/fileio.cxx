@@ -6,6 +6,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <atomic>
+#include <cwchar>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,8 +44,18 @@ bool replaceFile(const rtl::OUString& path, const std::string& bytes) {
     std::string check;
     if (!systemPath(path, check)) return false;
     std::wstring target(reinterpret_cast<const wchar_t*>(path.getStr()), size_t(path.getLength()));
-    std::wstring temp = target + L".tmp~";
-    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A name beside the target that nothing else has: a file that is already there (the
+    // user's, or another export's to the same target) is never opened.
+    static std::atomic<unsigned> serial{0};
+    std::wstring temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        wchar_t suffix[40];
+        swprintf(suffix, 40, L".%lx-%x.tmp~", GetCurrentProcessId(), serial++);
+        temp = target + suffix;
+        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
     if (h == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     bool ok = bytes.empty() || (WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size());

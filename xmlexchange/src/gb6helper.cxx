@@ -93,11 +93,17 @@ GB6Helper::Snapshot GB6Helper::snapshot() {
     return Snapshot{m_frame, m_description, m_templateTree};
 }
 
-OUString GB6Helper::getImplementationName() { return OUString(u"Tollaby.Implementation.XML.GB6Helper"); }
+OUString GB6Helper::getImplementationName() {
+    return guarded([] { return OUString(u"Tollaby.Implementation.XML.GB6Helper"); });
+}
 
-sal_Bool GB6Helper::supportsService(const OUString& name) { return name == OUString(kServiceName); }
+sal_Bool GB6Helper::supportsService(const OUString& name) {
+    return guarded([&]() -> sal_Bool { return name == OUString(kServiceName); });
+}
 
-Sequence<OUString> GB6Helper::getSupportedServiceNames() { return getSupportedServiceNames_static(); }
+Sequence<OUString> GB6Helper::getSupportedServiceNames() {
+    return guarded([] { return getSupportedServiceNames_static(); });
+}
 
 OUString GB6Helper::readDescription(const Reference<frame::XFrame>& f, const OUString& earlier) {
     if (!f.is()) throw DocumentAccessError{-1};

@@ -166,6 +166,17 @@ TEST(Import, WalkTable) {
         // Attributes: a missing one on a present element empties its cell.
         {u"<r><a v=\"!Table(t1)(1,1)\" w=\"!Table(t1)(1,2)\"/></r>", "<r><a v=\"新\"/></r>", {u"新", u"", u"c"}},
         {u"<r><a v=\"!Table(t1)(1,1)\"/></r>", "<r/>", {u"a", u"b", u"c"}},
+        // A value that the export wrote with quotes at both ends comes back with them.
+        {u"<r><a v=\"!Table(t1)(1,1)\" w=\"!Table(t1)(1,2)\"/></r>", "<r><a v=\"&quot;引&quot;\" w=\"&quot;\"/></r>",
+         {u"\"引\"", u"\"", u"c"}},
+        // Elements of the same name pair up in order: the second in the template reads the
+        // second in the file, and one the file lacks writes nothing.
+        {u"<r><项>!Table(t1)(1,1)</项><项 k=\"!Table(t1)(1,3)\">!Table(t1)(1,2)</项></r>",
+         "<r><项>x</项><项 k=\"z\">y</项></r>", {u"x", u"y", u"z"}},
+        {u"<r><项>!Table(t1)(1,1)</项><项 k=\"!Table(t1)(1,3)\">!Table(t1)(1,2)</项></r>", "<r><项>x</项></r>",
+         {u"x", u"b", u"c"}},
+        {u"<r><组><项>!Table(t1)(1,1)</项></组><组><项>!Table(t1)(1,2)</项></组></r>",
+         "<r><组><项>x</项></组><组><项>y</项></组></r>", {u"x", u"y", u"c"}},
         // Predefined entities and valid character references are decoded; others stay.
         {abc.c_str(), "<r><a>a&amp;b&#x4E2D;&#0;</a><d>&lt;x&gt;</d></r>", {u"a&b中&#0;", u"b", u"<x>"}},
         // Combined texts.

@@ -62,6 +62,22 @@ TEST(WindowsComponent, LoadsByNameAndWritesTheSameBytes) {
         ASSERT_TRUE(out->exportToFile(upath, r.type)) << r.type;
         EXPECT_EQ(readAll(path), r.bytes) << r.type;
     }
+
+    // A file of the user's beside the target is no scratch space of ours, and nothing of
+    // ours is left beside it.
+    std::wstring target = dir.Make(L"保留\\out.xml"), neighbour = target + L".tmp~";
+    wintest::WriteFile(neighbour, "the user's");
+    ASSERT_TRUE(out->exportToFile(OUString(reinterpret_cast<const sal_Unicode*>(target.c_str()), sal_Int32(target.size())), 1));
+    EXPECT_EQ(readAll(neighbour), "the user's");
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((dir.path() + L"\\保留\\*").c_str(), &found);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    int files = 0;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    EXPECT_EQ(files, 2);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <dez/ada/vivu/registry/XRegistryKey.hxx>
 #include <uno/environment.h>
 
+#include <mutex>
+#include <set>
+
 #include "objects.hxx"
 
 namespace {
@@ -37,8 +40,18 @@ SAL_DLLPUBLIC_EXPORT sal_Bool SAL_CALL component_writeInfo(void*, void* pRegistr
   }
 }
 
-SAL_DLLPUBLIC_EXPORT void* SAL_CALL component_getFactory(const sal_Char* pImplName, void*, void*) {
+SAL_DLLPUBLIC_EXPORT void* SAL_CALL component_getFactory(const sal_Char* pImplName, void* pServiceManager, void*) {
   if (!pImplName) return nullptr;
+  if (pServiceManager) {
+    // Once per manager: its end ends the office's desktop with it.
+    static std::mutex mutex;
+    static std::set<void*> managers;
+    std::lock_guard<std::mutex> guard(mutex);
+    if (managers.insert(pServiceManager).second)
+      nulloffice::endWith(dez::ada::vivu::uno::Reference<dez::ada::vivu::uno::XInterface>(
+                              static_cast<dez::ada::vivu::lang::XMultiServiceFactory*>(pServiceManager)),
+                          TheOffice());
+  }
   for (const nulloffice::ServiceEntry& e : nulloffice::serviceEntries()) {
     if (std::string(pImplName) != e.implementationName) continue;
     dez::ada::vivu::uno::Reference<dez::ada::vivu::uno::XInterface> factory = nulloffice::createFactory(e, TheOffice());

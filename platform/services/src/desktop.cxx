@@ -213,6 +213,10 @@ void Document::print(const Sequence<beans::PropertyValue>& options) {
 }
 
 void Document::close(sal_Bool deliverOwnership) {
+  if (office_->behaviour().vetoClose) {
+    office_->record(traceName() + " close " + (deliverOwnership ? "true" : "false") + " -> vetoed");
+    throw util::CloseVetoException(OUString(u"the document refuses to close"));
+  }
   office_->record(traceName() + " close " + (deliverOwnership ? "true" : "false"));
   if (Frame* f = frame_) {
     frame_ = nullptr;

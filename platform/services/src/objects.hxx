@@ -208,6 +208,10 @@ class DesktopImpl : public cppu::WeakImplHelper<frame::XDesktop, frame::XCompone
   bool suspendQuickstartVeto_ = false;
 };
 
+// Shuts the office down when the service manager is disposed, so that the desktop lets go of
+// the documents and terminate listeners before the program's own objects are gone.
+void endWith(const uno::Reference<uno::XInterface>& serviceManager, const std::shared_ptr<Office>& office);
+
 // The services other than the desktop, created fresh each time.
 uno::Reference<uno::XInterface> createSplashScreen(const std::shared_ptr<Office>& office);
 uno::Reference<uno::XInterface> createBackingComp(const std::shared_ptr<Office>& office);

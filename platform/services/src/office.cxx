@@ -54,6 +54,7 @@ std::shared_ptr<Office> Office::fromBootstrap() {
   std::string times = BootstrapValue(kCrashTimesVariable);
   if (!times.empty()) b.crashTimes = std::atoi(times.c_str());
   b.notifyingDispatch = !IsTrue(BootstrapValue(kPlainDispatchVariable));
+  b.vetoClose = IsTrue(BootstrapValue(kVetoCloseVariable));
   std::string log = BootstrapValue(kLogVariable);
   if (log.rfind("file:", 0) == 0) {
     OUString path;

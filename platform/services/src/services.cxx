@@ -310,11 +310,15 @@ Reference<uno::XInterface> createFactory(const ServiceEntry& entry, const std::s
   return Reference<uno::XInterface>(static_cast<lang::XSingleComponentFactory*>(new Factory(entry, office)));
 }
 
+void endWith(const Reference<uno::XInterface>& serviceManager, const std::shared_ptr<Office>& office) {
+  Reference<lang::XComponent> end(serviceManager, uno::UNO_QUERY);
+  if (end.is()) end->addEventListener(new ManagerEnd(office));
+}
+
 void registerServices(const Reference<lang::XMultiServiceFactory>& serviceManager, const std::shared_ptr<Office>& office) {
   Reference<container::XSet> set(serviceManager, uno::UNO_QUERY_THROW);
   for (const ServiceEntry& entry : serviceEntries()) set->insert(Any(createFactory(entry, office)));
-  Reference<lang::XComponent> end(serviceManager, uno::UNO_QUERY);
-  if (end.is()) end->addEventListener(new ManagerEnd(office));
+  endWith(Reference<uno::XInterface>(serviceManager.iface()), office);
 }
 
 std::shared_ptr<Office> registerServices(const Reference<lang::XMultiServiceFactory>& serviceManager, Behaviour behaviour) {

@@ -100,6 +100,22 @@ TEST_F(ComponentTest, WritesItsCallsToTheLogNamedByTheBootstrapVariable) {
                                       "SplashScreen start SplashScreen 100", "SplashScreen setValue 30"}));
 }
 
+// The way suitehost comes to it: the library named by UNO_COMPONENTS in the bootstrap ini.
+TEST_F(ComponentTest, ComesUpThroughUnoComponentsInTheBootstrapIni) {
+  OUString library(U("$SYSBINDIR/" NULLOFFICE_LIBRARY));
+  rtl::Bootstrap::expandMacros(library);
+  auto ini = std::filesystem::temp_directory_path() / ("nulloffice-" + std::to_string(std::random_device()()) + ".ini");
+  std::ofstream(ini) << "[Bootstrap]\nUNO_COMPONENTS=" << library.toUtf8() << "\n";
+  OUString iniUrl;
+  osl_getFileURLFromSystemPath(OUString(ini.u16string()), &iniUrl);
+  Reference<vivu::uno::XComponentContext> context = cppu::defaultBootstrap_InitialComponentContext(iniUrl);
+  std::filesystem::remove(ini);
+  ASSERT_TRUE(context.is());
+  Reference<vivu::lang::XMultiServiceFactory> manager(context->getServiceManager(), vivu::uno::UNO_QUERY);
+  EXPECT_TRUE(Reference<vivu::frame::XDesktop>(manager->createInstance(U("dez.ada.vivu.frame.Desktop")), vivu::uno::UNO_QUERY).is());
+  Reference<vivu::lang::XComponent>(context, vivu::uno::UNO_QUERY_THROW)->dispose();
+}
+
 #ifndef _WIN32
 // The program exports its toolkit and configuration code, as suitehost does, and the library
 // uses those copies: what the launcher changed in memory is what the office reads.

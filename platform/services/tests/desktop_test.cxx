@@ -190,6 +190,21 @@ TEST_F(DesktopTest, DocumentsAreReachedThroughTheFramesAndStoreRealCopies) {
   EXPECT_FALSE(supplier->getActiveFrame().is());
 }
 
+TEST_F(DesktopTest, VetoedCloseKeepsTheDocumentAndDisposeStillEndsIt) {
+  Behaviour b;
+  b.vetoClose = true;
+  office_->setBehaviour(b);
+  auto loader = Create<frame::XComponentLoader>("dez.ada.vivu.frame.Desktop");
+  auto doc = loader->loadComponentFromURL(U("file:///tmp/a.sxw"), U("_blank"), 0, {});
+  Reference<vivu::util::XCloseable> closeable(doc, vivu::uno::UNO_QUERY);
+  ASSERT_TRUE(closeable.is());
+  EXPECT_THROW(closeable->close(true), vivu::util::CloseVetoException);
+  EXPECT_EQ(office_->documents().size(), 1u);
+  doc->dispose();
+  EXPECT_TRUE(office_->documents().empty());
+  EXPECT_THAT(office_->traceStartingWith("Document 1"), ElementsAre("Document 1 close true -> vetoed", "Document 1 dispose"));
+}
+
 TEST_F(DesktopTest, StartPageFrame) {
   auto desktop = Create<frame::XFrame>("dez.ada.vivu.frame.Desktop");
   Reference<frame::XFrame> f = desktop->findFrame(U("_blank"), 0);
@@ -206,6 +221,30 @@ TEST_F(DesktopTest, StartPageFrame) {
   f->getContainerWindow()->setVisible(true);
   EXPECT_THAT(office_->trace(), ElementsAre("Frame 1 setComponent <BackingComp> <BackingComp>",
                                             "BackingComp attachFrame <Frame 1>", "Window 1 setVisible true"));
+  EXPECT_TRUE(office_->documents().empty());
+}
+
+class Tracked : public cppu::WeakImplHelper<frame::XTerminateListener> {
+ public:
+  explicit Tracked(bool* gone) : gone_(gone) {}
+  ~Tracked() override { *gone_ = true; }
+  void queryTermination(const vivu::lang::EventObject&) override {}
+  void notifyTermination(const vivu::lang::EventObject&) override {}
+  void disposing(const vivu::lang::EventObject&) override {}
+
+ private:
+  bool* gone_;
+};
+
+// The launcher's terminate listeners are its own objects: they must be let go of while the
+// program still runs, when the service manager ends, not at the program's exit.
+TEST_F(DesktopTest, EndOfTheServiceManagerEndsTheDesktop) {
+  bool gone = false;
+  Create<frame::XDesktop>("dez.ada.vivu.frame.Desktop")->addTerminateListener(new Tracked(&gone));
+  Create<frame::XComponentLoader>("dez.ada.vivu.frame.Desktop")->loadComponentFromURL(U("private:factory/swriter"), U("_default"), 0, {});
+  EXPECT_FALSE(gone);
+  Reference<vivu::lang::XComponent>(manager_, vivu::uno::UNO_QUERY_THROW)->dispose();
+  EXPECT_TRUE(gone);
   EXPECT_TRUE(office_->documents().empty());
 }
 

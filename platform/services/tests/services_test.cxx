@@ -3,6 +3,7 @@
 #include <dez/ada/vivu/lang/XServiceInfo.hxx>
 #include <dez/ada/vivu/task/XStatusIndicator.hxx>
 #include <dez/ada/vivu/util/XURLTransformer.hxx>
+#include <tools/resmgr.hxx>
 #include <vcl/exceptiontypes.hxx>
 #include <vcl/svapp.hxx>
 
@@ -126,6 +127,19 @@ TEST_F(ServicesTest, ParsesCommandsAndDocumentUrls) {
     EXPECT_EQ(url.Path, U(c.path)) << c.complete;
     EXPECT_EQ(url.Name, U(c.name)) << c.complete;
     EXPECT_EQ(url.Arguments, U(c.arguments)) << c.complete;
+  }
+}
+
+// The launcher reads the application title as string 0 of "iso645" in the UI language; 0
+// must be an ordinary id, and each language its own text.
+TEST(OfficeResources, ApplicationTitleIsStringZeroInEachLanguage) {
+  const std::pair<LanguageType, const char*> languages[] = {{LANGUAGE_ENGLISH_US, "Tollaby Office"},
+                                                             {LANGUAGE_CHINESE_SIMPLIFIED, "Tollaby 办公套件"}};
+  for (const auto& [language, title] : languages) {
+    std::unique_ptr<ResMgr> resources(ResMgr::CreateResMgr("iso645", language));
+    ASSERT_TRUE(resources) << language;
+    EXPECT_TRUE(resources->HasString(0));
+    EXPECT_EQ(OUString(resources->ReadString(0)), U(title));
   }
 }
 

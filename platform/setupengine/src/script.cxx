@@ -202,6 +202,14 @@ bool SiCompiler::CompileTo(SiCompiledScript* script, int) {
   };
   if (bytes_.size() > kMaxScriptSize) return fail(0, "the script is too large");
   if (bytes_.find('\0') != std::string::npos) return fail(0, "the script holds a NUL byte");
+  // The installer reads a script's header without compiling it (for its usage text and the
+  // patch mode), from the very first line: a script that compiles must read the same there.
+  {
+    std::string_view first = std::string_view(bytes_).substr(0, bytes_.find('\n'));
+    std::string_view word = first.substr(0, first.find_first_of(" \t\r"));
+    if (!EqualsNoCase(word, "Installation"))
+      return fail(1, "a script starts with the line Installation (no comment or blank before it)");
+  }
 
   // Names a record's keys may take; each maps onto a field of the record being read.
   struct Record {

@@ -8,8 +8,8 @@
 namespace {
 
 const char kScript[] =
-    "# a medium's script\n"
     "Installation\n"
+    "# a medium's script\n"
     "  ProductName = \"Tollaby \\\"Office\\\"\";\n"
     "  ProductVersion = \"1.1\";\n"
     "  mode = patch;\n"
@@ -87,6 +87,10 @@ TEST(ScriptCompiler, RefusesBrokenScripts) {
       {"unknown key", "Installation\n  ProductNam = \"T\";\nend\n"},
       {"key twice", "Installation\n  ProductName = \"T\";\n  productname = \"U\";\nend\n"},
       {"not installation first", "Module \"m\"\nend\n"},
+      // The header is read without the compiler, from the very first line.
+      {"comment before the header", "# c\nInstallation\nend\nInstallInfo\nend\nModule \"r\"\nend\n"},
+      {"blank line before the header", "\nInstallation\nend\nInstallInfo\nend\nModule \"r\"\nend\n"},
+      {"indented header", "  Installation\nend\nInstallInfo\nend\nModule \"r\"\nend\n"},
       {"bad mode", "Installation\n  Mode = \"SOMETIMES\";\nend\n"},
       {"number overflow", "Installation\n  PatchLevel = 70000;\nend\n"},
       {"NUL byte", std::string("Installation\n\0end\n", 18)},

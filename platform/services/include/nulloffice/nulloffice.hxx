@@ -43,6 +43,8 @@ struct Behaviour {
   int crashTimes = 1;
   // Commands are dispatched with a result listener when true, plainly when false.
   bool notifyingDispatch = true;
+  // Documents refuse close() with a CloseVetoException (dispose still works).
+  bool vetoClose = false;
 };
 
 // The bootstrap variables (or environment variables) the component reads its Behaviour and
@@ -54,6 +56,7 @@ inline constexpr const char* kCrashAtVariable = "NULLOFFICE_CRASH_AT";
 inline constexpr const char* kCrashTypeVariable = "NULLOFFICE_CRASH_TYPE";
 inline constexpr const char* kCrashTimesVariable = "NULLOFFICE_CRASH_TIMES";
 inline constexpr const char* kPlainDispatchVariable = "NULLOFFICE_PLAIN_DISPATCH";
+inline constexpr const char* kVetoCloseVariable = "NULLOFFICE_VETO_CLOSE";
 
 // One document the desktop holds.
 struct DocumentRecord {

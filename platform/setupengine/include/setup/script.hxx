@@ -2,8 +2,8 @@
 // (SiCompiler) turns into an SiCompiledScript. A setup medium carries "setup.ins"; an
 // installed product keeps "instdb.ins", the same script with what was installed.
 //
-//   # a comment line
 //   Installation
+//   # a comment line
 //     ProductName = "Tollaby Office";
 //     ProductVersion = "1.1";
 //     Mode = "LOCAL";
@@ -14,8 +14,9 @@
 //
 // A file is a sequence of records. A record starts with its kind on a line of its own,
 // followed by a quoted id for every kind but Installation and InstallInfo, holds `Key = "value";` lines and
-// ends with a line "end". The first record is always Installation, so a script starts with
-// that word (never with "[", which marks the engine's old format). Values are in double
+// ends with a line "end". The first record is always Installation, and its first line is
+// the file's first line, since the installer reads that header without compiling (never
+// "[", which marks the engine's old format; comments may follow it, not precede it). Values are in double
 // quotes, in which \" and \\ stand for a quote and a backslash (control characters but the
 // tab are refused); numbers and words may stand without quotes. Kinds and keys compare without regard to ASCII case; an unknown key or
 // kind is an error, so that a misspelt script is noticed at once.

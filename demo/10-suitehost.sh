@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The office launcher over the null office, from a staged installation: the usage text, a
+# headless start that ends after its initialisation, and a whole start and end with the
+# user installation's lock file made and removed.
+set -euo pipefail
+bin="$SUITE_BUILD_LINUX/bin"
+stage="$SUITE_BUILD_LINUX/demo-suitehost"
+rm -rf "$stage"
+mkdir -p "$stage/program/resource" "$stage/user" "$stage/share/registry"
+cp "$bin/suitehost" "$stage/program/"
+cp "$bin"/resource/dkt645*.res "$bin"/resource/iso645*.res "$stage/program/resource/"
+cat >"$stage/program/suitehostrc" <<INI
+[Bootstrap]
+ProductKey=Suite 1.1
+UserInstallation=\$ORIGIN/../user
+UNO_COMPONENTS=file://$bin/nulloffice.uno.so
+NULLOFFICE_LOG=file://$stage/office.log
+INI
+printf '[Versions]\nSuite 1.1=file://%s/user\n' "$stage" >"$stage/program/versionrc"
+printf '[org.zudidedire.Setup/Product]\nName=Suite\nVersion=1.1\n[org.zudidedire.Setup/Office/Modules]\nWriter=true\n' \
+  >"$stage/share/registry/office.ini"
+cd "$stage"
+export LC_ALL=C
+
+echo "$ suitehost -help"
+program/suitehost -help </dev/null 2>&1 | sed -n '1,12p'
+echo "  ..."
+
+echo
+echo "$ suitehost -headless -terminate_after_init"
+program/suitehost -headless -terminate_after_init </dev/null
+echo "  exit code $?; the office was asked for nothing: $( [ -s office.log ] && echo no || echo yes )"
+
+echo
+echo "$ suitehost -nologo letter.odt &   (an office that keeps running)"
+program/suitehost -nologo letter.odt </dev/null &
+pid=$!
+for _ in $(seq 100); do grep -q 'Desktop loadComponentFromURL' office.log 2>/dev/null && break; sleep 0.05; done
+echo "  while it runs, user/.lock holds:"
+sed 's/^/    /' user/.lock
+kill -TERM "$pid"; wait "$pid" || true
+echo "  killed with SIGTERM: user/.lock is $( [ -e user/.lock ] && echo 'left behind' || echo 'gone' )"
+
+echo
+echo "$ suitehost -nologo letter.odt   (every load refused: the launcher ends the office)"
+rm -f office.log
+NULLOFFICE_REFUSE_LOAD='*' program/suitehost -nologo letter.odt </dev/null
+echo "  exit code $?; the lock left behind was ours, so it was taken over without a question,"
+echo "  and at the end removed: user/.lock is $( [ -e user/.lock ] && echo 'still there' || echo 'removed' )"
+echo "  what the office was asked to do:"
+sed 's/^/    /' office.log
