@@ -80,6 +80,10 @@ Baseline MakeBaseline(const std::string& dataPath, const std::string& marker, co
   return b;
 }
 
+size_t LowerBound(const Baseline& b, const std::string& word) {
+  return static_cast<size_t>(std::lower_bound(b.sorted.begin(), b.sorted.end(), std::make_pair(word, 0L)) - b.sorted.begin());
+}
+
 long Find(const Baseline& b, const std::string& word) {
   auto it = std::lower_bound(b.sorted.begin(), b.sorted.end(), std::make_pair(word, 0L));
   return (it != b.sorted.end() && it->first == word) ? it - b.sorted.begin() : -1;
@@ -102,7 +106,8 @@ size_t HeapInUse() {
 void Run(const std::string& folder, const char* indexName, const char* wordsName) {
   const std::string indexPath = folder + "/" + indexName;
   std::printf("%s (%s)\n", folder.c_str(), indexName);
-  // The read first, so both find the file in the cache.
+  // One untimed read first, so that both timed ones find the file in the cache.
+  ReadAll(indexPath);
   auto t = Clock::now();
   const std::string raw = ReadAll(indexPath);
   const double readOnce = Seconds(t);
@@ -147,9 +152,14 @@ void Run(const std::string& folder, const char* indexName, const char* wordsName
       d->ReadEntry(-1);
       return static_cast<size_t>(d->IsFound());
     });
+    // A miss reads too: the baseline opens, reads and closes once per operation, as the
+    // engine has to, and the entry at the search's insertion point is what it then reads.
     r.sorted = measure([&](int i) {
-      const long k = Find(base, set[i]);
-      return k < 0 ? 0 : PreadOnce(base.dataPath, base.sorted[k].second, CDictionary::kEntryWindow).size();
+      const size_t k = LowerBound(base, set[i]);
+      const bool hit = k < base.sorted.size() && base.sorted[k].first == set[i];
+      const long offset = k < base.sorted.size() ? base.sorted[k].second : 0;
+      const std::string entry = PreadOnce(base.dataPath, offset, CDictionary::kEntryWindow);
+      return hit ? entry.size() : size_t{0};
     });
     r.map = measure([&](int i) {
       auto it = base.map.find(set[i]);
@@ -212,6 +222,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
+  std::printf("Each engine operation below opens, locks, reads and closes the data file twice (find or\n"
+              "step, then read or list); the sorted baseline opens, reads and closes it once.\n");
   for (const char* size : {"medium", "large"}) {
     Run(folder + "/" + size, "free.idx", "ec.words");
     Run(folder + "/" + size, "freece.idx", "ce.words");

@@ -50,9 +50,17 @@ TbNode* TbNode::NextToken(const CString& separator) {
 }
 
 CString ReadWindow(CFile& file, ULONGLONG position, ULONGLONG count) {
-  const ULONGLONG length = file.GetLength();
-  if (position >= length || count == 0) return CString();
-  const ULONGLONG n = std::min(count, length - position);
+  if (count == 0) return CString();
+  // The engine's own windows are small and simply read short at the end. Only a larger count
+  // (a block size from the index) asks the file for its length first, so that the buffer is
+  // never bigger than what the file holds.
+  constexpr ULONGLONG kAskLengthAbove = 64 * 1024;
+  ULONGLONG n = count;
+  if (count > kAskLengthAbove) {
+    const ULONGLONG length = file.GetLength();
+    if (position >= length) return CString();
+    n = std::min(count, length - position);
+  }
   file.Seek(static_cast<LONGLONG>(position), CFile::begin);
   CString window;
   char* buffer = window.GetBuffer(static_cast<int>(n));

@@ -7,7 +7,7 @@ page_tool=$1 tree=$2 shot=${3:-}
 browser=$(command -v chromium || command -v chromium-browser || true)
 if [ -z "$browser" ]; then
   echo "no chromium on PATH: skipped"
-  exit 0
+  exit 77  # reported by ctest as skipped, not as passed
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,7 +24,9 @@ grep -q '<b>bravik</b>' <<<"$dom" || fail "bold headword"
 grep -q 'n\.&nbsp;小船' <<<"$dom" || fail "first sense"
 grep -q 'v\.&nbsp;划船' <<<"$dom" || fail "second sense"
 grep -q 'TB_' <<<"$dom" && fail "a placeholder is left"
-if [ -n "$shot" ]; then
-  "$browser" "${flags[@]}" --window-size=260,330 --screenshot="$shot" "file://$work/TbThes/Page/word.htm" >/dev/null 2>&1
-fi
+# The picture: with a CJK font present the senses are drawn as glyphs, not as boxes.
+fc-list :lang=zh-cn family | grep -q . || fail "no font for Chinese (fonts-wqy-zenhei)"
+[ -n "$shot" ] || shot="$work/word.png"
+"$browser" "${flags[@]}" --window-size=260,330 --screenshot="$shot" "file://$work/TbThes/Page/word.htm" >/dev/null 2>&1
+[ -s "$shot" ] && [ "$(head -c 8 "$shot" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "no screenshot"
 echo "1 passed, 0 failed"

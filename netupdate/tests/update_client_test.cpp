@@ -51,14 +51,18 @@ class UpdateClient : public ::testing::Test {
     return outcome;
   }
 
-  // Empties the program folder and forgets the last updater's record, between cases.
-  void Reset() {
-    // An updater of the case before may still be ending and hold its file for a moment.
-    for (int tries = 0; tries < 40 && !Listing(inst.programDir).empty(); ++tries) {
+  // Empties the program folder and forgets the last updater's record, between cases. False
+  // when the folder cannot be emptied.
+  bool Reset() {
+    // The updater of the case before has written its record but may not have ended yet, and
+    // a running program cannot be deleted or replaced. Its file goes once it has ended, which
+    // on a busy machine can take seconds; until then the next case could not install its own.
+    for (int tries = 0; tries < 400 && !Listing(inst.programDir).empty(); ++tries) {
       for (const std::wstring& name : Listing(inst.programDir)) DeleteFileW((inst.programDir + L"\\" + name).c_str());
       if (!Listing(inst.programDir).empty()) Sleep(50);
     }
     DeleteFileW(inst.recordFile.c_str());
+    return Listing(inst.programDir).empty();
   }
 
   Installation inst;
@@ -105,7 +109,7 @@ TEST_F(UpdateClient, ExchangeTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
+    ASSERT_TRUE(Reset()) << "an updater of the case before is still running";
     Outcome outcome = Run(c.script, c.code, Request());
     if (c.exitCode >= 0) EXPECT_EQ(outcome.exitCode, c.exitCode);
     EXPECT_EQ(outcome.requests, c.requests);
@@ -138,7 +142,7 @@ TEST_F(UpdateClient, CommandLineOfTheStartedUpdater) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
+    ASSERT_TRUE(Reset()) << "an updater of the case before is still running";
     UpgradeRequest request = Request();
     request.arg = c.arg;
     Outcome outcome = Run("\"reply\": \"313\\n\", " + Body("signed.exe"), 312, request);
@@ -150,7 +154,6 @@ TEST_F(UpdateClient, CommandLineOfTheStartedUpdater) {
     EXPECT_EQ(record[0], "Stepvane.exe " + c.quotedArg + " \"" + configDir + "\"");
     EXPECT_EQ(record[1], c.expectedArg);
     EXPECT_EQ(record[2], configDir);
-    Sleep(200);  // let the updater end before the next one replaces it
   }
 }
 
@@ -255,14 +258,13 @@ TEST_F(UpdateClient, VerificationTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
+    ASSERT_TRUE(Reset()) << "an updater of the case before is still running";
     Outcome outcome = Run("\"reply\": \"313\\n\", " + Body(c.body), 312, Request(c.pins));
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.requests.size(), 2u);
     EXPECT_EQ(outcome.files, c.started ? kStarted : kNothing);
     if (c.started) {
       EXPECT_EQ(inst.Record().size(), 3u);
-      Sleep(200);
     } else {
       Sleep(300);
       EXPECT_FALSE(wintest::Exists(inst.recordFile));

@@ -16,6 +16,9 @@ extern "C" int TbStartThesaurus(const char* baseFolder, const char* word) {
     ::UpdateWindow(open);
     return 1;
   }
+  // Without a base folder there is nothing to open: no dictionaries and no pages, and an empty
+  // one would send the dialog to the root of the current drive.
+  if (!baseFolder) return 1;
   CString folder(baseFolder);
   folder.Replace('/', '\\');
   // The result view needs OLE on this thread. A thread already in the multithreaded apartment

@@ -471,6 +471,12 @@ class BrowserDialogTest : public ::testing::Test {
     FakeBrowserRevoke();
     OleUninitialize();
   }
+  int Count(const std::string& line) const {
+    const std::string log = "\n" + std::string(FakeBrowserLog());
+    int n = 0;
+    for (size_t at = log.find("\n" + line + "\n"); at != std::string::npos; at = log.find("\n" + line + "\n", at + 1)) ++n;
+    return n;
+  }
   bool Logged(const std::string& line) const {
     return ("\n" + std::string(FakeBrowserLog())).find("\n" + line + "\n") != std::string::npos;
   }
@@ -494,8 +500,8 @@ TEST_F(BrowserDialogTest, TheViewHostsTheBrowserAndAnswersItsEvents) {
     Running run(install_.Base(), "bravik", &WithBrowser, &WithoutBrowser);
     ASSERT_TRUE(run.hwnd());
     EXPECT_TRUE(g_record.Boxes().empty());
-    for (const char* line : {"SetClientSite", "DoVerb in-place", "Advise", "SetObjectRects 271x282", "get_Document",
-                             "SetUIHandler"}) {
+    for (const char* line : {"SetClientSite", "DoVerb in-place", "ambient user mode", "Advise",
+                             "SetObjectRects 271x282", "get_Document", "SetUIHandler"}) {
       EXPECT_TRUE(Logged(line)) << line << "\n" << FakeBrowserLog();
     }
     EXPECT_TRUE(Logged("Navigate2 " + install_.Base() + "\\TbThes\\Page\\word.htm")) << FakeBrowserLog();
@@ -504,14 +510,28 @@ TEST_F(BrowserDialogTest, TheViewHostsTheBrowserAndAnswersItsEvents) {
     POINT p{3, 3};
     EXPECT_EQ(handler->ShowContextMenu(0, &p, nullptr, nullptr), S_OK) << "no context menu";
 
-    // A word link looks up the input field's text and goes on to its own address.
-    run.SetInput("estle");
-    g_link = L"?TBWORD'zz'";
-    ::PostMessageW(run.hwnd(), kFollowLink, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return !run.History().empty() && run.History().front() == "estle"; }));
-    EXPECT_TRUE(Logged("link ?TBWORD'zz'"));
+    // A word link, in either case, looks up the input field's text and goes on to its own
+    // address. Its lookup navigates to the new result page first, and each of the pages
+    // brings a document of its own that gets the handler.
+    struct Link {
+      const wchar_t* url;
+      const char* logged;
+      const char* input;
+    };
+    for (const Link& link : {Link{L"?TBWORD'zz'", "link ?TBWORD'zz'", "estle"},
+                             Link{L"?tbword'zz'", "link ?tbword'zz'", "brolle"}}) {
+      const int handlersBefore = Count("SetUIHandler");
+      run.SetInput(link.input);
+      g_link = link.url;
+      ::PostMessageW(run.hwnd(), kFollowLink, 0, 0);
+      ASSERT_TRUE(WaitFor([&] { return !run.History().empty() && run.History().front() == link.input; })) << link.logged;
+      ASSERT_TRUE(WaitFor([&] { return Count("SetUIHandler") == handlersBefore + 2; })) << FakeBrowserLog();
+      EXPECT_TRUE(Logged(link.logged));
+      EXPECT_NE(ReadFile(install_.Path(L"TbThes\\Page\\word.htm")).find(std::string("<b>") + link.input + "</b>"),
+                std::string::npos);
+    }
     EXPECT_FALSE(Logged("cancelled"));
-    EXPECT_NE(ReadFile(install_.Path(L"TbThes\\Page\\word.htm")).find("<b>estle</b>"), std::string::npos);
+    EXPECT_EQ(Count("SetUIHandler"), Count("get_Document")) << "every completed page was handed the handler";
   }
   // The dialog let go of everything: the sink, the site, the browser and its documents.
   EXPECT_TRUE(Logged("Unadvise"));

@@ -128,14 +128,33 @@ TEST(Exports, ASecondCallBringsTheOpenWindowForward) {
   EXPECT_EQ(CountWindows(kCaption), 0);
 }
 
-TEST(Exports, NullBaseAndWordOpenNothingAndReturnOne) {
+TEST(Exports, NullBaseOpensNothingAndNullWordCountsAsEmpty) {
   Library lib;
   auto start = lib.ByOrdinal<StartFn>(1);
+  ASSERT_TRUE(start);
+  for (const char* word : {"bravik", static_cast<const char*>(nullptr)}) {
+    std::atomic<int> result{-1};
+    std::thread caller([&] { result = start(nullptr, word); });
+    const bool returned = WaitFor([&] { return result.load() != -1; }, 2000);
+    EXPECT_TRUE(returned) << "no dialog is run";
+    EXPECT_EQ(CountWindows(kCaption), 0);
+    if (!returned) {
+      AnswerViewBox();
+      ::PostMessageW(::FindWindowW(nullptr, kCaption), WM_CLOSE, 0, 0);
+    }
+    caller.join();
+    EXPECT_EQ(result.load(), 1);
+  }
+
   std::atomic<int> result{-1};
-  std::thread opener([&] { result = start(nullptr, nullptr); });
+  const std::string base = lexitest::Fixture("tree");
+  std::thread opener([&] { result = start(base.c_str(), nullptr); });
   ASSERT_TRUE(WaitFor([] { return ::FindWindowW(nullptr, kCaption) != nullptr; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   AnswerViewBox();
+  HWND combo = ::GetDlgItem(::FindWindowW(nullptr, kCaption), 1002);
+  EXPECT_EQ(::SendMessageW(combo, CB_GETCOUNT, 0, 0), 0) << "nothing was looked up";
+  EXPECT_EQ(::GetWindowTextLengthW(combo), 0);
   ::PostMessageW(::FindWindowW(nullptr, kCaption), WM_CLOSE, 0, 0);
   opener.join();
   EXPECT_EQ(result.load(), 1);

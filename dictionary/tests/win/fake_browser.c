@@ -186,6 +186,22 @@ static HRESULT STDMETHODCALLTYPE OleDoVerb(IOleObject* p, LONG verb, LPMSG msg, 
     IOleInPlaceSite_Release(inplace);
     Log(window ? "DoVerb in-place" : "DoVerb without a window");
   }
+  /* As the browser does, it asks the container's ambient properties whether it runs for a user. */
+  {
+    IDispatch* ambient = NULL;
+    VARIANT mode;
+    DISPPARAMS none = {NULL, NULL, 0, 0};
+    VariantInit(&mode);
+    if (SUCCEEDED(IOleClientSite_QueryInterface(site, &IID_IDispatch, (void**)&ambient))) {
+      const HRESULT hr = IDispatch_Invoke(ambient, DISPID_AMBIENT_USERMODE, &IID_NULL, 0, DISPATCH_PROPERTYGET, &none,
+                                          &mode, NULL, NULL);
+      Log(SUCCEEDED(hr) && mode.vt == VT_BOOL && mode.boolVal == VARIANT_TRUE ? "ambient user mode" : "ambient ?");
+      VariantClear(&mode);
+      IDispatch_Release(ambient);
+    } else {
+      Log("no ambient properties");
+    }
+  }
   (void)b;
   return S_OK;
 }

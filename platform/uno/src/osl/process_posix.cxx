@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -135,7 +136,14 @@ oslProcessError osl_executeProcess_WithRedirectedIO(const OUString& image, const
     }
     bool detached = options & osl_Process_DETACHED;
 
+    // A program starts with no signal blocked, whatever the calling thread had blocked. Every
+    // signal stays blocked across fork, so that none reaches one of our handlers in the child
+    // before it has put the default handling back.
+    sigset_t all, callerMask;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &callerMask);
     pid_t pid = fork();
+    if (pid != 0) pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
     if (pid < 0) {
         closeAll();
         close(report[0]);
@@ -152,7 +160,21 @@ oslProcessError osl_executeProcess_WithRedirectedIO(const OUString& image, const
         if (pipes[0][0] >= 0) dup2(pipes[0][0], 0);
         if (pipes[1][1] >= 0) dup2(pipes[1][1], 1);
         if (pipes[2][1] >= 0) dup2(pipes[2][1], 2);
-        signal(SIGPIPE, SIG_DFL);
+        // Handlers are reset by exec anyway; ignored signals are not, and an ignored SIGPIPE
+        // would leave a writer to a closed pipe spinning instead of ending.
+        for (int sig = 1; sig < NSIG; ++sig) {
+            struct sigaction sa;
+            if (sigaction(sig, nullptr, &sa) != 0) continue;
+            if (sa.sa_handler != SIG_DFL && (sa.sa_handler != SIG_IGN || sig == SIGPIPE)) {
+                sa.sa_handler = SIG_DFL;
+                sa.sa_flags = 0;
+                sigemptyset(&sa.sa_mask);
+                sigaction(sig, &sa, nullptr);
+            }
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         int err = 0;
         if (!dir.empty() && chdir(dir.c_str()) != 0) err = errno;
         if (!err) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 using mfc::CharBytes;
@@ -42,14 +43,19 @@ int CString::CompareNoCase(const char* other) const {
 int CString::Find(const char* sub, int start) const {
   const int length = GetLength();
   if (start < 0 || start > length) return -1;
-  const int n = sub ? static_cast<int>(std::strlen(sub)) : 0;
+  const std::string_view needle(sub ? sub : "");
+  const std::string_view text(m_s);
   const char* p = m_s.data();
-  for (int i = start; i + n <= length;) {
-    if (std::memcmp(p + i, sub ? sub : "", static_cast<size_t>(n)) == 0) return i;
-    if (i == length) break;
-    i += CharBytes(p, length, i);
+  // The byte search finds candidates fast; a candidate counts only where a character begins,
+  // so the walk over the characters runs alongside and never matches from a trail byte.
+  int boundary = start;
+  for (;;) {
+    const size_t at = text.find(needle, static_cast<size_t>(boundary));
+    if (at == std::string_view::npos) return -1;
+    const int candidate = static_cast<int>(at);
+    while (boundary < candidate) boundary += CharBytes(p, length, boundary);
+    if (boundary == candidate) return candidate;
   }
-  return -1;
 }
 
 int CString::Find(char ch, int start) const {

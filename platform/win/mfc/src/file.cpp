@@ -195,13 +195,14 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
     return FALSE;
   }
   m_fd = fd;
+  m_pos = 0;
   return TRUE;
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
   UINT total = 0;
   while (total < count) {
-    const ssize_t n = ::read(m_fd, static_cast<char*>(buffer) + total, count - total);
+    const ssize_t n = ::pread(m_fd, static_cast<char*>(buffer) + total, count - total, static_cast<off_t>(m_pos + total));
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowOsError(CFileException::hardIO);
@@ -209,32 +210,48 @@ UINT CFile::Read(void* buffer, UINT count) {
     if (n == 0) break;
     total += static_cast<UINT>(n);
   }
+  m_pos += total;
   return total;
 }
 
 void CFile::Write(const void* buffer, UINT count) {
   UINT total = 0;
   while (total < count) {
-    const ssize_t n = ::write(m_fd, static_cast<const char*>(buffer) + total, count - total);
+    const ssize_t n = ::pwrite(m_fd, static_cast<const char*>(buffer) + total, count - total, static_cast<off_t>(m_pos + total));
     if (n < 0) {
       if (errno == EINTR) continue;
+      m_pos += total;
       ThrowOsError(0);
     }
     total += static_cast<UINT>(n);
   }
+  m_pos += total;
 }
 
+// The position is kept here and every transfer names it (pread, pwrite): a seek then costs no
+// system call, which counts for the dictionary, whose every operation opens, seeks and reads.
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
-  const int whence = from == current ? SEEK_CUR : (from == end ? SEEK_END : SEEK_SET);
-  const off_t r = ::lseek(m_fd, static_cast<off_t>(offset), whence);
-  if (r < 0) ThrowOsError(CFileException::badSeek);
-  return static_cast<ULONGLONG>(r);
+  if (m_fd < 0) {
+    errno = EBADF;
+    ThrowOsError(CFileException::badSeek);
+  }
+  LONGLONG base = 0;
+  if (from == current) base = static_cast<LONGLONG>(m_pos);
+  if (from == end) base = static_cast<LONGLONG>(GetLength());
+  if ((offset < 0 && base < -offset) || (offset > 0 && base > LLONG_MAX - offset)) {
+    errno = EINVAL;
+    ThrowOsError(CFileException::badSeek);
+  }
+  m_pos = static_cast<ULONGLONG>(base + offset);
+  return m_pos;
 }
 
 ULONGLONG CFile::GetPosition() const {
-  const off_t r = ::lseek(m_fd, 0, SEEK_CUR);
-  if (r < 0) ThrowOsError(CFileException::badSeek);
-  return static_cast<ULONGLONG>(r);
+  if (m_fd < 0) {
+    errno = EBADF;
+    ThrowOsError(CFileException::badSeek);
+  }
+  return m_pos;
 }
 
 ULONGLONG CFile::GetLength() const {

@@ -71,3 +71,30 @@ TEST(CFile, CreateTruncatesAndWrites) {
   }
   EXPECT_EQ(scratch.Read("out.txt"), "new");
 }
+
+TEST(CFile, PositionFollowsReadsWritesAndRelativeSeeks) {
+  mfctest::Scratch scratch;
+  const std::string path = scratch.Path("pos.bin");
+  CFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
+  file.Write("abcdef", 6);
+  EXPECT_EQ(file.GetPosition(), 6u);
+  EXPECT_EQ(file.Seek(-4, CFile::current), 2u);
+  file.Write("XY", 2);  // overwrites in place
+  EXPECT_EQ(file.Seek(-1, CFile::end), 5u);
+  char buffer[8] = {};
+  EXPECT_EQ(file.Read(buffer, 1), 1u);
+  EXPECT_EQ(buffer[0], 'f');
+  EXPECT_EQ(file.GetPosition(), 6u);
+  file.SeekToBegin();
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 6u);
+  EXPECT_EQ(std::string(buffer, 6), "abXYef");
+  try {
+    file.Seek(-7, CFile::end);
+    ADD_FAILURE() << "a seek before the start must throw";
+  } catch (CFileException* e) {
+    EXPECT_EQ(e->m_cause, CFileException::badSeek);
+    e->Delete();
+  }
+  EXPECT_EQ(file.GetPosition(), 6u);  // a failed seek leaves the position
+}

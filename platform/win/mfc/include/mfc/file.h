@@ -54,6 +54,7 @@ class CFile : public CObject {
   HANDLE m_hFile = INVALID_HANDLE_VALUE;
 #else
   int m_fd = -1;
+  ULONGLONG m_pos = 0;  // where the next read or write goes
 #endif
   CString m_strFileName;
 };
