@@ -20,6 +20,7 @@
 #include <rtl/bootstrap.h>
 #include <unotools/configstore.hxx>
 #include <vcl/msgbox.hxx>
+#include <vcl/optionalcomponent.hxx>
 #include <vcl/timer.hxx>
 
 namespace desktop {
@@ -163,6 +164,48 @@ TEST_F(OfficeApp, SolarMutexIsGivenUpWhileTheStartUpEventsArePosted) {
   EXPECT_LT(Position("Desktop addTerminateListener"), waiter_);
   EXPECT_LT(waiter_, Position("create dez.ada.vivu.bridge.OleApplicationRegistration"));
   app.DeInit();
+}
+
+TEST_F(OfficeApp, OptionalComponentCancelledEndsStartUp) {
+  struct Case {
+    const char* name;
+    bool enabled;
+    bool starts;
+    bool quit;
+    bool goesOn;  // start-up reaches the configuration
+  } cases[] = {
+      {"not enabled", false, false, true, true},
+      {"starts", true, true, false, true},
+      {"fails, user goes on", true, false, false, true},
+      {"fails, user quits", true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    AllSettings settings = Application::GetSettings();
+    settings.EnableOptionalComponent(c.enabled);
+    Application::SetSettings(settings);
+    int calls = 0;
+    bool cancelOffered = false;
+    SetOptionalComponentStarter([&](bool showCancelChoice, bool& userQuit) {
+      ++calls;
+      cancelOffered = showCancelChoice;
+      userQuit = c.quit;
+      return c.starts;
+    });
+    OfficeApplication app;
+    bool looped = false;
+    Run(app, [&] { looped = true; });
+    app.DeInit();
+    SetOptionalComponentStarter({});
+    settings.EnableOptionalComponent(false);
+    Application::SetSettings(settings);
+
+    EXPECT_EQ(calls, c.enabled ? 1 : 0) << c.name;
+    if (c.enabled) EXPECT_TRUE(cancelOffered) << c.name;
+    EXPECT_EQ(looped, c.goesOn) << c.name;
+    EXPECT_NE(Position("create dez.ada.vivu.office.SplashScreen"), -1) << c.name;  // the splash came first
+    EXPECT_EQ(Position("create dez.ada.vivu.configuration.ConfigurationProvider") != -1, c.goesOn) << c.name;
+    EXPECT_FALSE(LockThere()) << c.name;
+  }
 }
 
 // A service manager whose default context cannot be read: the first shut-down step fails.
