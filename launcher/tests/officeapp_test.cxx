@@ -166,6 +166,48 @@ TEST_F(OfficeApp, SolarMutexIsGivenUpWhileTheStartUpEventsArePosted) {
   app.DeInit();
 }
 
+std::string Dump(const std::vector<std::string>& trace) {
+  std::string text;
+  for (const std::string& line : trace) text += line + "\n";
+  return text;
+}
+
+TEST_F(OfficeApp, SplashFollowsTheStartUpSteps) {
+  OfficeApplication app;
+  Run(app, [] {});
+  app.DeInit();
+  // Progress between the steps it stands for; the splash closes once the documents are open.
+  const std::vector<std::string> order = {
+      "create dez.ada.vivu.office.SplashScreen",
+      "SplashScreen start SplashScreen 100",
+      "create dez.ada.vivu.configuration.ConfigurationProvider",
+      "SplashScreen setValue 15",
+      "SplashScreen setValue 20",
+      "SplashScreen setValue 30",
+      "SplashScreen setValue 40",
+      "SplashScreen setValue 45",
+      "create dez.ada.vivu.office.OfficeWrapper",
+      "SplashScreen setValue 65",
+      "SplashScreen setValue 75",
+      "SplashScreen setValue 80",
+      "create dez.ada.vivu.office.Quickstart",
+      "create dez.ada.vivu.document.TypeDetection",
+      "SplashScreen setValue 85",
+      "Desktop addTerminateListener",
+      "SplashScreen setValue 100",
+      "SplashScreen end",
+      "create dez.ada.vivu.bridge.OleApplicationRegistration",
+      "create dez.ada.vivu.comp.ole.EmbedServer",
+  };
+  auto trace = office_->trace();
+  size_t at = 0;
+  for (const std::string& step : order) {
+    while (at < trace.size() && trace[at].rfind(step, 0) != 0) ++at;
+    ASSERT_LT(at, trace.size()) << step << "\n" << Dump(trace);
+  }
+  EXPECT_EQ(office_->traceStartingWith("SplashScreen setValue").size(), 10u);
+}
+
 TEST_F(OfficeApp, OptionalComponentCancelledEndsStartUp) {
   struct Case {
     const char* name;
