@@ -14,6 +14,10 @@
 
 #include <comphelper/processfactory.hxx>
 #include <cppuhelper/implbase.hxx>
+#include <dez/ada/vivu/container/XEnumeration.hxx>
+#include <dez/ada/vivu/lang/Exceptions.hxx>
+#include <dez/ada/vivu/lang/XServiceInfo.hxx>
+#include <dez/ada/vivu/lang/XSingleComponentFactory.hxx>
 #include <dez/ada/vivu/beans/XPropertySet.hxx>
 #include <nulloffice/nulloffice.hxx>
 #include <osl/file.h>
@@ -246,6 +250,68 @@ TEST_F(OfficeApp, OptionalComponentCancelledEndsStartUp) {
     EXPECT_EQ(looped, c.goesOn) << c.name;
     EXPECT_NE(Position("create dez.ada.vivu.office.SplashScreen"), -1) << c.name;  // the splash came first
     EXPECT_EQ(Position("create dez.ada.vivu.configuration.ConfigurationProvider") != -1, c.goesOn) << c.name;
+    EXPECT_FALSE(LockThere()) << c.name;
+  }
+}
+
+// Takes a service over and throws instead of making it.
+class ThrowingFactory : public cppu::WeakImplHelper2<lang::XSingleComponentFactory, lang::XServiceInfo> {
+ public:
+  ThrowingFactory(const char16_t* service, std::function<void()> fail) : service_(service), fail_(std::move(fail)) {}
+  uno::Reference<uno::XInterface> createInstanceWithContext(const uno::Reference<uno::XComponentContext>&) override {
+    fail_();
+    return {};
+  }
+  uno::Reference<uno::XInterface> createInstanceWithArgumentsAndContext(const uno::Sequence<uno::Any>&,
+                                                                      const uno::Reference<uno::XComponentContext>& c) override {
+    return createInstanceWithContext(c);
+  }
+  OUString getImplementationName() override { return OUString(u"test.Throwing.") + service_; }
+  sal_Bool supportsService(const OUString& name) override { return name == service_; }
+  uno::Sequence<OUString> getSupportedServiceNames() override { return {service_}; }
+
+ private:
+  OUString service_;
+  std::function<void()> fail_;
+};
+
+TEST_F(OfficeApp, FailingOfficeServicesEndStartUpWithAReport) {
+  struct Case {
+    const char* name;
+    const char16_t* service;
+    std::function<void()> fail;
+    std::string message;
+  } cases[] = {
+      {"wrapped configuration failure", u"dez.ada.vivu.office.OfficeWrapper",
+       [] {
+         throw lang::WrappedTargetException(OUString(u"outer"), {},
+                                            uno::Any(uno::RuntimeException(OUString(u"no access to the registry"))));
+       },
+       "The program cannot be started.\n\nThe following internal error has occured:\n\nno access to the registry"},
+      {"other failure while registering", u"dez.ada.vivu.office.OfficeWrapper",
+       [] { throw lang::IllegalArgumentException(OUString(u"bad wrapper"), {}, 0); },
+       "The program cannot be started.\nbad wrapper"},
+      {"type detection fails", u"dez.ada.vivu.document.TypeDetection",
+       [] { throw uno::RuntimeException(OUString(u"no filters")); }, "The program cannot be started.\nno filters"},
+  };
+  for (const Case& c : cases) {
+    OfficeApplication app;
+    app.Init();
+    office_ = nulloffice::registerServices(comphelper::getProcessServiceFactory());
+    uno::Reference<container::XSet> set(comphelper::getProcessServiceFactory(), uno::UNO_QUERY_THROW);
+    set->insert(uno::Any(uno::Reference<uno::XInterface>(
+        static_cast<lang::XSingleComponentFactory*>(new ThrowingFactory(c.service, c.fail)))));
+    bool looped = false;
+    InLoop step([&] { looped = true; });
+    size_t before = answers_.Shown().size();
+    Application::GetSolarMutex().acquire();
+    app.Main();
+    Application::ReleaseSolarMutex();
+    app.DeInit();
+    EXPECT_FALSE(looped) << c.name;
+    auto shown = answers_.Shown();
+    ASSERT_EQ(shown.size(), before + 1) << c.name;
+    EXPECT_EQ(ByteString(shown.back().message, RTL_TEXTENCODING_UTF8).str(), c.message) << c.name;
     EXPECT_FALSE(LockThere()) << c.name;
   }
 }
