@@ -3,6 +3,8 @@
 // shut-down that carries on after a failing step. The command line of this process is empty.
 #include "officeapp.hxx"
 
+#include "centrallogin.hxx"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -210,6 +212,28 @@ TEST_F(OfficeApp, SplashFollowsTheStartUpSteps) {
     ASSERT_LT(at, trace.size()) << step << "\n" << Dump(trace);
   }
   EXPECT_EQ(office_->traceStartingWith("SplashScreen setValue").size(), 10u);
+}
+
+TEST_F(OfficeApp, FailedLoginEndsStartUpBeforeTheConfiguration) {
+  int logins = 0;
+  bool forced = true;
+  setCentralLoginForTesting([&](bool f) {
+    ++logins;
+    forced = f;
+    return false;
+  });
+  OfficeApplication app;
+  bool looped = false;
+  Run(app, [&] { looped = true; });
+  app.DeInit();
+  setCentralLoginForTesting({});
+
+  EXPECT_EQ(logins, 1);
+  EXPECT_FALSE(forced);  // the start-up login is not a forced one
+  EXPECT_FALSE(looped);
+  EXPECT_NE(Position("create dez.ada.vivu.office.SplashScreen"), -1);  // the splash came before it
+  EXPECT_EQ(Position("create dez.ada.vivu.configuration.ConfigurationProvider"), -1);
+  EXPECT_FALSE(LockThere());
 }
 
 TEST_F(OfficeApp, OptionalComponentCancelledEndsStartUp) {
