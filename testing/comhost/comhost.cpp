@@ -3,6 +3,9 @@
 #include <exdisp.h>
 #include <olectl.h>
 
+#include "com/inplace_site.h"
+#include "com/late_dispatch.h"
+
 using com::ComPtr;
 using com::Variant;
 
@@ -181,7 +184,7 @@ class Browser : public IConnectionPointContainer, public IConnectionPoint, publi
   std::vector<ComPtr<IDispatch>> sinks_;
 };
 
-class Sink : public IDispatch, public Counted {
+class Sink : public com::LateDispatch, public Counted {
  public:
   explicit Sink(const IID& source) : source_(source) {}
   COUNTED_IUNKNOWN
@@ -194,11 +197,6 @@ class Sink : public IDispatch, public Counted {
     addRef();
     return S_OK;
   }
-  STDMETHODIMP GetTypeInfoCount(UINT* n) override {
-    if (n) *n = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
     if (!params) return E_POINTER;  // the control always passes a parameter record
@@ -213,48 +211,28 @@ class Sink : public IDispatch, public Counted {
   IID source_;
 };
 
-class Site : public IOleClientSite,
-             public IOleInPlaceSite,
-             public IOleInPlaceFrame,
-             public IOleContainer,
-             public IServiceProvider,
-             public Counted {
+class Site : public com::InPlaceSite, public IOleContainer, public IServiceProvider, public Counted {
  public:
   Site(HWND window, const RECT& position, Browser* browser) : window_(window), position_(position), browser_(browser) {}
   COUNTED_IUNKNOWN
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    *out = nullptr;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleClientSite))
-      *out = static_cast<IOleClientSite*>(this);
-    else if (IsEqualIID(iid, IID_IOleInPlaceSite) || IsEqualIID(iid, IID_IOleWindow))
-      *out = static_cast<IOleInPlaceSite*>(this);
-    else if (IsEqualIID(iid, IID_IOleInPlaceFrame) || IsEqualIID(iid, IID_IOleInPlaceUIWindow))
-      *out = static_cast<IOleInPlaceFrame*>(this);
-    else if (IsEqualIID(iid, IID_IOleContainer) || IsEqualIID(iid, IID_IParseDisplayName))
+    *out = SiteInterface(iid);
+    if (!*out && (IsEqualIID(iid, IID_IOleContainer) || IsEqualIID(iid, IID_IParseDisplayName)))
       *out = static_cast<IOleContainer*>(this);
-    else if (IsEqualIID(iid, IID_IServiceProvider))
-      *out = static_cast<IServiceProvider*>(this);
-    else
-      return E_NOINTERFACE;
+    if (!*out && IsEqualIID(iid, IID_IServiceProvider)) *out = static_cast<IServiceProvider*>(this);
+    if (!*out) return E_NOINTERFACE;
     addRef();
     return S_OK;
   }
-  // IOleClientSite
+  // IOleClientSite: saving succeeds with nothing to do, and the site is its own container.
   STDMETHODIMP SaveObject() override { return S_OK; }
-  STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** out) override {
-    if (out) *out = nullptr;
-    return E_NOTIMPL;
-  }
   STDMETHODIMP GetContainer(IOleContainer** out) override {
     if (!out) return E_POINTER;
     *out = this;
     addRef();
     return S_OK;
   }
-  STDMETHODIMP ShowObject() override { return S_OK; }
-  STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
-  STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
   // IOleWindow of the site and the frame
   STDMETHODIMP GetWindow(HWND* out) override {
     if (!out) return E_POINTER;
@@ -263,9 +241,6 @@ class Site : public IOleClientSite,
   }
   STDMETHODIMP ContextSensitiveHelp(BOOL) override { return S_OK; }
   // IOleInPlaceSite
-  STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
-  STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
-  STDMETHODIMP OnUIActivate() override { return S_OK; }
   STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos, LPRECT clip,
                                 LPOLEINPLACEFRAMEINFO info) override {
     if (!frame || !doc || !pos || !clip || !info) return E_POINTER;
@@ -280,23 +255,9 @@ class Site : public IOleClientSite,
     info->cAccelEntries = 0;
     return S_OK;
   }
-  STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
-  STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
-  STDMETHODIMP OnInPlaceDeactivate() override { return S_OK; }
+  // No undo state is kept, so dropping it always succeeds.
   STDMETHODIMP DiscardUndoState() override { return S_OK; }
   STDMETHODIMP DeactivateAndUndo() override { return S_OK; }
-  STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
-  // IOleInPlaceUIWindow, IOleInPlaceFrame
-  STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-  STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
-  STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
-  STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
-  STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return S_OK; }
-  STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-  STDMETHODIMP RemoveMenus(HMENU) override { return S_OK; }
-  STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
-  STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
-  STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
   // IOleContainer
   STDMETHODIMP ParseDisplayName(IBindCtx*, LPOLESTR, ULONG*, IMoniker**) override { return E_NOTIMPL; }
   STDMETHODIMP EnumObjects(DWORD, IEnumUnknown**) override { return E_NOTIMPL; }

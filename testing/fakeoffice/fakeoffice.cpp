@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "com/late_dispatch.h"
+
 const CLSID CLSID_FakeOfficeServiceManager = {
     0x82154420, 0x0FBF, 0x11D4, {0x83, 0x13, 0x00, 0x50, 0x04, 0x52, 0x6A, 0xB4}};
 
@@ -123,7 +125,7 @@ struct Call {
 using Handler = std::function<HRESULT(const Call&)>;
 
 // Every office object: members by name, and, for structs, named fields.
-class Object : public IDispatch {
+class Object : public com::LateDispatch {
  public:
   explicit Object(std::wstring label, bool counted = true) : label_(std::move(label)), counted_(counted) {
     if (counted_) InterlockedIncrement(&S().live);
@@ -179,11 +181,6 @@ class Object : public IDispatch {
     if (left == 0 && counted_) delete this;
     return static_cast<ULONG>(left);
   }
-  STDMETHODIMP GetTypeInfoCount(UINT* n) override {
-    if (n) *n = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     if (!names || !ids || count == 0) return E_INVALIDARG;
     std::wstring spelled = names[0] ? names[0] : L"";

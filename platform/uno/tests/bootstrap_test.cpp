@@ -85,7 +85,8 @@ TEST_F(BootstrapFixture, ValuesFromTheHandlesFile) {
     // A missing file still gives a handle, and its name: a caller may mean to create it.
     rtl::Bootstrap none(dir + OUString(u"/user/config/sso.ini"));
     ASSERT_NE(none.getHandle(), nullptr);
-    EXPECT_FALSE(none.getFrom(OUString(u"A"), v)) << "never the program's own file instead";
+    // A key of main.ini that no test sets for the whole process.
+    EXPECT_FALSE(none.getFrom(OUString(u"Chinese"), v)) << "never the program's own file instead";
     OUString name;
     none.getIniName(name);
     EXPECT_EQ(name, dir + OUString(u"/user/config/sso.ini"));
@@ -116,6 +117,16 @@ TEST_F(BootstrapFixture, MacroExpansion) {
     OUString fileUrlMacro = OUString(u"${") + base + OUString(u"/share/config/javarc:Java:JavaLibPath}");
     rtl::Bootstrap::expandMacros(fileUrlMacro);
     EXPECT_EQ(fileUrlMacro, OUString(u"/shared/jre")) << "a file URL with its own colon";
+
+    // Defaults are expanded as values are: a caller tries a chain of macros as defaults.
+    rtl::Bootstrap b(dir + OUString(u"/main.ini"));
+    OUString v;
+    EXPECT_FALSE(b.getFrom(OUString(u"JavaLibPath"), v));
+    b.getFrom(OUString(u"JavaLibPath"), v,
+              OUString(u"${${$SYSBINDIR/bootstraprc:BaseInstallation}/share/config/javarc:Java:JavaLibPath}"));
+    EXPECT_EQ(v, OUString(u"/shared/jre"));
+    b.getFrom(OUString(u"JavaLibPath"), v, OUString(u"${${$SYSBINDIR/bootstraprc:UserInstallation}/user/config/javarc:Java:JavaLibPath}"));
+    EXPECT_EQ(v, OUString()) << "a user installation without javarc";
 }
 
 TEST_F(BootstrapFixture, SetValuesWinAndReachEveryLookUp) {
@@ -147,6 +158,18 @@ TEST_F(BootstrapFixture, ValuesThatMultiplyEndPromptly) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_TRUE(b.getFrom(OUString(u"E38"), v));
     EXPECT_EQ(v, OUString(u"zzzz")) << "a short chain is expanded in full";
+
+    // A short value that names a long one a few thousand times.
+    std::string refs;
+    for (int i = 0; i < 4000; ++i) refs += "$Long";
+    writeFile(dir + OUString(u"/wide.ini"), "Wide=" + refs + "\nLong=" + std::string(200000, 'x') + "\nShort=$Long\n");
+    rtl::Bootstrap wide(dir + OUString(u"/wide.ini"));
+    start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(wide.getFrom(OUString(u"Wide"), v));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(v.getLength(), 4 << 20);
+    EXPECT_TRUE(wide.getFrom(OUString(u"Short"), v));
+    EXPECT_EQ(v.getLength(), 200000) << "one long value is expanded in full";
 }
 
 #if !defined(_WIN32)
@@ -163,6 +186,12 @@ TEST_F(BootstrapFixture, LinkedFilesCountAndDevicesDoNot) {
     OUString endless(u"[${file:///dev/zero:Zero}]");
     rtl_bootstrap_expandMacros(&endless);
     EXPECT_EQ(endless, OUString(u"[]"));
+    // Nor does a file that claims no size and then streams without end.
+    OUString streaming(u"[${file:///proc/self/pagemap:Zero}]");
+    auto start = std::chrono::steady_clock::now();
+    rtl_bootstrap_expandMacros(&streaming);
+    EXPECT_EQ(streaming, OUString(u"[]"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     unlink(linkPath.toUtf8().c_str());
 }
 #endif

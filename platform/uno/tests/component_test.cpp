@@ -13,6 +13,7 @@
 #include "dez/ada/vivu/lang/XSingleComponentFactory.hxx"
 #include "dez/ada/vivu/lang/XTypeProvider.hxx"
 #include "osl/file.h"
+#include "osl/process.h"
 #include "rtl/bootstrap.h"
 #include "test_greeter.hxx"
 
@@ -129,7 +130,9 @@ TEST_F(LoaderFixture, UnfitLibrariesAreRefusedAndChangeNothing) {
 TEST(BootstrapComponentsTest, TheIniFileNamesTheComponentsToLoad) {
     OUString tmp;
     ASSERT_EQ(osl_getTempDirURL(&tmp), osl_File_E_None);
-    OUString ini = tmp + OUString(u"/uno-components-test.ini");
+    // Named by process, since test runs of other build folders share the temporary folder.
+    OUString ini = tmp + OUString(u"/uno-components-test-") + OUString::number(sal_Int64(osl_getProcessIdentifier())) +
+                   OUString(u".ini");
     OUString iniPath;
     ASSERT_EQ(osl_getSystemPathFromFileURL(ini, &iniPath), osl_File_E_None);
     auto write = [&](const std::string& text) {

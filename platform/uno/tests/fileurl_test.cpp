@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "osl/file.h"
+#include "osl/process.h"
 
 using rtl::OUString;
 
@@ -84,7 +85,7 @@ TEST(FileOpsTest, FoldersAreMadeListedAndRemoved) {
     OUString tmp;
     ASSERT_EQ(osl_getTempDirURL(&tmp), osl_File_E_None);
     EXPECT_FALSE(tmp.endsWithAsciiL("/", 1) && tmp.getLength() > 8);
-    OUString base = tmp + OUString(u"/uno-fileops-") + OUString::number(sal_Int64(reinterpret_cast<std::uintptr_t>(&tmp) & 0xFFFFFF));
+    OUString base = tmp + OUString(u"/uno-fileops-") + OUString::number(sal_Int64(osl_getProcessIdentifier()));
     OUString deep = base + OUString(u"/一/two");
     ASSERT_EQ(osl_createDirectoryPath(deep), osl_File_E_None);
     EXPECT_EQ(osl_createDirectoryPath(deep), osl_File_E_EXIST);

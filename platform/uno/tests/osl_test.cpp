@@ -11,6 +11,10 @@
 #include "osl/process.h"
 #include "osl/thread.hxx"
 
+#if !defined(_WIN32)
+#include <signal.h>
+#endif
+
 using rtl::OUString;
 
 TEST(MutexTest, RecursiveForItsHolderExclusiveForOthers) {
@@ -227,6 +231,33 @@ TEST(ProcessTest, TimeOutTerminateAndDetachedStart) {
     EXPECT_EQ(osl_getDirectoryItem(marker), osl_File_E_None);
     osl_removeFile(marker);
 }
+
+#if !defined(_WIN32)
+// A caller that blocks signals in its own thread (a worker that leaves them to a signal
+// thread) must not hand that mask on: the started program would never see SIGTERM.
+TEST(ProcessTest, TheChildStartsWithNoSignalBlockedAndPipeSignalsOn) {
+    struct sigaction ignore {}, oldPipe {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &oldPipe);
+    ChildRun r;
+    std::thread([&] {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTERM);
+        sigaddset(&set, SIGUSR1);
+        sigaddset(&set, SIGCHLD);
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        r = run({OUString(u"--signals")});
+        sigset_t after;
+        pthread_sigmask(SIG_BLOCK, nullptr, &after);
+        EXPECT_EQ(sigismember(&after, SIGTERM), 1) << "the caller keeps its own mask";
+        EXPECT_EQ(sigismember(&after, SIGINT), 0);
+    }).join();
+    sigaction(SIGPIPE, &oldPipe, nullptr);
+    ASSERT_EQ(r.error, osl_Process_E_None);
+    EXPECT_EQ(r.output, "blocked=\npipe=default\n");
+}
+#endif
 
 TEST(SecurityTest, UserAndHost) {
     oslSecurity s = osl_getCurrentSecurity();

@@ -4,6 +4,8 @@
 //   --flood        writes 4 MiB to standard output
 //   --sleep        sleeps 20 seconds
 //   --touch FILE   creates FILE after a short pause
+//   --signals      (POSIX) prints "blocked=" and the numbers of the blocked signals, then
+//                  "pipe=" and whether SIGPIPE is ignored
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -91,6 +94,19 @@ int main(int argc, char** argv) {
         std::ofstream(args[1]) << "done";
         return 0;
     }
+#if !defined(_WIN32)
+    if (!args.empty() && args[0] == "--signals") {
+        sigset_t blocked;
+        sigprocmask(SIG_BLOCK, nullptr, &blocked);
+        std::printf("blocked=");
+        for (int sig = 1; sig < NSIG; ++sig)
+            if (sigismember(&blocked, sig) == 1) std::printf("%d ", sig);
+        struct sigaction pipe;
+        sigaction(SIGPIPE, nullptr, &pipe);
+        std::printf("\npipe=%s\n", pipe.sa_handler == SIG_IGN ? "ignored" : "default");
+        return 0;
+    }
+#endif
     for (auto& a : args) std::printf("[%s]\n", a.c_str());
     std::printf("cwd=%s\nenv=%s\n", workingDir().c_str(), variable("UNO_TEST_VAR").c_str());
     std::fflush(stdout);

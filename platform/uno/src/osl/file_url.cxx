@@ -6,6 +6,7 @@
 #include "osl/file.h"
 #include "rtl/ustrbuf.hxx"
 #include "osl_internal.hxx"
+#include "rtl/hex_internal.hxx"
 
 using rtl::OUString;
 
@@ -20,13 +21,6 @@ bool keepInURL(unsigned char c) {
     default:
         return false;
     }
-}
-
-int hexValue(char16_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 bool validUtf8(const std::string& s) {
@@ -123,8 +117,8 @@ oslFileError osl_getSystemPathFromFileURL(const OUString& fileURL, OUString* sys
     for (sal_Int32 i = 0; i < path.getLength(); ++i) {
         sal_Unicode c = path[i];
         if (c == u'%') {
-            int hi = i + 2 < path.getLength() ? hexValue(path[i + 1]) : -1;
-            int lo = hi >= 0 ? hexValue(path[i + 2]) : -1;
+            int hi = i + 2 < path.getLength() ? rtl::detail::hexValue(path[i + 1]) : -1;
+            int lo = hi >= 0 ? rtl::detail::hexValue(path[i + 2]) : -1;
             if (lo < 0) return osl_File_E_INVAL;
             unsigned char b = static_cast<unsigned char>(hi * 16 + lo);
             if (b == 0 || b == '/') return osl_File_E_INVAL;

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -21,6 +22,7 @@
 
 #include "osl/process.h"
 #include "osl_internal.hxx"
+#include "process_internal.hxx"
 
 extern char** environ;
 
@@ -67,14 +69,11 @@ std::string findInPath(const std::string& name) {
 std::vector<std::string> mergedEnvironment(const OUString* environment, sal_uInt32 count) {
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
-    for (sal_uInt32 i = 0; i < count; ++i) {
-        std::string entry = environment[i].toUtf8();
-        size_t eq = entry.find('=');
-        std::string name = entry.substr(0, eq);
-        if (name.empty()) continue;
-        std::erase_if(env, [&](const std::string& x) { return x.compare(0, name.size() + 1, name + "=") == 0; });
-        if (eq != std::string::npos) env.push_back(entry);
-    }
+    std::vector<std::string> changes;
+    for (sal_uInt32 i = 0; i < count; ++i) changes.push_back(environment[i].toUtf8());
+    osl::detail::applyEnvironmentChanges(env, changes, 0, [](const std::string& x, const std::string& name) {
+        return x.compare(0, name.size() + 1, name + "=") == 0;
+    });
     return env;
 }
 
@@ -137,7 +136,14 @@ oslProcessError osl_executeProcess_WithRedirectedIO(const OUString& image, const
     }
     bool detached = options & osl_Process_DETACHED;
 
+    // A program starts with no signal blocked, whatever the calling thread had blocked. Every
+    // signal stays blocked across fork, so that none reaches one of our handlers in the child
+    // before it has put the default handling back.
+    sigset_t all, callerMask;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &callerMask);
     pid_t pid = fork();
+    if (pid != 0) pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
     if (pid < 0) {
         closeAll();
         close(report[0]);
@@ -154,7 +160,21 @@ oslProcessError osl_executeProcess_WithRedirectedIO(const OUString& image, const
         if (pipes[0][0] >= 0) dup2(pipes[0][0], 0);
         if (pipes[1][1] >= 0) dup2(pipes[1][1], 1);
         if (pipes[2][1] >= 0) dup2(pipes[2][1], 2);
-        signal(SIGPIPE, SIG_DFL);
+        // Handlers are reset by exec anyway; ignored signals are not, and an ignored SIGPIPE
+        // would leave a writer to a closed pipe spinning instead of ending.
+        for (int sig = 1; sig < NSIG; ++sig) {
+            struct sigaction sa;
+            if (sigaction(sig, nullptr, &sa) != 0) continue;
+            if (sa.sa_handler != SIG_DFL && (sa.sa_handler != SIG_IGN || sig == SIGPIPE)) {
+                sa.sa_handler = SIG_DFL;
+                sa.sa_flags = 0;
+                sigemptyset(&sa.sa_mask);
+                sigaction(sig, &sa, nullptr);
+            }
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         int err = 0;
         if (!dir.empty() && chdir(dir.c_str()) != 0) err = errno;
         if (!err) {
@@ -197,13 +217,6 @@ oslProcessError osl_executeProcess_WithRedirectedIO(const OUString& image, const
     else
         osl_freeProcessHandle(p);
     return osl_Process_E_None;
-}
-
-oslProcessError osl_executeProcess(const OUString& image, const OUString* arguments, sal_uInt32 argumentCount,
-                                   oslProcessOption options, oslSecurity security, const OUString& workDir,
-                                   const OUString* environment, sal_uInt32 environmentCount, oslProcess* process) {
-    return osl_executeProcess_WithRedirectedIO(image, arguments, argumentCount, options, security, workDir, environment,
-                                               environmentCount, process, nullptr, nullptr, nullptr);
 }
 
 oslProcessError osl_joinProcess(oslProcess p) {
@@ -279,15 +292,7 @@ oslFileError osl_closeFile(oslFileHandle h) {
     return r == 0 ? osl_File_E_None : osl_File_E_IO;
 }
 
-namespace {
-
-std::mutex argsMutex;
-bool argsSet = false;
-std::vector<OUString> commandArgs;
-
-void loadArgs() {
-    if (argsSet) return;
-    argsSet = true;
+void osl::detail::systemCommandArgs(std::vector<OUString>& args) {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
     std::stringstream all;
     all << in.rdbuf();
@@ -297,33 +302,14 @@ void loadArgs() {
     while (start < s.size()) {
         size_t end = s.find('\0', start);
         if (end == std::string::npos) end = s.size();
-        if (!first) commandArgs.push_back(OUString::fromUtf8(s.substr(start, end - start)));
+        if (!first) args.push_back(OUString::fromUtf8(s.substr(start, end - start)));
         first = false;
         start = end + 1;
     }
 }
 
-}  // namespace
-
-sal_uInt32 osl_getCommandArgCount() {
-    std::lock_guard<std::mutex> g(argsMutex);
-    loadArgs();
-    return sal_uInt32(commandArgs.size());
-}
-
-oslProcessError osl_getCommandArg(sal_uInt32 index, OUString* argument) {
-    std::lock_guard<std::mutex> g(argsMutex);
-    loadArgs();
-    if (!argument || index >= commandArgs.size()) return osl_Process_E_NotFound;
-    *argument = commandArgs[index];
-    return osl_Process_E_None;
-}
-
-void osl_setCommandArgs(int argc, char** argv) {
-    std::lock_guard<std::mutex> g(argsMutex);
-    argsSet = true;
-    commandArgs.clear();
-    for (int i = 1; i < argc; ++i) commandArgs.push_back(OUString::fromUtf8(argv[i] ? argv[i] : ""));
+void osl::detail::givenCommandArgs(int argc, char** argv, std::vector<OUString>& args) {
+    for (int i = 1; i < argc; ++i) args.push_back(OUString::fromUtf8(argv[i] ? argv[i] : ""));
 }
 
 namespace {
@@ -344,11 +330,7 @@ bool account(Account& a) {
     if (const char* h = getenv("HOME"); h && *h) a.home = h;
     return !a.name.empty();
 }
-int securityToken;
 }  // namespace
-
-oslSecurity osl_getCurrentSecurity() { return &securityToken; }
-void osl_freeSecurityHandle(oslSecurity) {}
 
 sal_Bool osl_getUserName(oslSecurity, OUString* name) {
     Account a;

@@ -11,6 +11,7 @@
 
 #include "osl/process.h"
 #include "osl_internal.hxx"
+#include "process_internal.hxx"
 
 using rtl::OUString;
 
@@ -59,17 +60,13 @@ std::wstring environmentBlock(const OUString* environment, sal_uInt32 count) {
         for (wchar_t* e = block; *e; e += wcslen(e) + 1) env.emplace_back(e);
         FreeEnvironmentStringsW(block);
     }
-    for (sal_uInt32 i = 0; i < count; ++i) {
-        std::wstring entry = wide(environment[i]);
-        size_t eq = entry.find(L'=', 1);
-        std::wstring name = entry.substr(0, eq);
-        if (name.empty()) continue;
-        std::erase_if(env, [&](const std::wstring& x) {
-            return x.size() > name.size() && x[name.size()] == L'=' &&
-                   CompareStringOrdinal(x.c_str(), int(name.size()), name.c_str(), int(name.size()), TRUE) == CSTR_EQUAL;
-        });
-        if (eq != std::wstring::npos) env.push_back(entry);
-    }
+    std::vector<std::wstring> changes;
+    for (sal_uInt32 i = 0; i < count; ++i) changes.push_back(wide(environment[i]));
+    // A name may start with '=' (the per-drive folders), and names match regardless of case.
+    osl::detail::applyEnvironmentChanges(env, changes, 1, [](const std::wstring& x, const std::wstring& name) {
+        return x.size() > name.size() && x[name.size()] == L'=' &&
+               CompareStringOrdinal(x.c_str(), int(name.size()), name.c_str(), int(name.size()), TRUE) == CSTR_EQUAL;
+    });
     std::wstring block;
     for (auto& e : env) block += e + L'\0';
     block += L'\0';
@@ -169,13 +166,6 @@ oslProcessError osl_executeProcess_WithRedirectedIO(const OUString& image, const
     return osl_Process_E_None;
 }
 
-oslProcessError osl_executeProcess(const OUString& image, const OUString* arguments, sal_uInt32 argumentCount,
-                                   oslProcessOption options, oslSecurity security, const OUString& workDir,
-                                   const OUString* environment, sal_uInt32 environmentCount, oslProcess* process) {
-    return osl_executeProcess_WithRedirectedIO(image, arguments, argumentCount, options, security, workDir, environment,
-                                               environmentCount, process, nullptr, nullptr, nullptr);
-}
-
 oslProcessError osl_joinProcess(oslProcess p) {
     if (!p) return osl_Process_E_Unknown;
     if (p->detached) return osl_Process_E_None;
@@ -239,55 +229,19 @@ oslFileError osl_closeFile(oslFileHandle h) {
     return ok ? osl_File_E_None : osl_File_E_IO;
 }
 
-namespace {
-
-std::mutex argsMutex;
-bool argsSet = false;
-std::vector<OUString> commandArgs;
-
-void loadArgs() {
-    if (argsSet) return;
-    argsSet = true;
+void osl::detail::systemCommandArgs(std::vector<OUString>& args) {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv) return;
-    for (int i = 1; i < argc; ++i) commandArgs.push_back(fromWide(argv[i], wcslen(argv[i])));
+    for (int i = 1; i < argc; ++i) args.push_back(fromWide(argv[i], wcslen(argv[i])));
     LocalFree(argv);
 }
 
-}  // namespace
-
-sal_uInt32 osl_getCommandArgCount() {
-    std::lock_guard<std::mutex> g(argsMutex);
-    loadArgs();
-    return sal_uInt32(commandArgs.size());
-}
-
-oslProcessError osl_getCommandArg(sal_uInt32 index, OUString* argument) {
-    std::lock_guard<std::mutex> g(argsMutex);
-    loadArgs();
-    if (!argument || index >= commandArgs.size()) return osl_Process_E_NotFound;
-    *argument = commandArgs[index];
-    return osl_Process_E_None;
-}
-
-void osl_setCommandArgs(int argc, char** argv) {
+void osl::detail::givenCommandArgs(int, char**, std::vector<OUString>& args) {
     // 8-bit arguments on Windows are in the ANSI code page; the wide command line says
     // exactly what was given, so it is taken from there instead.
-    (void)argc;
-    (void)argv;
-    std::lock_guard<std::mutex> g(argsMutex);
-    argsSet = false;
-    commandArgs.clear();
-    loadArgs();
+    systemCommandArgs(args);
 }
-
-namespace {
-int securityToken;
-}
-
-oslSecurity osl_getCurrentSecurity() { return &securityToken; }
-void osl_freeSecurityHandle(oslSecurity) {}
 
 sal_Bool osl_getUserName(oslSecurity, OUString* name) {
     wchar_t buf[257];

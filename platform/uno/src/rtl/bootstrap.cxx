@@ -64,10 +64,16 @@ bool readFile(const OUString& url, std::string& out) {
     FILE* f = std::fopen(path.toUtf8().c_str(), "rb");
 #endif
     if (!f) return false;
+    // The size checked above is not binding: files under /proc claim none and then stream
+    // without end, and a file may grow while it is read.
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && out.size() <= maxIniSize) out.append(buf, n);
     std::fclose(f);
+    if (out.size() > maxIniSize) {
+        out.clear();
+        return false;
+    }
     return true;
 }
 
@@ -155,7 +161,10 @@ bool fromEnvironment(const OUString& name, OUString& value) {
 // One top-level look-up or expansion: the files it read (each read once), the variables
 // being expanded right now (a variable met again inside itself expands to nothing), and a
 // budget of look-ups, so that a file whose values refer to each other many times over
-// cannot keep the caller busy for ever.
+// cannot keep the caller busy for ever. A text that grows past maxExpandedLength spends the
+// whole budget: a short value naming a long one a few thousand times would otherwise make
+// gigabytes within the budget.
+const sal_Int32 maxExpandedLength = 1 << 20;
 struct Expansion {
     std::map<OUString, std::vector<IniEntry>> files;
     std::vector<std::pair<OUString, OUString>> active;
@@ -311,6 +320,10 @@ OUString expand(Expansion& x, const OUString& text, const OUString& iniUrl, int 
             else if (parts.size() == 3) lookupInFile(x, parts[0], &parts[1], parts[2], depth + 1, value);
             out.append(value);
             i = close;
+            if (out.getLength() > maxExpandedLength) {
+                x.budget = -1;
+                break;
+            }
             continue;
         }
         sal_Int32 end = i + 1;
@@ -323,6 +336,10 @@ OUString expand(Expansion& x, const OUString& text, const OUString& iniUrl, int 
         lookup(x, text.copy(i + 1, end - i - 1), iniUrl, depth + 1, value);
         out.append(value);
         i = end - 1;
+        if (out.getLength() > maxExpandedLength) {
+            x.budget = -1;
+            break;
+        }
     }
     return out.makeStringAndClear();
 }
@@ -350,7 +367,9 @@ sal_Bool rtl_bootstrap_get_from_handle(rtlBootstrapHandle handle, const OUString
         *value = found;
         return true;
     }
-    if (defaultValue) *value = *defaultValue;
+    // A default stands in for a value of the file and is expanded like one: callers pass
+    // macros such as "${$SYSBINDIR/bootstraprc:UserInstallation}" as defaults.
+    if (defaultValue) *value = expand(x, *defaultValue, iniOf(handle), 0);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "rtl/ustrbuf.hxx"
+#include "hex_internal.hxx"
 
 namespace rtl {
 
@@ -25,16 +26,9 @@ bool inClass(sal_Unicode c, rtl_UriCharClass cls) {
     return false;
 }
 
-int hexValue(sal_Unicode c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 int escapeAt(const OUString& t, sal_Int32 i) {
     if (i + 2 >= t.getLength() || t[i] != '%') return -1;
-    int h = hexValue(t[i + 1]), l = hexValue(t[i + 2]);
+    int h = detail::hexValue(t[i + 1]), l = detail::hexValue(t[i + 2]);
     return h < 0 || l < 0 ? -1 : h * 16 + l;
 }
 
