@@ -225,9 +225,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  std::printf("Each engine operation below opens and locks the data file once, reads it twice (find\n"
-              "or step, then read or list) and closes it; the sorted baseline opens, reads and closes\n"
-              "it once.\n");
+  std::printf("Each engine operation below opens, locks, reads and closes the data file once (the find\n"
+              "or step reads ahead what the read or list after it needs); the sorted baseline opens,\n"
+              "reads and closes it once.\n");
   for (const char* size : {"medium", "large"}) {
     Run(folder + "/" + size, "free.idx", "ec.words");
     Run(folder + "/" + size, "freece.idx", "ce.words");
