@@ -22,9 +22,12 @@ bool OThread::create() {
     osl_joinWithThread(thread_);
     osl_destroyThread(thread_);
   }
-  thread_ = osl_createThread(&Entry, this);
-  if (thread_) osl_setThreadPriority(thread_, oslThreadPriority(priority_));
-  return thread_ != nullptr;
+  // Started suspended, so that run() finds thread_ set when it calls schedule().
+  thread_ = osl_createSuspendedThread(&Entry, this);
+  if (!thread_) return false;
+  osl_setThreadPriority(thread_, oslThreadPriority(priority_));
+  osl_resumeThread(thread_);
+  return true;
 }
 
 void OThread::join() {
