@@ -191,6 +191,31 @@ TEST_F(MainLoopTest, AWorkerTakesTheMutexWhileTheLoopIdles) {
   EXPECT_TRUE(Solar().IsHeldByCurrentThread()) << "the loop takes back what it gave up";
 }
 
+TEST_F(MainLoopTest, WhatAWorkerStopsOrRemovesWhileHoldingTheMutexNeverRuns) {
+  ManualClock clock;
+  Recorder recorder;
+  Timer timer;
+  timer.SetTimeout(10);
+  timer.SetTimeoutHdl(LINK(&recorder, Recorder, RecordTimer));
+  timer.Start();
+  std::thread worker([&] {
+    std::this_thread::sleep_for(50ms);  // the loop is idle by now
+    vos::OGuard guard(Application::GetSolarMutex());
+    unsigned long event = 0;
+    Application::PostUserEvent(event, LINK(&recorder, Recorder, Record), reinterpret_cast<void*>(1));
+    clock.now += 20;  // the timer is due
+    std::this_thread::sleep_for(50ms);  // long enough for the idle loop to notice both
+    // Whoever holds the mutex may stop a timer or take an event back, and then delete
+    // what they would have called.
+    timer.Stop();
+    Application::RemoveUserEvent(event);
+    Application::PostUserEvent(LINK(&recorder, Recorder, QuitLoop));
+  });
+  Application::Execute();
+  worker.join();
+  EXPECT_TRUE(recorder.values().empty());
+}
+
 TEST_F(MainLoopTest, QuitBeforeTheLoopEndsItAtOnceAndIsUsedUp) {
   Application::Quit();
   Application::Execute();  // returns at once
