@@ -1,5 +1,6 @@
 // The signal chain: terminate signals on a normal thread, crashes on an alternate stack.
 #include <vos/signal.hxx>
+#include <vos/thread.hxx>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,21 @@ TEST_F(SignalTest, CrashReachesTheChainOnTheAlternateStack) {
       {
         ExitOnCrash handler;
         WriteThroughNull();
+      },
+      ::testing::ExitedWithCode(42), "");
+}
+
+TEST_F(SignalTest, ACrashOnAThreadOfThisLayerReachesTheChainOnAnAlternateStackToo) {
+  struct Crashing : vos::OThread {
+    void run() override { WriteThroughNull(); }
+  };
+  EXPECT_EXIT(
+      {
+        ExitOnCrash handler;
+        Crashing thread;
+        thread.create();
+        thread.join();
+        _exit(0);
       },
       ::testing::ExitedWithCode(42), "");
 }
