@@ -17,11 +17,15 @@ using namespace std::chrono_literals;
 namespace {
 
 // Console events reach the processes of a console; the one the test runner gives may not
-// carry them, so each case makes its own.
+// carry them, so each case makes its own, and leaves it so that no later child shares it.
 bool OwnConsole() {
   FreeConsole();
   return AllocConsole();
 }
+struct ConsoleOfOurOwn {
+  bool made = OwnConsole();
+  ~ConsoleOfOurOwn() { FreeConsole(); }
+};
 
 struct PassesOn : OSignalHandler {
   TSignalAction signal(TSignalInfo*) override { return TAction_CallNextHandler; }
@@ -40,7 +44,8 @@ TEST(ConsoleSignal, ControlCReachesTheChainAsTerminateOnAnotherThread) {
       return TAction_Ignore;
     }
   } handler;
-  ASSERT_TRUE(OwnConsole());
+  ConsoleOfOurOwn console;
+  ASSERT_TRUE(console.made) << GetLastError();
   ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << GetLastError();
   auto seen = handler.seen.get_future();
   ASSERT_EQ(seen.wait_for(5s), std::future_status::ready);
