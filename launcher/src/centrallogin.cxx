@@ -2,8 +2,30 @@
 // password cache come with the central-configuration work.
 #include "centrallogin.hxx"
 
+#include <mutex>
+
 namespace desktop {
 
-bool centralLogin(bool) { return true; }
+namespace {
+std::mutex loginMutex;
+std::function<bool(bool)>& replacement() {
+  static std::function<bool(bool)> login;
+  return login;
+}
+}  // namespace
+
+bool centralLogin(bool forced) {
+  std::function<bool(bool)> login;
+  {
+    std::lock_guard lock(loginMutex);
+    login = replacement();
+  }
+  return login ? login(forced) : true;
+}
+
+void setCentralLoginForTesting(std::function<bool(bool)> login) {
+  std::lock_guard lock(loginMutex);
+  replacement() = std::move(login);
+}
 
 }  // namespace desktop

@@ -21,6 +21,7 @@
 #include <unotools/configstore.hxx>
 #include <vcl/exceptiontypes.hxx>
 #include <vcl/msgbox.hxx>
+#include <vcl/optionalcomponent.hxx>
 
 #include "acceptors.hxx"
 #include "centrallogin.hxx"
@@ -162,7 +163,10 @@ bool OfficeApplication::StartUp(RunState& run) {
 
   if (!IsRemoteServer()) installLauncherContext();
   ShowSplash();
-  // The toolkit has no optional component that would need initialising with a cancel choice.
+  if (GetSettings().IsOptionalComponentEnabled()) {
+    bool userQuit = false;
+    if (!InitOptionalComponent(true, userQuit) && userQuit) return false;
+  }
   if (!centralLogin(false)) return false;
   runInstallerHook(GetAppFileName());
   if (arguments.IsTerminateAfterInit()) return false;

@@ -3,6 +3,8 @@
 // shut-down that carries on after a failing step. The command line of this process is empty.
 #include "officeapp.hxx"
 
+#include "centrallogin.hxx"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,12 +16,17 @@
 
 #include <comphelper/processfactory.hxx>
 #include <cppuhelper/implbase.hxx>
+#include <dez/ada/vivu/container/XEnumeration.hxx>
+#include <dez/ada/vivu/lang/Exceptions.hxx>
+#include <dez/ada/vivu/lang/XServiceInfo.hxx>
+#include <dez/ada/vivu/lang/XSingleComponentFactory.hxx>
 #include <dez/ada/vivu/beans/XPropertySet.hxx>
 #include <nulloffice/nulloffice.hxx>
 #include <osl/file.h>
 #include <rtl/bootstrap.h>
 #include <unotools/configstore.hxx>
 #include <vcl/msgbox.hxx>
+#include <vcl/optionalcomponent.hxx>
 #include <vcl/timer.hxx>
 
 namespace desktop {
@@ -163,6 +170,174 @@ TEST_F(OfficeApp, SolarMutexIsGivenUpWhileTheStartUpEventsArePosted) {
   EXPECT_LT(Position("Desktop addTerminateListener"), waiter_);
   EXPECT_LT(waiter_, Position("create dez.ada.vivu.bridge.OleApplicationRegistration"));
   app.DeInit();
+}
+
+std::string Dump(const std::vector<std::string>& trace) {
+  std::string text;
+  for (const std::string& line : trace) text += line + "\n";
+  return text;
+}
+
+TEST_F(OfficeApp, SplashFollowsTheStartUpSteps) {
+  OfficeApplication app;
+  Run(app, [] {});
+  app.DeInit();
+  // Progress between the steps it stands for; the splash closes once the documents are open.
+  const std::vector<std::string> order = {
+      "create dez.ada.vivu.office.SplashScreen",
+      "SplashScreen start SplashScreen 100",
+      "create dez.ada.vivu.configuration.ConfigurationProvider",
+      "SplashScreen setValue 15",
+      "SplashScreen setValue 20",
+      "SplashScreen setValue 30",
+      "SplashScreen setValue 40",
+      "SplashScreen setValue 45",
+      "create dez.ada.vivu.office.OfficeWrapper",
+      "SplashScreen setValue 65",
+      "SplashScreen setValue 75",
+      "SplashScreen setValue 80",
+      "create dez.ada.vivu.office.Quickstart",
+      "create dez.ada.vivu.document.TypeDetection",
+      "SplashScreen setValue 85",
+      "Desktop addTerminateListener",
+      "SplashScreen setValue 100",
+      "SplashScreen end",
+      "create dez.ada.vivu.bridge.OleApplicationRegistration",
+      "create dez.ada.vivu.comp.ole.EmbedServer",
+  };
+  auto trace = office_->trace();
+  size_t at = 0;
+  for (const std::string& step : order) {
+    while (at < trace.size() && trace[at].rfind(step, 0) != 0) ++at;
+    ASSERT_LT(at, trace.size()) << step << "\n" << Dump(trace);
+  }
+  EXPECT_EQ(office_->traceStartingWith("SplashScreen setValue").size(), 10u);
+}
+
+TEST_F(OfficeApp, FailedLoginEndsStartUpBeforeTheConfiguration) {
+  int logins = 0;
+  bool forced = true;
+  setCentralLoginForTesting([&](bool f) {
+    ++logins;
+    forced = f;
+    return false;
+  });
+  OfficeApplication app;
+  bool looped = false;
+  Run(app, [&] { looped = true; });
+  app.DeInit();
+  setCentralLoginForTesting({});
+
+  EXPECT_EQ(logins, 1);
+  EXPECT_FALSE(forced);  // the start-up login is not a forced one
+  EXPECT_FALSE(looped);
+  EXPECT_NE(Position("create dez.ada.vivu.office.SplashScreen"), -1);  // the splash came before it
+  EXPECT_EQ(Position("create dez.ada.vivu.configuration.ConfigurationProvider"), -1);
+  EXPECT_FALSE(LockThere());
+}
+
+TEST_F(OfficeApp, OptionalComponentCancelledEndsStartUp) {
+  struct Case {
+    const char* name;
+    bool enabled;
+    bool starts;
+    bool quit;
+    bool goesOn;  // start-up reaches the configuration
+  } cases[] = {
+      {"not enabled", false, false, true, true},
+      {"starts", true, true, false, true},
+      {"fails, user goes on", true, false, false, true},
+      {"fails, user quits", true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    AllSettings settings = Application::GetSettings();
+    settings.EnableOptionalComponent(c.enabled);
+    Application::SetSettings(settings);
+    int calls = 0;
+    bool cancelOffered = false;
+    SetOptionalComponentStarter([&](bool showCancelChoice, bool& userQuit) {
+      ++calls;
+      cancelOffered = showCancelChoice;
+      userQuit = c.quit;
+      return c.starts;
+    });
+    OfficeApplication app;
+    bool looped = false;
+    Run(app, [&] { looped = true; });
+    app.DeInit();
+    SetOptionalComponentStarter({});
+    settings.EnableOptionalComponent(false);
+    Application::SetSettings(settings);
+
+    EXPECT_EQ(calls, c.enabled ? 1 : 0) << c.name;
+    if (c.enabled) EXPECT_TRUE(cancelOffered) << c.name;
+    EXPECT_EQ(looped, c.goesOn) << c.name;
+    EXPECT_NE(Position("create dez.ada.vivu.office.SplashScreen"), -1) << c.name;  // the splash came first
+    EXPECT_EQ(Position("create dez.ada.vivu.configuration.ConfigurationProvider") != -1, c.goesOn) << c.name;
+    EXPECT_FALSE(LockThere()) << c.name;
+  }
+}
+
+// Takes a service over and throws instead of making it.
+class ThrowingFactory : public cppu::WeakImplHelper2<lang::XSingleComponentFactory, lang::XServiceInfo> {
+ public:
+  ThrowingFactory(const char16_t* service, std::function<void()> fail) : service_(service), fail_(std::move(fail)) {}
+  uno::Reference<uno::XInterface> createInstanceWithContext(const uno::Reference<uno::XComponentContext>&) override {
+    fail_();
+    return {};
+  }
+  uno::Reference<uno::XInterface> createInstanceWithArgumentsAndContext(const uno::Sequence<uno::Any>&,
+                                                                      const uno::Reference<uno::XComponentContext>& c) override {
+    return createInstanceWithContext(c);
+  }
+  OUString getImplementationName() override { return OUString(u"test.Throwing.") + service_; }
+  sal_Bool supportsService(const OUString& name) override { return name == service_; }
+  uno::Sequence<OUString> getSupportedServiceNames() override { return {service_}; }
+
+ private:
+  OUString service_;
+  std::function<void()> fail_;
+};
+
+TEST_F(OfficeApp, FailingOfficeServicesEndStartUpWithAReport) {
+  struct Case {
+    const char* name;
+    const char16_t* service;
+    std::function<void()> fail;
+    std::string message;
+  } cases[] = {
+      {"wrapped configuration failure", u"dez.ada.vivu.office.OfficeWrapper",
+       [] {
+         throw lang::WrappedTargetException(OUString(u"outer"), {},
+                                            uno::Any(uno::RuntimeException(OUString(u"no access to the registry"))));
+       },
+       "The program cannot be started.\n\nThe following internal error has occured:\n\nno access to the registry"},
+      {"other failure while registering", u"dez.ada.vivu.office.OfficeWrapper",
+       [] { throw lang::IllegalArgumentException(OUString(u"bad wrapper"), {}, 0); },
+       "The program cannot be started.\nbad wrapper"},
+      {"type detection fails", u"dez.ada.vivu.document.TypeDetection",
+       [] { throw uno::RuntimeException(OUString(u"no filters")); }, "The program cannot be started.\nno filters"},
+  };
+  for (const Case& c : cases) {
+    OfficeApplication app;
+    app.Init();
+    office_ = nulloffice::registerServices(comphelper::getProcessServiceFactory());
+    uno::Reference<container::XSet> set(comphelper::getProcessServiceFactory(), uno::UNO_QUERY_THROW);
+    set->insert(uno::Any(uno::Reference<uno::XInterface>(
+        static_cast<lang::XSingleComponentFactory*>(new ThrowingFactory(c.service, c.fail)))));
+    bool looped = false;
+    InLoop step([&] { looped = true; });
+    size_t before = answers_.Shown().size();
+    Application::GetSolarMutex().acquire();
+    app.Main();
+    Application::ReleaseSolarMutex();
+    app.DeInit();
+    EXPECT_FALSE(looped) << c.name;
+    auto shown = answers_.Shown();
+    ASSERT_EQ(shown.size(), before + 1) << c.name;
+    EXPECT_EQ(ByteString(shown.back().message, RTL_TEXTENCODING_UTF8).str(), c.message) << c.name;
+    EXPECT_FALSE(LockThere()) << c.name;
+  }
 }
 
 // A service manager whose default context cannot be read: the first shut-down step fails.

@@ -89,6 +89,8 @@ TEST_F(StagedOffice, WhereStartUpEnds) {
     } else {
       EXPECT_EQ(r.err, "") << c.name;
     }
+    // Each of these ends before the configuration is started.
+    EXPECT_FALSE(Asked("create dez.ada.vivu.configuration.ConfigurationProvider")) << c.name << ":\n" << Log();
     EXPECT_FALSE(Asked("create dez.ada.vivu.office.OfficeWrapper")) << c.name << ":\n" << Log();
     EXPECT_FALSE(LockThere()) << c.name;
   }

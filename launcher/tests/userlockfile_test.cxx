@@ -153,6 +153,17 @@ TEST_F(LockFileTest, UnreadableLockIsAskedAbout) {
   EXPECT_EQ(answers_.Shown().size(), 1u);
 }
 
+TEST_F(LockFileTest, UnwrittenRecordIsNotOwned) {
+  // The user installation folder is gone: no record could be written, so nothing is ours to
+  // remove, and the start goes on.
+  UserLockFile lock(url_ + OUString(u"/missing"));
+  EXPECT_FALSE(lock.OwnsLock());
+  EXPECT_FALSE(lock.FileExisted());
+  EXPECT_TRUE(lock.Check());
+  EXPECT_FALSE(lock.Remove());
+  EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
 TEST_F(LockFileTest, LockTakenOverByAnotherMachineIsNotRemoved) {
   UserLockFile lock(url_);
   ASSERT_TRUE(lock.OwnsLock());
