@@ -1,6 +1,9 @@
 // The child of the process tests: writes what it was started with to the file named by
 // SUITE_ECHO_OUT, one "key hex" line each (hex of the UTF-8 bytes, so nothing is ambiguous),
 // and exits with 7 (8 when its standard output broke off).
+// With SUITE_ECHO_REPLACE=file it instead rewrites that file for ever, 3 MiB of "b" and 2 MiB
+// of "a" by turns, for the tests that kill a writer in the middle.
+#include <tools/initext.hxx>
 #include <vos/process.hxx>
 
 #include <algorithm>
@@ -25,6 +28,10 @@ std::string Hex(const std::string& bytes) {
 }  // namespace
 
 int main() {
+  if (const char* target = std::getenv("SUITE_ECHO_REPLACE")) {
+    const std::string first(2 << 20, 'a'), second(3 << 20, 'b');
+    for (int i = 0;; ++i) tools::ReplaceFileAtomically(std::filesystem::u8path(target), i % 2 ? first : second);
+  }
   const char* out = std::getenv("SUITE_ECHO_OUT");
   if (!out) return 2;
   std::FILE* file = std::fopen(out, "wb");

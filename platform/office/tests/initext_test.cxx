@@ -9,7 +9,9 @@
 #include <random>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -164,6 +166,39 @@ TEST_F(AtomicReplace, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileNeverATorn
     std::string now = ReadAll(file);
     ASSERT_TRUE(now == first || now == second) << "torn file of " << now.size() << " bytes in round " << round;
   }
+}
+#else
+// The same with the Windows calls: the writer is office_argv_echo beside this test, ended
+// by TerminateProcess once its first replacement is in place.
+TEST_F(AtomicReplace, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileNeverATornOne) {
+  auto file = folder_ / "big.ini";
+  const std::string first(2 << 20, 'a'), second(3 << 20, 'b');
+  wchar_t self[MAX_PATH];
+  std::filesystem::path writer =
+      std::filesystem::path(std::wstring(self, GetModuleFileNameW(nullptr, self, MAX_PATH))).parent_path() /
+      "office_argv_echo.exe";
+  std::u8string target = file.u8string();
+  SetEnvironmentVariableW(L"SUITE_ECHO_REPLACE", std::filesystem::u8path(target).wstring().c_str());
+  std::mt19937 random(42);
+  for (int round = 0; round < 4; ++round) {
+    ASSERT_TRUE(tools::ReplaceFileAtomically(file, first));
+    std::wstring commandLine = L"\"" + writer.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(writer.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process))
+        << GetLastError();
+    for (int wait = 0; wait < 1000 && std::filesystem::file_size(file) != second.size(); ++wait) Sleep(10);
+    Sleep(std::uniform_int_distribution<DWORD>(1, 30)(random));
+    TerminateProcess(process.hProcess, 9);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string now = ReadAll(file);
+    ASSERT_TRUE(now == first || now == second) << "torn file of " << now.size() << " bytes in round " << round;
+  }
+  SetEnvironmentVariableW(L"SUITE_ECHO_REPLACE", nullptr);
 }
 #endif
 

@@ -1,12 +1,15 @@
 // The signal chain: terminate signals on a normal thread, crashes on an alternate stack.
 #include <vos/signal.hxx>
+#include <vos/thread.hxx>
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -73,6 +76,28 @@ TEST_F(SignalTest, TerminateReachesTheChainOnANormalThreadThatMayLockAndWait) {
   EXPECT_NE(seen.get(), std::this_thread::get_id());
 }
 
+TEST_F(SignalTest, AHandlerDestroyedWhileItRunsOnTheDispatcherWaitsForItsCall) {
+  struct Slow : OSignalHandler {
+    std::promise<void> entered;
+    std::atomic<bool>* returned;
+    explicit Slow(std::atomic<bool>* r) : returned(r) {}
+    TSignalAction signal(TSignalInfo* info) override {
+      if (info->Signal != TSignal_Terminate) return TAction_CallNextHandler;
+      entered.set_value();
+      std::this_thread::sleep_for(100ms);
+      *returned = true;
+      return TAction_Ignore;
+    }
+  };
+  std::atomic<bool> returned{false};
+  auto handler = std::make_unique<Slow>(&returned);
+  auto entered = handler->entered.get_future();
+  ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+  ASSERT_EQ(entered.wait_for(5s), std::future_status::ready);
+  handler.reset();
+  EXPECT_TRUE(returned) << "the handler was gone while the dispatcher still ran it";
+}
+
 TEST_F(SignalTest, ChainRunsNewestFirstAndStopsAtTheFirstVerdict) {
   std::vector<std::string> calls;
   Recording oldest("oldest", OSignalHandler::TAction_CallNextHandler, &calls);
@@ -104,6 +129,21 @@ TEST_F(SignalTest, CrashReachesTheChainOnTheAlternateStack) {
       {
         ExitOnCrash handler;
         WriteThroughNull();
+      },
+      ::testing::ExitedWithCode(42), "");
+}
+
+TEST_F(SignalTest, ACrashOnAThreadOfThisLayerReachesTheChainOnAnAlternateStackToo) {
+  struct Crashing : vos::OThread {
+    void run() override { WriteThroughNull(); }
+  };
+  EXPECT_EXIT(
+      {
+        ExitOnCrash handler;
+        Crashing thread;
+        thread.create();
+        thread.join();
+        _exit(0);
       },
       ::testing::ExitedWithCode(42), "");
 }

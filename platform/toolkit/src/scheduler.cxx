@@ -80,12 +80,12 @@ bool Scheduler::RunOne(bool wait) {
   {
     std::unique_lock<std::mutex> guard(lock_);
     bool due = TakeDue(guard, event, timer);
-    if (!due && wait && !quit_) {
+    while (!due && wait && !quit_) {
       // Idle: give the solar mutex up while we wait, so other threads may use the office.
       guard.unlock();
       unsigned long held = solar_.ReleaseAll();
       guard.lock();
-      while (!quit_ && !(due = TakeDue(guard, event, timer))) {
+      while (!quit_ && !HasDue()) {
         if (timers_.empty()) {
           changed_.wait(guard);
         } else {
@@ -97,6 +97,10 @@ bool Scheduler::RunOne(bool wait) {
       }
       guard.unlock();
       solar_.AcquireCount(held);
+      guard.lock();
+      // Taken only now, under the solar mutex: whoever held it meanwhile may have stopped
+      // the timer or removed the event, and deleted what it would call.
+      due = TakeDue(guard, event, timer);
     }
     if (!due) return false;
   }
@@ -106,6 +110,10 @@ bool Scheduler::RunOne(bool wait) {
     event.link.Call(event.data);
   }
   return true;
+}
+
+bool Scheduler::HasDue() const {
+  return !events_.empty() || (!timers_.empty() && timers_.begin()->first.first <= Timer::Now());
 }
 
 void Scheduler::RequestQuit() {

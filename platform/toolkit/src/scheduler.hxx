@@ -45,6 +45,8 @@ class Scheduler {
   using TimerKey = std::pair<std::uint64_t, std::uint64_t>;  // due time, start order
 
   bool TakeDue(std::unique_lock<std::mutex>& guard, Event& event, Timer*& timer);
+  // Whether TakeDue would find something; with lock_ held.
+  bool HasDue() const;
 
   SolarMutex solar_;
   mutable std::mutex lock_;

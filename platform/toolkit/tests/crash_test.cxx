@@ -64,3 +64,28 @@ TEST(ToolkitCrash, ACrashTheApplicationReturnsFromEndsTheProcessWithTheSignal) {
       },
       ::testing::KilledBySignal(SIGSEGV), "");
 }
+
+namespace {
+
+[[gnu::noinline]] int Deeper(int depth) {
+  volatile char room[4096];
+  room[0] = char(depth);
+  return Deeper(depth + 1) + room[0];
+}
+
+}  // namespace
+
+TEST(ToolkitCrash, AStackOverflowStillReachesHandleExceptionOnTheAlternateStack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Overflowing : CrashingApp {
+    Overflowing() : CrashingApp(0) {}
+    void Main() override { Deeper(0); }
+  };
+  EXPECT_EXIT(
+      {
+        Overflowing app;
+        SVMain();
+        _exit(0);
+      },
+      ::testing::ExitedWithCode((EXC_SYSTEM >> 8) | 0x80), "");
+}

@@ -33,3 +33,27 @@ TEST_P(CrashTest, ErrorReachesHandleExceptionWithItsMajorType) {
 
 INSTANTIATE_TEST_SUITE_P(MajorTypes, CrashTest,
                          ::testing::Values(EXC_SYSTEM, EXC_DISPLAY, EXC_USER, EXC_RSCNOTLOADED));
+
+namespace {
+
+[[gnu::noinline]] int Deeper(int depth) {
+  volatile char room[4096];
+  room[0] = char(depth);
+  return Deeper(depth + 1) + room[0];
+}
+
+}  // namespace
+
+TEST(ToolkitCrash, AStackOverflowStillReachesHandleException) {
+  struct Overflowing : Application {
+    void Main() override { Deeper(0); }
+    unsigned short HandleException(unsigned short error) override { std::_Exit(error >> 8); }
+  };
+  EXPECT_EXIT(
+      {
+        Overflowing app;
+        SVMain();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(EXC_SYSTEM >> 8), "");
+}

@@ -30,6 +30,9 @@ struct Recorder {
 
   DECL_LINK(Record, void*);
   DECL_LINK(RecordTimer, Timer*);
+  // Records the timer's place in `timers` (set by the test) rather than its timeout.
+  Timer* timers = nullptr;
+  DECL_LINK(RecordTimerIndex, Timer*);
   DECL_LINK(QuitLoop, void*);
 
   std::vector<long> values() {
@@ -49,6 +52,12 @@ IMPL_LINK(Recorder, Record, void*, data) {
 IMPL_LINK(Recorder, RecordTimer, Timer*, timer) {
   std::lock_guard<std::mutex> guard(lock);
   calls.push_back({static_cast<long>(timer->GetTimeout()), std::this_thread::get_id(), Solar().IsHeldByCurrentThread()});
+  return 0;
+}
+
+IMPL_LINK(Recorder, RecordTimerIndex, Timer*, timer) {
+  std::lock_guard<std::mutex> guard(lock);
+  calls.push_back({static_cast<long>(timer - timers), std::this_thread::get_id(), Solar().IsHeldByCurrentThread()});
   return 0;
 }
 
@@ -191,6 +200,31 @@ TEST_F(MainLoopTest, AWorkerTakesTheMutexWhileTheLoopIdles) {
   EXPECT_TRUE(Solar().IsHeldByCurrentThread()) << "the loop takes back what it gave up";
 }
 
+TEST_F(MainLoopTest, WhatAWorkerStopsOrRemovesWhileHoldingTheMutexNeverRuns) {
+  ManualClock clock;
+  Recorder recorder;
+  Timer timer;
+  timer.SetTimeout(10);
+  timer.SetTimeoutHdl(LINK(&recorder, Recorder, RecordTimer));
+  timer.Start();
+  std::thread worker([&] {
+    std::this_thread::sleep_for(50ms);  // the loop is idle by now
+    vos::OGuard guard(Application::GetSolarMutex());
+    unsigned long event = 0;
+    Application::PostUserEvent(event, LINK(&recorder, Recorder, Record), reinterpret_cast<void*>(1));
+    clock.now += 20;  // the timer is due
+    std::this_thread::sleep_for(50ms);  // long enough for the idle loop to notice both
+    // Whoever holds the mutex may stop a timer or take an event back, and then delete
+    // what they would have called.
+    timer.Stop();
+    Application::RemoveUserEvent(event);
+    Application::PostUserEvent(LINK(&recorder, Recorder, QuitLoop));
+  });
+  Application::Execute();
+  worker.join();
+  EXPECT_TRUE(recorder.values().empty());
+}
+
 TEST_F(MainLoopTest, QuitBeforeTheLoopEndsItAtOnceAndIsUsedUp) {
   Application::Quit();
   Application::Execute();  // returns at once
@@ -206,11 +240,12 @@ TEST_F(MainLoopTest, TimersStartedOnAnyThreadFireOnTheLoopThreadInDueOrder) {
   ManualClock clock;
   Recorder recorder;
   Timer timers[4];
+  recorder.timers = timers;
   const unsigned long timeouts[4] = {30, 10, 20, 10};
   std::thread starter([&] {
     for (int i = 0; i < 4; ++i) {
       timers[i].SetTimeout(timeouts[i]);
-      timers[i].SetTimeoutHdl(LINK(&recorder, Recorder, RecordTimer));
+      timers[i].SetTimeoutHdl(LINK(&recorder, Recorder, RecordTimerIndex));
       timers[i].Start();
     }
   });
@@ -221,11 +256,11 @@ TEST_F(MainLoopTest, TimersStartedOnAnyThreadFireOnTheLoopThreadInDueOrder) {
   EXPECT_TRUE(recorder.values().empty());
   clock.now += 6;  // 15
   Application::Reschedule();
-  EXPECT_EQ(recorder.values(), (std::vector<long>{10, 10}));
+  EXPECT_EQ(recorder.values(), (std::vector<long>{1, 3})) << "equally due: in the order they were started";
   EXPECT_FALSE(timers[1].IsActive());
   clock.now += 100;
   Application::Reschedule();
-  EXPECT_EQ(recorder.values(), (std::vector<long>{10, 10, 20, 30}));
+  EXPECT_EQ(recorder.values(), (std::vector<long>{1, 3, 2, 0}));
   for (auto& call : recorder.calls) {
     EXPECT_EQ(call.thread, std::this_thread::get_id());
     EXPECT_TRUE(call.heldSolar);

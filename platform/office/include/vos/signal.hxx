@@ -35,6 +35,8 @@ class OSignalHandler {
   OSignalHandler();
   OSignalHandler(const OSignalHandler&) = delete;
   OSignalHandler& operator=(const OSignalHandler&) = delete;
+  // Leaves the chain; while another thread is still in this handler's signal(), waits for
+  // that call to return (so signal() must not wait for the thread destroying the handler).
   virtual ~OSignalHandler();
 
   virtual TSignalAction signal(TSignalInfo* info) = 0;

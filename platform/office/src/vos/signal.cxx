@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <thread>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -30,6 +32,22 @@ std::vector<OSignalHandler*>& Chain() {
   return chain;
 }
 
+// The handlers being called by CallChain, with the thread calling each: a handler destroyed
+// on another thread meanwhile waits in its destructor until its call has returned.
+std::vector<std::pair<OSignalHandler*, std::thread::id>>& Running() {
+  static std::vector<std::pair<OSignalHandler*, std::thread::id>> running;
+  return running;
+}
+std::condition_variable_any& RunningEnded() {
+  static std::condition_variable_any ended;
+  return ended;
+}
+
+bool InChain(OSignalHandler* handler) {
+  auto& chain = Chain();
+  return std::find(chain.begin(), chain.end(), handler) != chain.end();
+}
+
 // Terminate and user signals: the handlers run on a copy of the chain, without the lock, so
 // that they may take their time, wait for other threads or remove themselves.
 OSignalHandler::TSignalAction CallChain(OSignalHandler::TSignalInfo& info) {
@@ -39,7 +57,18 @@ OSignalHandler::TSignalAction CallChain(OSignalHandler::TSignalInfo& info) {
     handlers.assign(Chain().rbegin(), Chain().rend());
   }
   for (OSignalHandler* handler : handlers) {
+    {
+      std::lock_guard<std::recursive_mutex> guard(ChainLock());
+      if (!InChain(handler)) continue;  // left the chain since the copy was made
+      Running().emplace_back(handler, std::this_thread::get_id());
+    }
     OSignalHandler::TSignalAction action = handler->signal(&info);
+    {
+      std::lock_guard<std::recursive_mutex> guard(ChainLock());
+      auto& running = Running();
+      running.erase(std::find(running.begin(), running.end(), std::make_pair(handler, std::this_thread::get_id())));
+    }
+    RunningEnded().notify_all();
     if (action != OSignalHandler::TAction_CallNextHandler) return action;
   }
   return OSignalHandler::TAction_CallNextHandler;
@@ -173,9 +202,16 @@ OSignalHandler::OSignalHandler() {
 }
 
 OSignalHandler::~OSignalHandler() {
-  std::lock_guard<std::recursive_mutex> guard(ChainLock());
+  std::unique_lock<std::recursive_mutex> guard(ChainLock());
   auto& chain = Chain();
   chain.erase(std::remove(chain.begin(), chain.end(), this), chain.end());
+  // A call on another thread still uses this object; one on this thread is the caller itself.
+  RunningEnded().wait(guard, [this] {
+    auto& running = Running();
+    return std::none_of(running.begin(), running.end(), [this](const auto& call) {
+      return call.first == this && call.second != std::this_thread::get_id();
+    });
+  });
 }
 
 OSignalHandler::TSignalAction OSignalHandler::raise(unsigned int userSignal, void* userData) {

@@ -1,6 +1,40 @@
 #include <vos/thread.hxx>
 
+#ifndef _WIN32
+#include <signal.h>
+
+#include <algorithm>
+#include <vector>
+#endif
+
 namespace vos {
+namespace {
+
+#ifndef _WIN32
+// Crash handlers run on an alternate stack, so that a stack overflow can still be handled;
+// each thread needs its own.
+class AlternateStack {
+ public:
+  AlternateStack() : memory_(std::max<size_t>(SIGSTKSZ, 64 * 1024)) {
+    stack_t stack{};
+    stack.ss_sp = memory_.data();
+    stack.ss_size = memory_.size();
+    sigaltstack(&stack, nullptr);
+  }
+  ~AlternateStack() {
+    stack_t stack{};
+    stack.ss_flags = SS_DISABLE;
+    sigaltstack(&stack, nullptr);
+  }
+
+ private:
+  std::vector<char> memory_;
+};
+#else
+struct AlternateStack {};
+#endif
+
+}  // namespace
 
 OThread::~OThread() {
   if (thread_) {
@@ -12,6 +46,7 @@ OThread::~OThread() {
 
 void SAL_CALL OThread::Entry(void* self) {
   OThread* thread = static_cast<OThread*>(self);
+  AlternateStack stack;
   thread->run();
   thread->onTerminated();
 }
@@ -22,9 +57,12 @@ bool OThread::create() {
     osl_joinWithThread(thread_);
     osl_destroyThread(thread_);
   }
-  thread_ = osl_createThread(&Entry, this);
-  if (thread_) osl_setThreadPriority(thread_, oslThreadPriority(priority_));
-  return thread_ != nullptr;
+  // Started suspended, so that run() finds thread_ set when it calls schedule().
+  thread_ = osl_createSuspendedThread(&Entry, this);
+  if (!thread_) return false;
+  osl_setThreadPriority(thread_, oslThreadPriority(priority_));
+  osl_resumeThread(thread_);
+  return true;
 }
 
 void OThread::join() {
