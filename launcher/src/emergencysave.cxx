@@ -4,12 +4,13 @@
 
 #include <atomic>
 
-#include <comphelper/processfactory.hxx>
 #include <dez/ada/vivu/frame/XStorable.hxx>
 #include <dez/ada/vivu/util/XModifiable.hxx>
 #include <osl/file.h>
 #include <svtools/pathoptions.hxx>
 #include <unotools/configmgr.hxx>
+
+#include "officeservices.hxx"
 
 namespace desktop {
 
@@ -20,10 +21,7 @@ std::atomic<bool> saving{false};
 
 bool emergencySave(int) {
   if (saving.exchange(true)) return false;
-  uno::Reference<lang::XMultiServiceFactory> factory = comphelper::getProcessServiceFactory();
-  uno::Reference<frame::XFramesSupplier> desktop(
-      factory.is() ? factory->createInstance(rtl::OUString(u"dez.ada.vivu.frame.Desktop")) : uno::Reference<uno::XInterface>(),
-      uno::UNO_QUERY);
+  uno::Reference<frame::XFramesSupplier> desktop(createOfficeService(u"dez.ada.vivu.frame.Desktop"), uno::UNO_QUERY);
   rtl::OUString backup = SvtPathOptions().GetBackupPath();
   osl_createDirectoryPath(backup);
   uno::Reference<frame::XFrames> frames = desktop.is() ? desktop->getFrames() : uno::Reference<frame::XFrames>();

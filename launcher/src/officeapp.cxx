@@ -30,6 +30,7 @@
 #include "launchercontext.hxx"
 #include "launcherresources.hxx"
 #include "officeipc.hxx"
+#include "officeservices.hxx"
 #include "servicebootstrap.hxx"
 #include "startupdocuments.hxx"
 #include "startupmessages.hxx"
@@ -50,19 +51,8 @@ bool inCrashHandler = false;
 
 OUString S(const char16_t* text) { return OUString(text); }
 
-uno::Reference<uno::XInterface> Create(const uno::Reference<lang::XMultiServiceFactory>& factory, const char16_t* name) {
-  return factory.is() ? factory->createInstance(OUString(name)) : uno::Reference<uno::XInterface>();
-}
-
-uno::Reference<uno::XInterface> CreateWith(const uno::Reference<lang::XMultiServiceFactory>& factory, const char16_t* name,
-                                          const uno::Sequence<uno::Any>& arguments) {
-  return factory.is() ? factory->createInstanceWithArguments(OUString(name), arguments)
-                      : uno::Reference<uno::XInterface>();
-}
-
 uno::Reference<frame::XDesktop> Desktop() {
-  return uno::Reference<frame::XDesktop>(Create(comphelper::getProcessServiceFactory(), u"dez.ada.vivu.frame.Desktop"),
-                                         uno::UNO_QUERY);
+  return uno::Reference<frame::XDesktop>(createOfficeService(u"dez.ada.vivu.frame.Desktop"), uno::UNO_QUERY);
 }
 
 // Each shut-down step on its own: one that fails must not keep the later ones (the lock
@@ -74,15 +64,15 @@ void Step(const std::function<void()>& step) {
   }
 }
 
-void ShowStartPage(const uno::Reference<lang::XMultiServiceFactory>& factory) {
+void ShowStartPage() {
   startPageShown = true;
-  uno::Reference<frame::XFrame> desktop(Create(factory, u"dez.ada.vivu.frame.Desktop"), uno::UNO_QUERY);
+  uno::Reference<frame::XFrame> desktop(createOfficeService(u"dez.ada.vivu.frame.Desktop"), uno::UNO_QUERY);
   if (!desktop.is()) return;
   uno::Reference<frame::XFrame> frame = desktop->findFrame(S(u"_blank"), 0);
   if (!frame.is()) return;
   uno::Reference<awt::XWindow> containerWindow = frame->getContainerWindow();
   uno::Reference<uno::XInterface> start =
-      CreateWith(factory, u"dez.ada.vivu.comp.sfx2.view.BackingComp", uno::Sequence<uno::Any>{uno::Any(containerWindow)});
+      createOfficeService(u"dez.ada.vivu.comp.sfx2.view.BackingComp", uno::Sequence<uno::Any>{uno::Any(containerWindow)});
   uno::Reference<frame::XController> controller(start, uno::UNO_QUERY);
   uno::Reference<awt::XWindow> componentWindow(start, uno::UNO_QUERY);
   frame->setComponent(componentWindow, controller);
@@ -196,9 +186,9 @@ bool OfficeApplication::StartUp(RunState& run) {
     settings.SetLanguage(localeLanguage);
     SetSettings(settings);
 
-    if (arguments.IsEmpty()) ShowStartPage(factory);
+    if (arguments.IsEmpty()) ShowStartPage();
     run.officeWrapper = uno::Reference<lang::XComponent>(
-        CreateWith(factory, u"dez.ada.vivu.office.OfficeWrapper", uno::Sequence<uno::Any>{uno::Any(), uno::Any(splash_)}),
+        createOfficeService(u"dez.ada.vivu.office.OfficeWrapper", uno::Sequence<uno::Any>{uno::Any(), uno::Any(splash_)}),
         uno::UNO_QUERY);
     SetSplashProgress(65);
   } catch (const lang::WrappedTargetException& e) {
@@ -223,11 +213,11 @@ bool OfficeApplication::StartUp(RunState& run) {
   SetSystemWindowMode(2);
   loadRemoteControl();
   SetSplashProgress(80);
-  if (!arguments.IsInvisible()) startQuickstarter(factory);
+  if (!arguments.IsInvisible()) startQuickstarter();
 
   if (!IsRemoteServer()) {
     try {
-      uno::Reference<uno::XInterface> typeDetection = Create(factory, u"dez.ada.vivu.document.TypeDetection");
+      uno::Reference<uno::XInterface> typeDetection = createOfficeService(u"dez.ada.vivu.document.TypeDetection");
       SetSplashProgress(85);
       uno::Reference<frame::XDesktop> desktop = Desktop();
       if (desktop.is()) desktop->addTerminateListener(new OfficeIPCThreadController);
@@ -284,7 +274,7 @@ void OfficeApplication::ShowSplash() {
     return;
   }
   splash_ = uno::Reference<task::XStatusIndicator>(
-      CreateWith(comphelper::getProcessServiceFactory(), u"dez.ada.vivu.office.SplashScreen",
+      createOfficeService(u"dez.ada.vivu.office.SplashScreen",
                  uno::Sequence<uno::Any>{uno::Any(true)}),
       uno::UNO_QUERY);
   if (splash_.is()) splash_->start(S(u"SplashScreen"), 100);
@@ -317,7 +307,7 @@ IMPL_LINK(OfficeApplication, FirstRunTimerHdl, Timer*, /*unused*/) {
 
 void OfficeApplication::runFirstRunJob() {
   try {
-    uno::Reference<task::XJobExecutor> jobs(Create(comphelper::getProcessServiceFactory(), u"dez.ada.vivu.task.JobExecutor"),
+    uno::Reference<task::XJobExecutor> jobs(createOfficeService(u"dez.ada.vivu.task.JobExecutor"),
                                             uno::UNO_QUERY);
     if (jobs.is()) jobs->trigger(S(u"onFirstRunInitialization"));
   } catch (const uno::Exception&) {
@@ -325,14 +315,13 @@ void OfficeApplication::runFirstRunJob() {
 }
 
 void OfficeApplication::RegisterOleServices() {
-  uno::Reference<lang::XMultiServiceFactory> factory = comphelper::getProcessServiceFactory();
-  Create(factory, u"dez.ada.vivu.bridge.OleApplicationRegistration");
-  Create(factory, u"dez.ada.vivu.comp.ole.EmbedServer");
+  createOfficeService(u"dez.ada.vivu.bridge.OleApplicationRegistration");
+  createOfficeService(u"dez.ada.vivu.comp.ole.EmbedServer");
 }
 
-void OfficeApplication::startQuickstarter(const uno::Reference<lang::XMultiServiceFactory>& factory) {
+void OfficeApplication::startQuickstarter() {
   try {
-    CreateWith(factory, u"dez.ada.vivu.office.Quickstart",
+    createOfficeService(u"dez.ada.vivu.office.Quickstart",
                uno::Sequence<uno::Any>{uno::Any(commandLineArguments().IsQuickstart())});
   } catch (const uno::Exception&) {
   }

@@ -42,7 +42,7 @@ class OfficeApplication : public Application {
   void CloseSplash();
   void CheckFirstRun();
   void RegisterOleServices();
-  void startQuickstarter(const dez::ada::vivu::uno::Reference<dez::ada::vivu::lang::XMultiServiceFactory>& factory);
+  void startQuickstarter();
   void runFirstRunJob();
   struct RunState;
   // Main's start-up steps, false when start-up ends early; and the steps after the main loop.

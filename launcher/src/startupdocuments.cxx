@@ -3,7 +3,6 @@
 // request work.
 #include "startupdocuments.hxx"
 
-#include <comphelper/processfactory.hxx>
 #include <dez/ada/vivu/frame/XComponentLoader.hxx>
 #include <osl/file.h>
 #include <svtools/moduleoptions.hxx>
@@ -11,6 +10,7 @@
 
 #include "launcharguments.hxx"
 #include "officeapp.hxx"
+#include "officeservices.hxx"
 #include "usagehelp.hxx"
 
 namespace desktop {
@@ -21,10 +21,7 @@ using namespace dez::ada::vivu;
 using rtl::OUString;
 
 uno::Reference<frame::XComponentLoader> Loader() {
-  uno::Reference<lang::XMultiServiceFactory> factory = comphelper::getProcessServiceFactory();
-  if (!factory.is()) return {};
-  return uno::Reference<frame::XComponentLoader>(factory->createInstance(OUString(u"dez.ada.vivu.frame.Desktop")),
-                                                 uno::UNO_QUERY);
+  return uno::Reference<frame::XComponentLoader>(createOfficeService(u"dez.ada.vivu.frame.Desktop"), uno::UNO_QUERY);
 }
 
 bool Load(const uno::Reference<frame::XComponentLoader>& loader, const OUString& url) {

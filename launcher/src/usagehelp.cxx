@@ -2,10 +2,10 @@
 
 #include <osl/file.h>
 #include <osl/module.h>
-#include <rtl/bootstrap.h>
+#include <unotools/bootstrap.hxx>
 #include <vcl/msgbox.hxx>
-#include <vos/process.hxx>
 
+#include "officeservices.hxx"
 #include "startupmessages.hxx"
 
 namespace desktop {
@@ -39,21 +39,12 @@ oslModule remoteControl = nullptr;
 
 typedef void (*RemoteControlFunction)();
 
-rtl::OUString ProgramFolderUrl() {
-  rtl::OUString url;
-  vos::OStartupInfo().getExecutableFile(url);
-  return url.copy(0, url.lastIndexOf(u'/') + 1);
-}
-
 }  // namespace
 
 String usageText() {
   String header = String::CreateFromAscii(kHeader);
   replaceProductMacros(header);
-  rtl::OUString buildId;
-  rtl::OUString none;
-  rtl_bootstrap_get(rtl::OUString(u"buildid"), &buildId, &none);
-  header.SearchAndReplace(String::CreateFromAscii("%BUILDID"), String(buildId));
+  header.SearchAndReplace(String::CreateFromAscii("%BUILDID"), String(utl::Bootstrap::getBuildIdData(rtl::OUString())));
   header.SearchAndReplace(String::CreateFromAscii("%CMDNAME"), String::CreateFromAscii("suitehost"));
 
   // The two columns side by side, as the usage dialog lays them out.
@@ -77,7 +68,7 @@ void showUsageHelp() {
 }
 
 void loadRemoteControl() {
-  rtl::OUString library = ProgramFolderUrl() + rtl::OUString(u"sts645mi.DLL");
+  rtl::OUString library = programFolderUrl() + rtl::OUString(u"sts645mi.DLL");
   if (osl_getDirectoryItem(library) != osl_File_E_None) return;
   remoteControl = osl_loadModule(library, SAL_LOADMODULE_DEFAULT);
   if (!remoteControl) return;

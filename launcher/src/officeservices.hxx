@@ -1,0 +1,20 @@
+// The office's services by name, through the process service factory, and where the
+// program lies: what every part of the launcher reaches the office and its folder by.
+#pragma once
+
+#include <dez/ada/vivu/uno/Any.hxx>
+#include <dez/ada/vivu/uno/Sequence.hxx>
+#include <rtl/ustring.hxx>
+
+namespace desktop {
+
+// Empty when there is no service factory or no such service.
+dez::ada::vivu::uno::Reference<dez::ada::vivu::uno::XInterface> createOfficeService(const char16_t* name);
+dez::ada::vivu::uno::Reference<dez::ada::vivu::uno::XInterface> createOfficeService(
+    const char16_t* name, const dez::ada::vivu::uno::Sequence<dez::ada::vivu::uno::Any>& arguments);
+
+// The running program as a file URL, and its folder up to and including the last "/".
+rtl::OUString executableUrl();
+rtl::OUString programFolderUrl();
+
+}  // namespace desktop
