@@ -14,6 +14,7 @@
 #include <vos/process.hxx>
 
 #include "launcherresources.hxx"
+#include "officeservices.hxx"
 
 namespace desktop {
 
@@ -58,14 +59,8 @@ void ToStandardError(const String& text) {
   std::fflush(stderr);
 }
 
-OUString ExecutableUrl() {
-  OUString url;
-  vos::OStartupInfo().getExecutableFile(url);
-  return url;
-}
-
 String ProductTitle() {
-  OUString url = ExecutableUrl();
+  OUString url = executableUrl();
   return String(Bootstrap::getProductKey(url.copy(url.lastIndexOf(u'/') + 1)));
 }
 
@@ -82,18 +77,6 @@ String ConfiguredString(utl::ConfigManager::ConfigProperty property) {
   OUString value;
   utl::ConfigManager::GetDirectConfigProperty(property) >>= value;
   return String(value);
-}
-
-// Every occurrence, in one pass from left to right: a value that holds its own placeholder
-// is not replaced again.
-void ReplaceAll(String& text, const char* placeholder, const String& value) {
-  String what = String::CreateFromAscii(placeholder);
-  xub_StrLen from = 0;
-  for (xub_StrLen at = text.Search(what, from); at != STRING_NOTFOUND; at = text.Search(what, from)) {
-    text.Erase(at, what.Len());
-    text.Insert(value, at);
-    from = at + value.Len();
-  }
 }
 
 }  // namespace
@@ -126,10 +109,10 @@ void replaceProductMacros(String& text) {
     product.xmlVersion = ConfiguredString(utl::ConfigManager::PRODUCTXMLFILEFORMATVERSION);
   }
   if (text.SearchAscii("%PRODUCT") == STRING_NOTFOUND) return;
-  ReplaceAll(text, "%PRODUCTNAME", product.name);
-  ReplaceAll(text, "%PRODUCTVERSION", product.version);
-  ReplaceAll(text, "%PRODUCTEXTENSION", product.extension);
-  ReplaceAll(text, "%PRODUCTXMLFILEFORMATVERSION", product.xmlVersion);
+  text.SearchAndReplaceAll(String::CreateFromAscii("%PRODUCTNAME"), product.name);
+  text.SearchAndReplaceAll(String::CreateFromAscii("%PRODUCTVERSION"), product.version);
+  text.SearchAndReplaceAll(String::CreateFromAscii("%PRODUCTEXTENSION"), product.extension);
+  text.SearchAndReplaceAll(String::CreateFromAscii("%PRODUCTXMLFILEFORMATVERSION"), product.xmlVersion);
 }
 
 String bootstrapFailureText(int reason, const OUString& url) {
@@ -211,8 +194,7 @@ void offerInstallationRepair(int status, const String& message) {
 }
 
 void startSetupProgram(const OUString& argument) {
-  OUString url = ExecutableUrl();
-  OUString program = url.copy(0, url.lastIndexOf(u'/') + 1) + OUString(u"setup.exe");
+  OUString program = programFolderUrl() + OUString(u"setup.exe");
   OUString workingFolder;
   osl_getProcessWorkingDir(&workingFolder);
   vos::OProcess setup(program, workingFolder);

@@ -64,11 +64,13 @@ class StringOps {
     if (at != STRING_NOTFOUND) text_.replace(at, what.text_.size(), with.text_);
     return at;
   }
+  // One pass from left to right: a replacement that holds `what` is not replaced again.
   void SearchAndReplaceAll(const Self& what, const Self& with) {
     if (what.text_.empty()) return;
     for (size_t at = text_.find(what.text_); at != Text::npos; at = text_.find(what.text_, at + with.text_.size())) {
       text_.replace(at, what.text_.size(), with.text_);
     }
+    if (text_.size() > STRING_MAXLEN) text_.resize(STRING_MAXLEN);  // the length stays a 16-bit count
   }
   void SearchAndReplaceAll(C what, C with) {
     for (C& c : text_) c = c == what ? with : c;
