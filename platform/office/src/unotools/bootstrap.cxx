@@ -24,6 +24,19 @@ struct Location {
   Bootstrap::PathStatus status = Bootstrap::DATA_UNKNOWN;
 };
 
+OUString WithoutTrailingSlashes(OUString url) {
+  while (url.getLength() > 8 && url.endsWithAsciiL("/", 1)) url = url.copy(0, url.getLength() - 1);
+  return url;
+}
+
+// `url` resolved to a plain absolute file URL ("$ORIGIN/.." and the like) without trailing
+// slashes, so that URLs compare and print well.
+OUString Plain(const OUString& url) {
+  OUString absolute;
+  if (osl_getAbsoluteFileURL(OUString(u"file:///"), url, &absolute) != osl_File_E_None) absolute = url;
+  return WithoutTrailingSlashes(absolute);
+}
+
 // A URL from a bootstrap value: missing, not a file URL of this machine, or there or not.
 Location Locate(const char16_t* name, const char16_t* defaultValue) {
   Location where;
@@ -39,7 +52,6 @@ Location Locate(const char16_t* name, const char16_t* defaultValue) {
     return where;
   }
   OUString absolute, path;
-  // "$ORIGIN/.." and the like: make the URL plain, so that it compares and prints well.
   if (!value.matchIgnoreAsciiCaseAsciiL("file:", 5) ||
       osl_getAbsoluteFileURL(OUString(u"file:///"), value, &absolute) != osl_File_E_None ||
       osl_getSystemPathFromFileURL(absolute, &path) != osl_File_E_None) {
@@ -47,8 +59,7 @@ Location Locate(const char16_t* name, const char16_t* defaultValue) {
     where.status = Bootstrap::DATA_INVALID;
     return where;
   }
-  while (absolute.getLength() > 8 && absolute.endsWithAsciiL("/", 1)) absolute = absolute.copy(0, absolute.getLength() - 1);
-  where.url = absolute;
+  where.url = WithoutTrailingSlashes(absolute);
   where.status = osl_getDirectoryItem(absolute) == osl_File_E_None ? Bootstrap::PATH_EXISTS : Bootstrap::PATH_VALID;
   return where;
 }
@@ -146,10 +157,7 @@ Bootstrap::Status Bootstrap::checkBootstrapStatus(FailureCode& failure) {
     failure = MISSING_VERSION_FILE_ENTRY;
     return INVALID_USER_INSTALL;
   }
-  OUString made;
-  if (osl_getAbsoluteFileURL(OUString(u"file:///"), entry, &made) != osl_File_E_None) made = entry;
-  while (made.getLength() > 8 && made.endsWithAsciiL("/", 1)) made = made.copy(0, made.getLength() - 1);
-  if (made != user) {
+  if (Plain(entry) != user) {
     failure = INVALID_VERSION_FILE_ENTRY;
     return INVALID_USER_INSTALL;
   }
