@@ -2,6 +2,8 @@
 
 #include "syspath.hxx"
 
+#include <osl/file.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,10 +11,6 @@
 #include <iterator>
 #include <mutex>
 #include <sstream>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -39,16 +37,13 @@ Globals& globals() {
   return g;
 }
 
+// The folder of the program, as the runtime names it (tests may point it elsewhere).
 fs::path ProgramFolder() {
-#ifdef _WIN32
-  wchar_t buffer[MAX_PATH * 4];
-  DWORD length = GetModuleFileNameW(nullptr, buffer, DWORD(std::size(buffer)));
-  return fs::path(std::wstring(buffer, length)).parent_path();
-#else
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::current_path() : self.parent_path();
-#endif
+  rtl::OUString url, path;
+  if (osl_getExecutableFile(&url) != osl_File_E_None || osl_getSystemPathFromFileURL(url, &path) != osl_File_E_None) {
+    return fs::current_path();
+  }
+  return fs::path(tools::detail::ToSystem(std::u16string(path.getStr(), size_t(path.getLength())))).parent_path();
 }
 
 std::vector<fs::path> SearchFolders() {
