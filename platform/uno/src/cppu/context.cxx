@@ -2,6 +2,7 @@
 #include <map>
 #include <mutex>
 
+#include "cppuhelper/eventlisteners.hxx"
 #include "cppuhelper/component_context.hxx"
 #include "cppuhelper/implbase.hxx"
 #include "dez/ada/vivu/lang/XComponent.hxx"
@@ -65,15 +66,12 @@ public:
 
     void dispose() override {
         std::map<OUString, Entry> entries;
-        std::vector<Reference<lang::XEventListener>> listeners;
         {
             std::lock_guard<std::mutex> g(mutex_);
             entries.swap(entries_);
             delegate_.clear();
-            listeners.swap(listeners_);
         }
-        lang::EventObject ev(Reference<XInterface>(static_cast<XComponentContext*>(this)));
-        for (auto& l : listeners) l->disposing(ev);
+        listeners_.disposeAndClear(lang::EventObject(Reference<XInterface>(static_cast<XComponentContext*>(this))));
         // The service manager last, since the other entries may still use it while they go.
         Reference<lang::XComponent> manager;
         for (auto& [name, entry] : entries) {
@@ -85,18 +83,8 @@ public:
         }
         if (manager.is()) manager->dispose();
     }
-    void addEventListener(const Reference<lang::XEventListener>& l) override {
-        std::lock_guard<std::mutex> g(mutex_);
-        if (l.is()) listeners_.push_back(l);
-    }
-    void removeEventListener(const Reference<lang::XEventListener>& l) override {
-        std::lock_guard<std::mutex> g(mutex_);
-        for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-            if (*it == l) {
-                listeners_.erase(it);
-                break;
-            }
-    }
+    void addEventListener(const Reference<lang::XEventListener>& l) override { listeners_.add(l); }
+    void removeEventListener(const Reference<lang::XEventListener>& l) override { listeners_.remove(l); }
 
 private:
     struct Entry {
@@ -119,7 +107,7 @@ private:
     std::mutex mutex_;
     std::map<OUString, Entry> entries_;
     Reference<XComponentContext> delegate_;
-    std::vector<Reference<lang::XEventListener>> listeners_;
+    cppu::EventListenerList listeners_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "cppuhelper/eventlisteners.hxx"
 #include "cppuhelper/bootstrap.hxx"
 #include "cppuhelper/implbase.hxx"
 #include "cppuhelper/supportsservice.hxx"
@@ -145,30 +146,17 @@ public:
     void dispose() override {
         std::vector<Factory> factories;
         Reference<XComponentContext> context;
-        std::vector<Reference<lang::XEventListener>> listeners;
         {
             std::lock_guard<std::mutex> g(mutex_);
             if (disposed_) return;
             disposed_ = true;
             factories.swap(factories_);
             context = std::move(defaultContext_);
-            listeners.swap(listeners_);
         }
-        lang::EventObject ev(self());
-        for (auto& l : listeners) l->disposing(ev);
+        listeners_.disposeAndClear(lang::EventObject(self()));
     }
-    void addEventListener(const Reference<lang::XEventListener>& l) override {
-        std::lock_guard<std::mutex> g(mutex_);
-        if (l.is()) listeners_.push_back(l);
-    }
-    void removeEventListener(const Reference<lang::XEventListener>& l) override {
-        std::lock_guard<std::mutex> g(mutex_);
-        for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-            if (*it == l) {
-                listeners_.erase(it);
-                break;
-            }
-    }
+    void addEventListener(const Reference<lang::XEventListener>& l) override { listeners_.add(l); }
+    void removeEventListener(const Reference<lang::XEventListener>& l) override { listeners_.remove(l); }
 
 private:
     struct Factory {
@@ -216,7 +204,7 @@ private:
     std::mutex mutex_;
     std::vector<Factory> factories_;
     Reference<XComponentContext> defaultContext_;
-    std::vector<Reference<lang::XEventListener>> listeners_;
+    cppu::EventListenerList listeners_;
     bool disposed_ = false;
 };
 
