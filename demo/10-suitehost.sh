@@ -16,7 +16,7 @@ UserInstallation=\$ORIGIN/../user
 UNO_COMPONENTS=file://$bin/nulloffice.uno.so
 NULLOFFICE_LOG=file://$stage/office.log
 INI
-printf '[Versions]\nSuite 1.1=file://%s/user\n' "$stage" >"$stage/program/versionrc"
+printf '[Versions]\nSuite 1.1=file://%s/user\n' "$stage" >"$stage/program/versionsrc"
 printf '[org.zudidedire.Setup/Product]\nName=Suite\nVersion=1.1\n[org.zudidedire.Setup/Office/Modules]\nWriter=true\n' \
   >"$stage/share/registry/office.ini"
 cd "$stage"

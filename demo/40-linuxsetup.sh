@@ -41,7 +41,7 @@ Installation
 end
 InstallInfo
 end
-Module "gid_Module_Root"
+Module "mod_root"
 end
 DB
 cp "$bin/setup" "$work/installed/program/"

@@ -22,7 +22,7 @@ std::atomic<bool> saving{false};
 bool emergencySave(int) {
   if (saving.exchange(true)) return false;
   uno::Reference<frame::XFramesSupplier> desktop(createOfficeService(u"dez.ada.vivu.frame.Desktop"), uno::UNO_QUERY);
-  rtl::OUString backup = SvtPathOptions().GetBackupPath();
+  rtl::OUString backup = PathOptions().GetBackupPath();
   osl_createDirectoryPath(backup);
   uno::Reference<frame::XFrames> frames = desktop.is() ? desktop->getFrames() : uno::Reference<frame::XFrames>();
   sal_Int32 count = frames.is() ? frames->getCount() : 0;
@@ -38,7 +38,7 @@ bool emergencySave(int) {
     } catch (const uno::Exception&) {
     }
   }
-  utl::ConfigManager::GetConfigManager()->StoreConfigItems();
+  utl::ConfigurationManager::GetConfigManager()->StoreConfigItems();
   saving = false;
   return true;
 }

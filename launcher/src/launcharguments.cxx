@@ -258,7 +258,7 @@ void LaunchArguments::SetStringParam(StringParam index, const OUString& value) {
 LaunchArguments& commandLineArguments() {
   // Made once, on first use, from whichever thread asks first.
   static LaunchArguments* arguments = [] {
-    vos::OStartupInfo startup;
+    vos::StartupInfo startup;
     std::vector<OUString> list;
     for (sal_uInt32 i = 0; i < startup.getCommandArgCount(); ++i) {
       OUString argument;

@@ -11,9 +11,9 @@ namespace desktop {
 ResMgr* launcherResources();
 
 // A resource id of the launcher's resource file.
-class LauncherResId : public ResId {
+class LauncherResId : public ResourceId {
  public:
-  explicit LauncherResId(sal_uInt16 id) : ResId(id, launcherResources()) {}
+  explicit LauncherResId(sal_uInt16 id) : ResourceId(id, launcherResources()) {}
 };
 
 // The text of `id`, or `english` without a resource file.

@@ -84,8 +84,8 @@ void ShowStartPage() {
 
 // What Main made and its shut-down takes apart again.
 struct OfficeApplication::RunState {
-  std::unique_ptr<SvtPathOptions> pathOptions;
-  std::unique_ptr<SvtMiscOptions> secondOptions;
+  std::unique_ptr<PathOptions> pathOptions;
+  std::unique_ptr<MiscOptions> secondOptions;
   uno::Reference<lang::XComponent> officeWrapper;
   bool headlessOptionKept = false;
   bool headlessOption = false;
@@ -121,7 +121,7 @@ void OfficeApplication::Main() {
   if (StartUp(run)) {
     // The main loop, after the solar mutex was given up entirely while the two start-up
     // events are posted, so the pipe thread and others waiting for it can run.
-    vos::IMutex& solar = GetSolarMutex();
+    vos::Lockable& solar = GetSolarMutex();
     unsigned long held = 0;
     if (solar.tryToAcquire()) held = ReleaseSolarMutex() - 1;
     PostUserEvent(LINK(this, OfficeApplication, OpenClients));
@@ -173,14 +173,14 @@ bool OfficeApplication::StartUp(RunState& run) {
   try {
     RegisterServices(factory);
     SetSplashProgress(30);
-    run.pathOptions = std::make_unique<SvtPathOptions>();
+    run.pathOptions = std::make_unique<PathOptions>();
     SetSplashProgress(40);
-    run.secondOptions = std::make_unique<SvtMiscOptions>();
+    run.secondOptions = std::make_unique<MiscOptions>();
     SetSplashProgress(45);
 
     LanguageType uiLanguage =
-        LanguageType(String(SvtPathOptions().SubstituteVariable(S(u"$(langid)"))).ToInt32());
-    LanguageType localeLanguage = ConvertIsoStringToLanguage(SvtLocaleOptions().GetLocaleConfigString());
+        LanguageType(String(PathOptions().SubstituteVariable(S(u"$(langid)"))).ToInt32());
+    LanguageType localeLanguage = ConvertIsoStringToLanguage(LocaleOptions().GetLocaleConfigString());
     AllSettings settings = GetSettings();
     settings.SetUILanguage(uiLanguage);
     settings.SetLanguage(localeLanguage);
@@ -205,7 +205,7 @@ bool OfficeApplication::StartUp(RunState& run) {
 
   SetSplashProgress(75);
   if (arguments.IsHeadless()) {
-    SvtMiscOptions misc;
+    MiscOptions misc;
     run.headlessOption = misc.UseSystemFileDialog();
     run.headlessOptionKept = true;
     misc.SetUseSystemFileDialog(false);
@@ -231,7 +231,7 @@ bool OfficeApplication::StartUp(RunState& run) {
 }
 
 void OfficeApplication::ShutDown(RunState& run) {
-  if (run.headlessOptionKept) Step([&] { SvtMiscOptions().SetUseSystemFileDialog(run.headlessOption); });
+  if (run.headlessOptionKept) Step([&] { MiscOptions().SetUseSystemFileDialog(run.headlessOption); });
   Step([] { removeSessionTempDir(); });
   Step([] { clearAcceptors(); });
   Step([] { unloadRemoteControl(); });
@@ -241,7 +241,7 @@ void OfficeApplication::ShutDown(RunState& run) {
   });
   run.secondOptions.reset();
   run.pathOptions.reset();
-  Step([] { utl::ConfigManager::GetConfigManager()->StoreConfigItems(); });
+  Step([] { utl::ConfigurationManager::GetConfigManager()->StoreConfigItems(); });
 }
 
 IMPL_LINK(OfficeApplication, OpenClients, void*, /*unused*/) {
@@ -365,7 +365,7 @@ unsigned short OfficeApplication::HandleException(unsigned short error) {
   const unsigned short major = error & EXC_MAJORTYPE;
   LaunchArguments& arguments = commandLineArguments();
   if (!arguments.IsNoRestore() && major != EXC_USER && major != EXC_RSCNOTLOADED) {
-    ErrorBox box(nullptr, LauncherResId(10002));
+    ErrorDialog box(nullptr, LauncherResId(10002));
     box.Execute();
   }
   if (major == EXC_SYSTEM || major == EXC_DISPLAY) Abort(std::string());

@@ -28,9 +28,9 @@ void OfficeIPCThreadController::notifyTermination(const dez::ada::vivu::lang::Ev
 
 void OfficeIPCThreadController::disposing(const dez::ada::vivu::lang::EventObject&) {}
 
-vos::OSignalHandler::TSignalAction TerminateSignalHandler::signal(TSignalInfo* info) {
-  if (info->Signal == TSignal_Terminate) stopInstancePipe();
-  return TAction_CallNextHandler;
+vos::SignalHandler::Action TerminateSignalHandler::signal(SignalInfo* info) {
+  if (info->Signal == SIGNAL_TERMINATE) stopInstancePipe();
+  return ACTION_CALL_NEXT;
 }
 
 }  // namespace desktop

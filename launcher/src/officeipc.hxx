@@ -30,9 +30,9 @@ class OfficeIPCThreadController : public cppu::WeakImplHelper1<dez::ada::vivu::f
 };
 
 // Stops the pipe when the process is asked to end.
-class TerminateSignalHandler : public vos::OSignalHandler {
+class TerminateSignalHandler : public vos::SignalHandler {
  public:
-  TSignalAction signal(TSignalInfo* info) override;
+  Action signal(SignalInfo* info) override;
 };
 
 }  // namespace desktop

@@ -20,7 +20,7 @@ uno::Reference<uno::XInterface> createOfficeService(const char16_t* name, const 
 
 rtl::OUString executableUrl() {
   rtl::OUString url;
-  vos::OStartupInfo().getExecutableFile(url);
+  vos::StartupInfo().getExecutableFile(url);
   return url;
 }
 

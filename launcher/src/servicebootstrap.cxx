@@ -63,7 +63,7 @@ void RemoveTree(const OUString& url) {
 }
 
 void createSessionTempDir() {
-  OUString configured = WithoutTrailingSlash(SvtPathOptions().GetTempPath());
+  OUString configured = WithoutTrailingSlash(PathOptions().GetTempPath());
   osl_createDirectoryPath(configured);
   OUString made = MakeSessionFolder(configured);
   if (made.isEmpty()) {

@@ -70,20 +70,20 @@ void openDefaultDocument() {
   if (startPageShown) return;
   struct Module {
     bool (LaunchArguments::*given)() const;
-    SvtModuleOptions::EModule module;
-    SvtModuleOptions::EFactory factory;
+    ModuleOptions::Module module;
+    ModuleOptions::Factory factory;
   };
   static const Module modules[] = {
-      {&LaunchArguments::IsWriter, SvtModuleOptions::E_SWRITER, SvtModuleOptions::E_WRITER},
-      {&LaunchArguments::IsCalc, SvtModuleOptions::E_SCALC, SvtModuleOptions::E_CALC},
-      {&LaunchArguments::IsImpress, SvtModuleOptions::E_SIMPRESS, SvtModuleOptions::E_IMPRESS},
-      {&LaunchArguments::IsDraw, SvtModuleOptions::E_SDRAW, SvtModuleOptions::E_DRAW},
-      {&LaunchArguments::IsMath, SvtModuleOptions::E_SMATH, SvtModuleOptions::E_MATH},
-      {&LaunchArguments::IsGlobal, SvtModuleOptions::E_SWRITER, SvtModuleOptions::E_WRITERGLOBAL},
-      {&LaunchArguments::IsWeb, SvtModuleOptions::E_SWRITER, SvtModuleOptions::E_WRITERWEB},
+      {&LaunchArguments::IsWriter, ModuleOptions::Module::Writer, ModuleOptions::Factory::Writer},
+      {&LaunchArguments::IsCalc, ModuleOptions::Module::Calc, ModuleOptions::Factory::Calc},
+      {&LaunchArguments::IsImpress, ModuleOptions::Module::Impress, ModuleOptions::Factory::Impress},
+      {&LaunchArguments::IsDraw, ModuleOptions::Module::Draw, ModuleOptions::Factory::Draw},
+      {&LaunchArguments::IsMath, ModuleOptions::Module::Math, ModuleOptions::Factory::Math},
+      {&LaunchArguments::IsGlobal, ModuleOptions::Module::Writer, ModuleOptions::Factory::WriterGlobal},
+      {&LaunchArguments::IsWeb, ModuleOptions::Module::Writer, ModuleOptions::Factory::WriterWeb},
   };
   LaunchArguments& arguments = commandLineArguments();
-  SvtModuleOptions options;
+  ModuleOptions options;
   OUString url;
   for (const Module& m : modules) {
     if ((arguments.*m.given)() && options.IsModuleInstalled(m.module)) {

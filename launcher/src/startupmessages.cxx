@@ -73,9 +73,9 @@ ProductValues& Product() {
   return values;
 }
 
-String ConfiguredString(utl::ConfigManager::ConfigProperty property) {
+String ConfiguredString(utl::ConfigurationManager::Property property) {
   OUString value;
-  utl::ConfigManager::GetDirectConfigProperty(property) >>= value;
+  utl::ConfigurationManager::GetDirectConfigProperty(property) >>= value;
   return String(value);
 }
 
@@ -94,7 +94,7 @@ void showStartupError(const String& text) {
     ToStandardError(text);
     return;
   }
-  MessBox box(nullptr, WB_OK | WB_DEF_OK, ProductTitle(), text);
+  MessageDialog box(nullptr, WB_OK | WB_DEF_OK, ProductTitle(), text);
   box.Execute();
 }
 
@@ -103,10 +103,10 @@ void replaceProductMacros(String& text) {
   std::lock_guard lock(mutex);
   ProductValues& product = Product();
   if (product.name.IsEmpty()) {
-    product.name = ConfiguredString(utl::ConfigManager::PRODUCTNAME);
-    product.version = ConfiguredString(utl::ConfigManager::PRODUCTVERSION);
-    product.extension = ConfiguredString(utl::ConfigManager::PRODUCTEXTENSION);
-    product.xmlVersion = ConfiguredString(utl::ConfigManager::PRODUCTXMLFILEFORMATVERSION);
+    product.name = ConfiguredString(utl::ConfigurationManager::PRODUCTNAME);
+    product.version = ConfiguredString(utl::ConfigurationManager::PRODUCTVERSION);
+    product.extension = ConfiguredString(utl::ConfigurationManager::PRODUCTEXTENSION);
+    product.xmlVersion = ConfiguredString(utl::ConfigurationManager::PRODUCTXMLFILEFORMATVERSION);
   }
   if (text.SearchAscii("%PRODUCT") == STRING_NOTFOUND) return;
   text.SearchAndReplaceAll(String::CreateFromAscii("%PRODUCTNAME"), product.name);
@@ -118,14 +118,14 @@ void replaceProductMacros(String& text) {
 String bootstrapFailureText(int reason, const OUString& url) {
   sal_uInt16 id = 0;
   switch (reason) {
-    case Bootstrap::MISSING_INSTALL_DIRECTORY: id = 10102; break;
-    case Bootstrap::MISSING_BOOTSTRAP_FILE: id = 10106; break;
-    case Bootstrap::MISSING_BOOTSTRAP_FILE_ENTRY:
-    case Bootstrap::INVALID_BOOTSTRAP_FILE_ENTRY: id = 10105; break;
-    case Bootstrap::MISSING_VERSION_FILE: id = 10106; break;
-    case Bootstrap::MISSING_VERSION_FILE_ENTRY: id = 10107; break;
-    case Bootstrap::MISSING_USER_DIRECTORY: id = 10101; break;
-    case Bootstrap::INVALID_BOOTSTRAP_DATA: id = 10104; break;
+    case Bootstrap::FAILURE_NO_INSTALLATION_FOLDER: id = 10102; break;
+    case Bootstrap::FAILURE_BOOTSTRAP_FILE_MISSING: id = 10106; break;
+    case Bootstrap::FAILURE_BOOTSTRAP_ENTRY_MISSING:
+    case Bootstrap::FAILURE_BOOTSTRAP_ENTRY_INVALID: id = 10105; break;
+    case Bootstrap::FAILURE_VERSION_FILE_MISSING: id = 10106; break;
+    case Bootstrap::FAILURE_VERSION_ENTRY_MISSING: id = 10107; break;
+    case Bootstrap::FAILURE_NO_USER_FOLDER: id = 10101; break;
+    case Bootstrap::FAILURE_BOOTSTRAP_DATA_INVALID: id = 10104; break;
     default: return String();
   }
   String text = Text(id);
@@ -146,9 +146,9 @@ void handleBootstrapErrors(int code) {
     return;
   }
   if (code != 3) return;
-  Bootstrap::FailureCode reason = Bootstrap::NO_FAILURE;
-  Bootstrap::Status status = Bootstrap::checkBootstrapStatus(reason);
-  if (status == Bootstrap::DATA_OK) {
+  Bootstrap::Failure reason = Bootstrap::FAILURE_NONE;
+  Bootstrap::InstallationState status = Bootstrap::checkBootstrapStatus(reason);
+  if (status == Bootstrap::INSTALLATION_OK) {
     // The installation is sound, yet the single-instance pipe failed: say so rather than
     // end without a word and lose the documents of the command line.
     showStartupError(startupErrorText(Text(10104)));
@@ -156,13 +156,13 @@ void handleBootstrapErrors(int code) {
   }
   OUString url;
   switch (reason) {
-    case Bootstrap::MISSING_BOOTSTRAP_FILE:
-    case Bootstrap::MISSING_BOOTSTRAP_FILE_ENTRY:
-    case Bootstrap::INVALID_BOOTSTRAP_FILE_ENTRY: Bootstrap::locateBootstrapFile(url); break;
-    case Bootstrap::MISSING_VERSION_FILE:
-    case Bootstrap::MISSING_VERSION_FILE_ENTRY:
-    case Bootstrap::INVALID_VERSION_FILE_ENTRY: Bootstrap::locateVersionFile(url); break;
-    case Bootstrap::MISSING_USER_DIRECTORY: Bootstrap::locateUserInstallation(url); break;
+    case Bootstrap::FAILURE_BOOTSTRAP_FILE_MISSING:
+    case Bootstrap::FAILURE_BOOTSTRAP_ENTRY_MISSING:
+    case Bootstrap::FAILURE_BOOTSTRAP_ENTRY_INVALID: Bootstrap::locateBootstrapFile(url); break;
+    case Bootstrap::FAILURE_VERSION_FILE_MISSING:
+    case Bootstrap::FAILURE_VERSION_ENTRY_MISSING:
+    case Bootstrap::FAILURE_VERSION_ENTRY_INVALID: Bootstrap::locateVersionFile(url); break;
+    case Bootstrap::FAILURE_NO_USER_FOLDER: Bootstrap::locateUserInstallation(url); break;
     default: break;
   }
   offerInstallationRepair(status, bootstrapFailureText(reason, url));
@@ -171,24 +171,24 @@ void handleBootstrapErrors(int code) {
 void offerInstallationRepair(int status, const String& message) {
   String title = ProductTitle();
   OUString base, user;
-  bool shared = Bootstrap::locateBaseInstallation(base) == Bootstrap::PATH_EXISTS &&
-                Bootstrap::locateUserInstallation(user) == Bootstrap::PATH_EXISTS && base != user;
+  bool shared = Bootstrap::locateBaseInstallation(base) == Bootstrap::PATH_FOUND &&
+                Bootstrap::locateUserInstallation(user) == Bootstrap::PATH_FOUND && base != user;
   if (Application::IsRemoteServer()) {
     ToStandardError(message);
     return;
   }
   auto ask = [&](sal_uInt16 question) {
-    MessBox box(nullptr, WB_YES_NO | WB_DEF_YES, title, message + NewLine() + Text(question));
+    MessageDialog box(nullptr, WB_YES_NO | WB_DEF_YES, title, message + NewLine() + Text(question));
     return box.Execute() == RET_YES;
   };
-  if (status == Bootstrap::MISSING_USER_INSTALL || shared) {
+  if (status == Bootstrap::USER_INSTALLATION_MISSING || shared) {
     OUString mode = Bootstrap::getInstallMode(OUString(u"STANDALONE"));
     if (mode.equalsIgnoreAsciiCase(OUString(u"NETWORK"))) {
       startSetupProgram(OUString());
     } else if (ask(10151)) {
       startSetupProgram(OUString());
     }
-  } else if (status == Bootstrap::INVALID_USER_INSTALL || status == Bootstrap::INVALID_BASE_INSTALL) {
+  } else if (status == Bootstrap::USER_INSTALLATION_INVALID || status == Bootstrap::BASE_INSTALLATION_INVALID) {
     if (ask(10150)) startSetupProgram(OUString(u"-repair"));
   }
 }
@@ -198,8 +198,8 @@ void startSetupProgram(const OUString& argument) {
   OUString workingFolder;
   osl_getProcessWorkingDir(&workingFolder);
   vos::OProcess setup(program, workingFolder);
-  if (setup.execute(vos::OProcess::TOption_Normal, vos::OArgumentList{argument}) != vos::OProcess::E_None) {
-    MessBox box(nullptr, WB_OK | WB_DEF_OK, String(), Text(10160));
+  if (setup.execute(vos::OProcess::OPTION_NORMAL, vos::ArgumentList{argument}) != vos::OProcess::E_None) {
+    MessageDialog box(nullptr, WB_OK | WB_DEF_OK, String(), Text(10160));
     box.Execute();
   }
 }
@@ -230,23 +230,23 @@ bool startConfiguration() {
   } catch (const lang::ServiceNotRegisteredException&) {
     handleBootstrapErrors(2);
   } catch (const MissingBootstrapFileException& e) {
-    offerInstallationRepair(Bootstrap::INVALID_USER_INSTALL, bootstrapFailureText(Bootstrap::MISSING_BOOTSTRAP_FILE, e.BootstrapFileURL));
+    offerInstallationRepair(Bootstrap::USER_INSTALLATION_INVALID, bootstrapFailureText(Bootstrap::FAILURE_BOOTSTRAP_FILE_MISSING, e.BootstrapFileURL));
   } catch (const InvalidBootstrapFileException& e) {
-    offerInstallationRepair(Bootstrap::INVALID_BASE_INSTALL, bootstrapFailureText(Bootstrap::INVALID_BOOTSTRAP_FILE_ENTRY, e.BootstrapFileURL));
+    offerInstallationRepair(Bootstrap::BASE_INSTALLATION_INVALID, bootstrapFailureText(Bootstrap::FAILURE_BOOTSTRAP_ENTRY_INVALID, e.BootstrapFileURL));
   } catch (const InstallationIncompleteException&) {
     OUString versionFile;
-    bool located = Bootstrap::locateVersionFile(versionFile) == Bootstrap::PATH_EXISTS;
-    offerInstallationRepair(Bootstrap::MISSING_USER_INSTALL,
-                            bootstrapFailureText(located ? Bootstrap::MISSING_VERSION_FILE_ENTRY : Bootstrap::MISSING_VERSION_FILE,
+    bool located = Bootstrap::locateVersionFile(versionFile) == Bootstrap::PATH_FOUND;
+    offerInstallationRepair(Bootstrap::USER_INSTALLATION_MISSING,
+                            bootstrapFailureText(located ? Bootstrap::FAILURE_VERSION_ENTRY_MISSING : Bootstrap::FAILURE_VERSION_FILE_MISSING,
                                                  versionFile));
   } catch (const backend::BackendAccessException& e) {
     showStartupError(startupErrorText(String(e.Message)));
   } catch (const backend::BackendSetupException& e) {
     showStartupError(startupErrorText(String(e.Message)));
   } catch (const CannotLoadConfigurationException&) {
-    offerInstallationRepair(Bootstrap::INVALID_BASE_INSTALL, bootstrapFailureText(Bootstrap::INVALID_BOOTSTRAP_DATA, OUString()));
+    offerInstallationRepair(Bootstrap::BASE_INSTALLATION_INVALID, bootstrapFailureText(Bootstrap::FAILURE_BOOTSTRAP_DATA_INVALID, OUString()));
   } catch (const uno::Exception&) {
-    offerInstallationRepair(Bootstrap::INVALID_BASE_INSTALL, bootstrapFailureText(Bootstrap::INVALID_BOOTSTRAP_DATA, OUString()));
+    offerInstallationRepair(Bootstrap::BASE_INSTALLATION_INVALID, bootstrapFailureText(Bootstrap::FAILURE_BOOTSTRAP_DATA_INVALID, OUString()));
   }
   return false;
 }

@@ -63,7 +63,7 @@ String usageText() {
 void showUsageHelp() {
   // The usage dialog comes with the toolkit's windows; meanwhile an information box carries
   // the same text.
-  InfoBox box(nullptr, usageText());
+  InfoDialog box(nullptr, usageText());
   box.Execute();
 }
 

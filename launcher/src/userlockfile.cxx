@@ -30,13 +30,13 @@ ByteString Ascii(const OUString& text) { return ByteString(String(text), RTL_TEX
 
 ByteString UserName() {
   OUString name;
-  vos::OSecurity().getUserName(name);
+  vos::Security().getUserName(name);
   return Ascii(name);
 }
 
 ByteString HostName() {
   OUString name;
-  vos::OSocketAddr::getLocalHostname(name);
+  vos::SocketAddress::getLocalHostname(name);
   return Ascii(name);
 }
 
@@ -77,8 +77,8 @@ void ReplaceFirst(String& text, const char* what, const String& with) {
 
 UserLockFile::UserLockFile() {
   OUString user;
-  utl::Bootstrap::PathStatus status = utl::Bootstrap::locateUserInstallation(user);
-  if (status == utl::Bootstrap::PATH_EXISTS || status == utl::Bootstrap::PATH_VALID) url_ = user + OUString(u"/.lock");
+  utl::Bootstrap::PathState status = utl::Bootstrap::locateUserInstallation(user);
+  if (status == utl::Bootstrap::PATH_FOUND || status == utl::Bootstrap::PATH_ABSENT) url_ = user + OUString(u"/.lock");
   Create();
 }
 
@@ -148,7 +148,7 @@ bool UserLockFile::HoldsOurRecord() {
 short UserLockFile::AskUser() {
   Config file(path_);
   file.SetGroup("Lockdata");
-  QueryBox box(nullptr, LauncherResId(2100));
+  QuestionDialog box(nullptr, LauncherResId(2100));
   box.SetText(LauncherResId(10206).toString());
   String message = box.GetMessText();
   ReplaceFirst(message, "$u", String(file.ReadKey("User"), RTL_TEXTENCODING_ASCII_US));

@@ -34,7 +34,7 @@ class StagedOffice : public ::testing::Test {
         fs::copy_file(entry.path(), root_ + "/program/resource/" + name);
       }
     }
-    posixtest::WriteText(root_ + "/program/versionrc", "[Versions]\nSuite 1.1=file://" + root_ + "/user\n");
+    posixtest::WriteText(root_ + "/program/versionsrc", "[Versions]\nSuite 1.1=file://" + root_ + "/user\n");
     posixtest::WriteText(root_ + "/share/registry/office.ini",
                          "[org.zudidedire.Setup/Product]\nName=Suite\nVersion=1.1\n"
                          "[org.zudidedire.Setup/Office/Modules]\nWriter=true\n");

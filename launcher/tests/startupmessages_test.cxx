@@ -53,9 +53,9 @@ class FailingFactory : public cppu::WeakImplHelper1<lang::XMultiServiceFactory> 
 // A program folder with a bootstrap file, a user installation and a product configuration,
 // and a "setup.exe" that writes down its arguments.
 #ifdef _WIN32
-const char kVersionFile[] = "version.ini";
+const char kVersionFile[] = "versions.ini";
 #else
-const char kVersionFile[] = "versionrc";
+const char kVersionFile[] = "versionsrc";
 #endif
 
 class StartupMessages : public ::testing::Test {

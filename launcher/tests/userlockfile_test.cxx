@@ -45,7 +45,7 @@ class LockFileTest : public ::testing::Test {
   }
   static std::string Me() {
     OUString name;
-    vos::OSecurity().getUserName(name);
+    vos::Security().getUserName(name);
     return Utf8(name);
   }
   fs::path folder_;

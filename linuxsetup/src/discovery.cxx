@@ -121,7 +121,7 @@ bool isDBVersionOlder(const std::string& version) {
   // Looked up along PATH and started from its argument vector, never through a shell.
   vos::OProcess program(rtl::OUString::createFromAscii("dbversion"));
   program.captureOutput();
-  if (program.execute(vos::OProcess::TOption_SearchPath | vos::OProcess::TOption_Hidden) != vos::OProcess::E_None)
+  if (program.execute(vos::OProcess::OPTION_SEARCH_PATH | vos::OProcess::OPTION_HIDDEN) != vos::OProcess::E_None)
     return true;
   // A version is a short line; whatever comes beyond the cap is read and dropped, so the
   // child never blocks on a full pipe, and the child is waited for.
@@ -475,7 +475,7 @@ bool SetupApp::FindAndReadScript() {
   if (env.NewInstallation) {
     if (const SiProcedure* preselect = pScript->FindPreSelectProc()) {
       if (env.UserInterface) {
-        vos::OGuard guard(Application::GetSolarMutex());
+        vos::LockGuard guard(Application::GetSolarMutex());
         SiBasic(pScript.get()).Call(*preselect);
       } else {
         SiBasic(pScript.get()).Call(*preselect);

@@ -153,7 +153,7 @@ TEST_F(Program, RunModeOrder) {
     // No run took place, so the prepared answers stay.
     if (c.responseIni) EXPECT_TRUE(fs::exists(medium_ + "/response.ini")) << c.what;
     if (!c.dump) continue;
-    EXPECT_NE(harness::ReadText(root_ + "/dump/script.htm").find("<li>Writer <small>(gid_Module_Writer)</small></li>"),
+    EXPECT_NE(harness::ReadText(root_ + "/dump/script.htm").find("<li>Writer <small>(mod_writer)</small></li>"),
               std::string::npos);
   }
 }
@@ -243,11 +243,11 @@ TEST_F(Program, PatchAlreadyInstalledEndsWell) {
 }
 
 TEST_F(Program, FailedRuntimeStartIsLogged) {
-  Result r = Setup({}, {{"UNO_TYPES", "file:///nonexistent/types.rdb"}});
+  Result r = Setup({}, {{"UNO_TYPES", "file:///nonexistent/types.dat"}});
   EXPECT_EQ(r.code, 1);
   std::string log = harness::ReadText(root_ + "/Setup_err.txt");
   EXPECT_EQ(log,
-            "Cannot open the type file file:///nonexistent/types.rdb\n"
+            "Cannot open the type file file:///nonexistent/types.dat\n"
             "setup: critical error 36: The component runtime could not be started. The installation medium may be damaged.\n");
   struct stat st;
   ASSERT_EQ(::stat((root_ + "/Setup_err.txt").c_str(), &st), 0);
@@ -257,7 +257,7 @@ TEST_F(Program, FailedRuntimeStartIsLogged) {
   harness::WriteText(medium_ + "/instdb.ins",
                      "Installation\n  ProductName = \"T\";\n  SourcePath = \"/media/cd\";\nend\nInstallInfo\nend\nModule \"r\"\nend\n");
   fs::remove(root_ + "/Setup_err.txt");
-  r = Setup({}, {{"UNO_TYPES", "/nonexistent/types.rdb"}});
+  r = Setup({}, {{"UNO_TYPES", "/nonexistent/types.dat"}});
   EXPECT_NE(harness::ReadText(root_ + "/Setup_err.txt").find("The installation in /media/cd may be damaged"), std::string::npos);
 }
 

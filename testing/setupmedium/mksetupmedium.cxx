@@ -38,21 +38,21 @@ int main(int argc, char** argv) {
       std::exit(1);
     }
   };
-  write("soffice", "#!/bin/sh\necho the office would start here\n");
+  write("suitehost", "#!/bin/sh\necho the office would start here\n");
   write("readme.txt", "Read me first.\n");
-  write("writer.bin", std::string(4096, 'w'));
+  write("words.dat", std::string(4096, 'w'));
   std::string staging = setup::Join(folder, ".staging");
   ::mkdir(staging.c_str(), 0755);
-  setup::WriteNewFile(setup::Join(staging, "a.xcu"), "<a/>\n", &error);
-  setup::WriteNewFile(setup::Join(staging, "b.xcu"), "<b/>\n", &error);
+  setup::WriteNewFile(setup::Join(staging, "common.ini"), "[Common]\n", &error);
+  setup::WriteNewFile(setup::Join(staging, "forms.ini"), "[Forms]\n", &error);
   if (!ArchDirectory::Create(setup::Join(folder, "share.arc"),
-                             {{"registry/a.xcu", setup::Join(staging, "a.xcu")}, {"registry/b.xcu", setup::Join(staging, "b.xcu")}},
+                             {{"registry/common.ini", setup::Join(staging, "common.ini")}, {"registry/forms.ini", setup::Join(staging, "forms.ini")}},
                              &error)) {
     std::fprintf(stderr, "mksetupmedium: %s\n", error.c_str());
     return 1;
   }
-  std::remove(setup::Join(staging, "a.xcu").c_str());
-  std::remove(setup::Join(staging, "b.xcu").c_str());
+  std::remove(setup::Join(staging, "common.ini").c_str());
+  std::remove(setup::Join(staging, "forms.ini").c_str());
   ::rmdir(staging.c_str());
 
   std::string script =
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
       "  DestPath = " + SiQuote(dest) + ";\n"
       "  DefaultLanguage = 1;\n"
       "  Languages = \"01,86\";\n"
-      "  UiProcedure = \"gid_Proc_Ui\";\n"
+      "  UiProcedure = \"proc_ui\";\n"
       "end\n"
       "InstallInfo\n"
       "  Folder = \".tollaby\";\n"
@@ -71,16 +71,16 @@ int main(int argc, char** argv) {
       "  Group = \"Versions\";\n"
       "  Key = " + SiQuote(name + " " + version) + ";\n"
       "end\n"
-      "Module \"gid_Module_Root\"\n  Name = " + SiQuote(name) + ";\nend\n"
-      "Module \"gid_Module_Writer\"\n  Name = \"Writer\";\n  Parent = \"gid_Module_Root\";\nend\n"
-      "Directory \"gid_Dir_Program\"\n  Name = \"program\";\nend\n"
-      "Directory \"gid_Dir_Share\"\n  Name = \"share\";\nend\n"
-      "File \"gid_File_Soffice\"\n  Module = \"gid_Module_Root\";\n  Directory = \"gid_Dir_Program\";\n  Name = \"soffice\";\nend\n"
-      "File \"gid_File_Readme\"\n  Module = \"gid_Module_Root\";\n  Name = \"readme.txt\";\nend\n"
-      "File \"gid_File_Writer\"\n  Module = \"gid_Module_Writer\";\n  Directory = \"gid_Dir_Program\";\n  Name = \"writer.bin\";\n  Size = 4096;\nend\n"
-      "Archive \"gid_Archive_Share\"\n  Module = \"gid_Module_Root\";\n  Directory = \"gid_Dir_Share\";\n  Name = \"share.arc\";\nend\n"
-      "Procedure \"gid_Proc_PreSelect\"\n  Kind = PRESELECT;\n  Result = 1;\nend\n"
-      "Procedure \"gid_Proc_Ui\"\n  Kind = UI;\n  Result = 1;\nend\n";
+      "Module \"mod_root\"\n  Name = " + SiQuote(name) + ";\nend\n"
+      "Module \"mod_writer\"\n  Name = \"Writer\";\n  Parent = \"mod_root\";\nend\n"
+      "Directory \"dir_program\"\n  Name = \"program\";\nend\n"
+      "Directory \"dir_share\"\n  Name = \"share\";\nend\n"
+      "File \"file_suitehost\"\n  Module = \"mod_root\";\n  Directory = \"dir_program\";\n  Name = \"suitehost\";\nend\n"
+      "File \"file_readme\"\n  Module = \"mod_root\";\n  Name = \"readme.txt\";\nend\n"
+      "File \"file_words\"\n  Module = \"mod_writer\";\n  Directory = \"dir_program\";\n  Name = \"words.dat\";\n  Size = 4096;\nend\n"
+      "Archive \"archive_share\"\n  Module = \"mod_root\";\n  Directory = \"dir_share\";\n  Name = \"share.arc\";\nend\n"
+      "Procedure \"proc_preselect\"\n  Kind = PRESELECT;\n  Result = 1;\nend\n"
+      "Procedure \"proc_ui\"\n  Kind = UI;\n  Result = 1;\nend\n";
   SiCompiledScript check;
   SiCompiler compiler(script);
   if (!compiler.CompileTo(&check)) {

@@ -36,7 +36,7 @@ int main() {
   if (!out) return 2;
   std::FILE* file = std::fopen(out, "wb");
   if (!file) return 3;
-  vos::OStartupInfo info;
+  vos::StartupInfo info;
   for (sal_uInt32 i = 0; i < info.getCommandArgCount(); ++i) {
     rtl::OUString argument;
     info.getCommandArg(i, argument);

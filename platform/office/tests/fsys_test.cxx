@@ -46,7 +46,7 @@ struct PathCase {
   bool absolute;
 };
 
-void CheckPaths(FSysPathStyle style, std::initializer_list<PathCase> cases) {
+void CheckPaths(PathStyle style, std::initializer_list<PathCase> cases) {
   for (const PathCase& c : cases) {
     DirEntry entry(U(c.input), style);
     EXPECT_EQ(entry.GetFull(), U(c.full)) << c.input;
@@ -62,7 +62,7 @@ void CheckPaths(FSysPathStyle style, std::initializer_list<PathCase> cases) {
 }  // namespace
 
 TEST(DirEntry, UnixPathsAreNormalisedAsTheyAreMade) {
-  CheckPaths(FSYS_STYLE_UNX, {
+  CheckPaths(PATH_STYLE_UNIX, {
       {"/a/b/c.txt", "/a/b/c.txt", "c.txt", "c", "txt", "/a/b", 4, true},
       {"a//b/./c/", "a/b/c", "c", "c", "", "a/b", 3, false},
       {"/../x", "/x", "x", "x", "", "/", 2, true},
@@ -76,7 +76,7 @@ TEST(DirEntry, UnixPathsAreNormalisedAsTheyAreMade) {
 }
 
 TEST(DirEntry, WindowsPathsKeepTheirDriveOrShareAsRoot) {
-  CheckPaths(FSYS_STYLE_DOS, {
+  CheckPaths(PATH_STYLE_DOS, {
       {"C:\\a\\b.txt", "C:\\a\\b.txt", "b.txt", "b", "txt", "C:\\a", 3, true},
       {"c:/a/../..\\b", "c:\\b", "b", "b", "", "c:\\", 2, true},
       {"\\\\srv\\share\\x\\y", "\\\\srv\\share\\x\\y", "y", "y", "", "\\\\srv\\share\\x", 3, true},
@@ -88,19 +88,19 @@ TEST(DirEntry, WindowsPathsKeepTheirDriveOrShareAsRoot) {
 
 TEST(DirEntry, JoiningAnAbsolutePathReplacesAndARelativeOneAppends) {
   struct Case {
-    FSysPathStyle style;
+    PathStyle style;
     const char* left;
     const char* right;
     const char* joined;
   } cases[] = {
-      {FSYS_STYLE_UNX, "/a", "b", "/a/b"},
-      {FSYS_STYLE_UNX, "/a", "/b", "/b"},
-      {FSYS_STYLE_UNX, "/a/b", "../../../c", "/c"},
-      {FSYS_STYLE_UNX, "rel", "../x", "x"},
-      {FSYS_STYLE_DOS, "C:\\a", "b\\c", "C:\\a\\b\\c"},
-      {FSYS_STYLE_DOS, "C:\\a", "\\b", "C:\\b"},
-      {FSYS_STYLE_DOS, "C:\\a", "D:\\b", "D:\\b"},
-      {FSYS_STYLE_DOS, "\\\\srv\\share\\a", "..\\..\\b", "\\\\srv\\share\\b"},
+      {PATH_STYLE_UNIX, "/a", "b", "/a/b"},
+      {PATH_STYLE_UNIX, "/a", "/b", "/b"},
+      {PATH_STYLE_UNIX, "/a/b", "../../../c", "/c"},
+      {PATH_STYLE_UNIX, "rel", "../x", "x"},
+      {PATH_STYLE_DOS, "C:\\a", "b\\c", "C:\\a\\b\\c"},
+      {PATH_STYLE_DOS, "C:\\a", "\\b", "C:\\b"},
+      {PATH_STYLE_DOS, "C:\\a", "D:\\b", "D:\\b"},
+      {PATH_STYLE_DOS, "\\\\srv\\share\\a", "..\\..\\b", "\\\\srv\\share\\b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ((DirEntry(U(c.left), c.style) + DirEntry(U(c.right), c.style)).GetFull(), U(c.joined))
@@ -132,18 +132,18 @@ TEST(DirEntry, MakeDirExistsAndKillOnTheFileSystem) {
   DirEntry file = nested + DirEntry(U("f.txt"));
   std::ofstream(fs::path(file.GetFull().str())) << "12345";
   FileStat stat(file);
-  EXPECT_EQ(stat.GetError(), FSYS_ERR_OK);
-  EXPECT_TRUE(stat.IsKind(FSYS_KIND_FILE));
+  EXPECT_EQ(stat.GetError(), FILEERR_OK);
+  EXPECT_TRUE(stat.IsKind(FILEKIND_FILE));
   EXPECT_EQ(stat.GetSize(), 5u);
   EXPECT_EQ(stat.DateModified(), Date());
-  EXPECT_TRUE(FileStat(nested).IsKind(FSYS_KIND_DIR));
-  EXPECT_EQ(FileStat(nested + DirEntry(U("none"))).GetError(), FSYS_ERR_NOTEXISTS);
+  EXPECT_TRUE(FileStat(nested).IsKind(FILEKIND_FOLDER));
+  EXPECT_EQ(FileStat(nested + DirEntry(U("none"))).GetError(), FILEERR_NOT_FOUND);
 
-  EXPECT_EQ(nested.Kill(), FSYS_ERR_NOTEMPTY);
+  EXPECT_EQ(nested.Kill(), FILEERR_NOT_EMPTY);
   EXPECT_TRUE(file.Exists());
-  EXPECT_EQ(file.Kill(), FSYS_ERR_OK);
-  EXPECT_EQ(file.Kill(), FSYS_ERR_NOTEXISTS);
-  EXPECT_EQ(nested.Kill(), FSYS_ERR_OK);
+  EXPECT_EQ(file.Kill(), FILEERR_OK);
+  EXPECT_EQ(file.Kill(), FILEERR_NOT_FOUND);
+  EXPECT_EQ(nested.Kill(), FILEERR_OK);
   EXPECT_FALSE(nested.Exists());
   EXPECT_TRUE(nested.GetPath().Exists());
 }
@@ -154,7 +154,7 @@ TEST(DirEntry, KillRemovesALinkAndNotWhatItNames) {
   fs::create_directories(folder.path() / "target");
   std::ofstream(folder.path() / "target" / "keep") << "x";
   fs::create_directory_symlink(folder.path() / "target", folder.path() / "link");
-  EXPECT_EQ(DirEntry(folder.Name("link")).Kill(), FSYS_ERR_OK);
+  EXPECT_EQ(DirEntry(folder.Name("link")).Kill(), FILEERR_OK);
   EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "link")));
   EXPECT_TRUE(fs::exists(folder.path() / "target" / "keep"));
 }

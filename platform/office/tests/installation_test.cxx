@@ -23,9 +23,9 @@ using utl::Bootstrap;
 namespace fs = std::filesystem;
 
 #ifdef _WIN32
-const char kVersionFile[] = "version.ini";
+const char kVersionFile[] = "versions.ini";
 #else
-const char kVersionFile[] = "versionrc";
+const char kVersionFile[] = "versionsrc";
 #endif
 
 OUString U(const std::string& utf8) { return OUString::fromUtf8(utf8); }
@@ -67,29 +67,29 @@ TEST_F(StagedInstallation, StatusAndFailureOfEachBrokenPiece) {
     const char* name;
     std::string bootstrap;
     const std::string* versions;
-    Bootstrap::Status status;
-    Bootstrap::FailureCode failure;
+    Bootstrap::InstallationState status;
+    Bootstrap::Failure failure;
   } cases[] = {
-      {"sound", good, &versions, Bootstrap::DATA_OK, Bootstrap::NO_FAILURE},
-      {"no base folder", good + "BaseInstallation=" + Url("/gone") + "\n", &versions, Bootstrap::INVALID_BASE_INSTALL,
-       Bootstrap::MISSING_INSTALL_DIRECTORY},
-      {"no bootstrap file", "", &versions, Bootstrap::INVALID_BASE_INSTALL, Bootstrap::MISSING_BOOTSTRAP_FILE},
-      {"no user entry", "[Bootstrap]\nProductKey=Suite 1.1\n", &versions, Bootstrap::INVALID_BASE_INSTALL,
-       Bootstrap::MISSING_BOOTSTRAP_FILE_ENTRY},
+      {"sound", good, &versions, Bootstrap::INSTALLATION_OK, Bootstrap::FAILURE_NONE},
+      {"no base folder", good + "BaseInstallation=" + Url("/gone") + "\n", &versions, Bootstrap::BASE_INSTALLATION_INVALID,
+       Bootstrap::FAILURE_NO_INSTALLATION_FOLDER},
+      {"no bootstrap file", "", &versions, Bootstrap::BASE_INSTALLATION_INVALID, Bootstrap::FAILURE_BOOTSTRAP_FILE_MISSING},
+      {"no user entry", "[Bootstrap]\nProductKey=Suite 1.1\n", &versions, Bootstrap::BASE_INSTALLATION_INVALID,
+       Bootstrap::FAILURE_BOOTSTRAP_ENTRY_MISSING},
       {"user entry no file URL", "[Bootstrap]\nUserInstallation=http://host/home\n", &versions,
-       Bootstrap::INVALID_BASE_INSTALL, Bootstrap::INVALID_BOOTSTRAP_FILE_ENTRY},
+       Bootstrap::BASE_INSTALLATION_INVALID, Bootstrap::FAILURE_BOOTSTRAP_ENTRY_INVALID},
       {"no user folder", "[Bootstrap]\nProductKey=Suite 1.1\nUserInstallation=" + Url("/nobody") + "\n", &versions,
-       Bootstrap::MISSING_USER_INSTALL, Bootstrap::MISSING_USER_DIRECTORY},
-      {"no version file", good, nullptr, Bootstrap::INVALID_USER_INSTALL, Bootstrap::MISSING_VERSION_FILE},
-      {"no version entry", good, &otherProduct, Bootstrap::INVALID_USER_INSTALL, Bootstrap::MISSING_VERSION_FILE_ENTRY},
-      {"entry for another user installation", good, &otherUser, Bootstrap::INVALID_USER_INSTALL,
-       Bootstrap::INVALID_VERSION_FILE_ENTRY},
+       Bootstrap::USER_INSTALLATION_MISSING, Bootstrap::FAILURE_NO_USER_FOLDER},
+      {"no version file", good, nullptr, Bootstrap::USER_INSTALLATION_INVALID, Bootstrap::FAILURE_VERSION_FILE_MISSING},
+      {"no version entry", good, &otherProduct, Bootstrap::USER_INSTALLATION_INVALID, Bootstrap::FAILURE_VERSION_ENTRY_MISSING},
+      {"entry for another user installation", good, &otherUser, Bootstrap::USER_INSTALLATION_INVALID,
+       Bootstrap::FAILURE_VERSION_ENTRY_INVALID},
   };
   for (const Case& c : cases) {
     fs::remove(root_ / "program" / "bootstraprc");
     fs::remove(root_ / "program" / kVersionFile);
     Stage(c.bootstrap, c.versions);
-    Bootstrap::FailureCode failure = Bootstrap::NO_FAILURE;
+    Bootstrap::Failure failure = Bootstrap::FAILURE_NONE;
     EXPECT_EQ(Bootstrap::checkBootstrapStatus(failure), c.status) << c.name;
     EXPECT_EQ(failure, c.failure) << c.name;
   }
@@ -100,15 +100,15 @@ TEST_F(StagedInstallation, LocationsAndValues) {
   Stage("[Bootstrap]\nUserInstallation=$ORIGIN/../home/\nInstallMode=NETWORK\n", &versions);
 
   OUString url;
-  EXPECT_EQ(Bootstrap::locateBaseInstallation(url), Bootstrap::PATH_EXISTS);
+  EXPECT_EQ(Bootstrap::locateBaseInstallation(url), Bootstrap::PATH_FOUND);
   EXPECT_EQ(url, rootUrl_);  // "$ORIGIN/.." made plain
-  EXPECT_EQ(Bootstrap::locateUserInstallation(url), Bootstrap::PATH_EXISTS);
+  EXPECT_EQ(Bootstrap::locateUserInstallation(url), Bootstrap::PATH_FOUND);
   EXPECT_EQ(url, rootUrl_ + U("/home"));
-  EXPECT_EQ(Bootstrap::locateUserData(url), Bootstrap::PATH_EXISTS);
+  EXPECT_EQ(Bootstrap::locateUserData(url), Bootstrap::PATH_FOUND);
   EXPECT_EQ(url, rootUrl_ + U("/home/user"));
-  EXPECT_EQ(Bootstrap::locateBootstrapFile(url), Bootstrap::PATH_EXISTS);
+  EXPECT_EQ(Bootstrap::locateBootstrapFile(url), Bootstrap::PATH_FOUND);
   EXPECT_EQ(url, rootUrl_ + U("/program/bootstraprc"));
-  EXPECT_EQ(Bootstrap::locateVersionFile(url), Bootstrap::PATH_EXISTS);
+  EXPECT_EQ(Bootstrap::locateVersionFile(url), Bootstrap::PATH_FOUND);
 
   EXPECT_EQ(Bootstrap::getInstallMode(U("STANDALONE")), U("NETWORK"));
   EXPECT_EQ(Bootstrap::getBuildIdData(U("none")), U("none"));
@@ -141,28 +141,28 @@ class StagedConfiguration : public StagedInstallation {
 };
 
 TEST_F(StagedConfiguration, UserLayerWinsOverShared) {
-  using utl::ConfigManager;
+  using utl::ConfigurationManager;
   OUString name, version, extension;
-  EXPECT_TRUE(ConfigManager::GetDirectConfigProperty(ConfigManager::PRODUCTNAME) >>= name);
+  EXPECT_TRUE(ConfigurationManager::GetDirectConfigProperty(ConfigurationManager::PRODUCTNAME) >>= name);
   EXPECT_EQ(name, U("Suite"));
-  EXPECT_TRUE(ConfigManager::GetDirectConfigProperty(ConfigManager::PRODUCTVERSION) >>= version);
+  EXPECT_TRUE(ConfigurationManager::GetDirectConfigProperty(ConfigurationManager::PRODUCTVERSION) >>= version);
   EXPECT_EQ(version, U("1.1.2"));
-  EXPECT_FALSE(ConfigManager::GetDirectConfigProperty(ConfigManager::PRODUCTEXTENSION) >>= extension);
+  EXPECT_FALSE(ConfigurationManager::GetDirectConfigProperty(ConfigurationManager::PRODUCTEXTENSION) >>= extension);
   OUString user;
-  EXPECT_TRUE(ConfigManager::GetDirectConfigProperty(ConfigManager::USERINSTALLURL) >>= user);
+  EXPECT_TRUE(ConfigurationManager::GetDirectConfigProperty(ConfigurationManager::USERINSTALLURL) >>= user);
   EXPECT_EQ(user, rootUrl_ + U("/home"));
 
-  SvtModuleOptions modules;
-  EXPECT_TRUE(modules.IsModuleInstalled(SvtModuleOptions::E_SWRITER));
-  EXPECT_TRUE(modules.IsModuleInstalled(SvtModuleOptions::E_SCALC));
-  EXPECT_FALSE(modules.IsModuleInstalled(SvtModuleOptions::E_SDRAW));  // "maybe" is no answer
-  EXPECT_FALSE(modules.IsModuleInstalled(SvtModuleOptions::E_SMATH));
-  EXPECT_EQ(modules.GetFactoryEmptyDocumentURL(SvtModuleOptions::E_CALC), U("private:factory/scalc"));
-  EXPECT_TRUE(SvtLocaleOptions().GetLocaleConfigString().isEmpty());
+  ModuleOptions modules;
+  EXPECT_TRUE(modules.IsModuleInstalled(ModuleOptions::Module::Writer));
+  EXPECT_TRUE(modules.IsModuleInstalled(ModuleOptions::Module::Calc));
+  EXPECT_FALSE(modules.IsModuleInstalled(ModuleOptions::Module::Draw));  // "maybe" is no answer
+  EXPECT_FALSE(modules.IsModuleInstalled(ModuleOptions::Module::Math));
+  EXPECT_EQ(modules.GetFactoryEmptyDocumentURL(ModuleOptions::Factory::Calc), U("private:factory/scalc"));
+  EXPECT_TRUE(LocaleOptions().GetLocaleConfigString().isEmpty());
 }
 
 TEST_F(StagedConfiguration, PathVariables) {
-  SvtPathOptions paths;
+  PathOptions paths;
   struct Case {
     const char* text;
     OUString substituted;
@@ -186,11 +186,11 @@ TEST_F(StagedConfiguration, StoreWritesOnlyTheUserLayer) {
   store.setBool(misc, U("FirstRun"), false);
   store.setValue(U("org.zudidedire.Setup/L10N"), U("DefaultLocale"), U("en-US"));
   EXPECT_FALSE(store.getBool(misc, U("FirstRun"), true));
-  utl::ConfigManager::GetConfigManager()->StoreConfigItems();
+  utl::ConfigurationManager::GetConfigManager()->StoreConfigItems();
 
   store.reload();
   EXPECT_FALSE(store.getBool(misc, U("FirstRun"), true));
-  EXPECT_EQ(SvtLocaleOptions().GetLocaleConfigString(), U("en-US"));
+  EXPECT_EQ(LocaleOptions().GetLocaleConfigString(), U("en-US"));
   std::ifstream user(root_ / "home" / "user" / "registry" / "office.ini");
   std::string text((std::istreambuf_iterator<char>(user)), {});
   EXPECT_NE(text.find("; the user's own"), std::string::npos) << text;

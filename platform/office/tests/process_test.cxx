@@ -51,7 +51,7 @@ Report ReadReport(const fs::path& path) {
 // The echo child beside this test, found the way programs find their neighbours.
 rtl::OUString EchoProgram() {
   rtl::OUString self;
-  EXPECT_EQ(vos::OStartupInfo().getExecutableFile(self), vos::OStartupInfo::E_None);
+  EXPECT_EQ(vos::StartupInfo().getExecutableFile(self), vos::StartupInfo::E_None);
   INetURLObject url{String(self)};
 #ifdef _WIN32
   url.SetName(String(O("office_argv_echo.exe")));
@@ -73,8 +73,8 @@ class ProcessStart : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
-  vos::OEnvironment Environment() {
-    return vos::OEnvironment{O("SUITE_ECHO_OUT=") + FromPath(out_), O("SUITE_ECHO_VALUE=v a=l")};
+  vos::ProcessEnvironment Environment() {
+    return vos::ProcessEnvironment{O("SUITE_ECHO_OUT=") + FromPath(out_), O("SUITE_ECHO_VALUE=v a=l")};
   }
   fs::path folder_, out_;
 };
@@ -86,19 +86,19 @@ TEST_F(ProcessStart, AwkwardArgumentsFolderAndEnvironmentReachTheChildAsGiven) {
       "plain", "", "two words", "quote\"inside", "trailing\\", "back\\\\\"mix\\", "中文 参数", "tab\there",
       "%PATH%", "$(touch pwned)", "`touch pwned`", "*", "a;b", "|", "&&", "-repair", "\\\\srv\\x y\\",
   };
-  vos::OArgumentList list;
+  vos::ArgumentList list;
   for (const std::string& a : arguments) list.push_back(O(a.c_str()));
 #ifdef _WIN32
   _wputenv(L"SUITE_ECHO_GONE=inherited");
 #else
   setenv("SUITE_ECHO_GONE", "inherited", 1);
 #endif
-  vos::OEnvironment environment = Environment();
+  vos::ProcessEnvironment environment = Environment();
   environment.push_back(O("SUITE_ECHO_GONE"));
   INetURLObject folderUrl;
   ASSERT_TRUE(folderUrl.setFSysPath(String(FromPath(folder_))));
   vos::OProcess process(EchoProgram(), folderUrl.GetMainURL());
-  EXPECT_EQ(process.execute(vos::OProcess::TOption_Wait, list, environment), vos::OProcess::E_None);
+  EXPECT_EQ(process.execute(vos::OProcess::OPTION_WAIT, list, environment), vos::OProcess::E_None);
   EXPECT_EQ(process.getExitCode(), 7);
 
   Report report = ReadReport(out_);
@@ -111,7 +111,7 @@ TEST_F(ProcessStart, AwkwardArgumentsFolderAndEnvironmentReachTheChildAsGiven) {
 
 TEST_F(ProcessStart, WithoutWaitingTheStartReturnsAndJoinWaitsLater) {
   vos::OProcess process(EchoProgram());
-  EXPECT_EQ(process.execute(vos::OProcess::TOption_Normal, {O("x")}, Environment()), vos::OProcess::E_None);
+  EXPECT_EQ(process.execute(vos::OProcess::OPTION_NORMAL, {O("x")}, Environment()), vos::OProcess::E_None);
   EXPECT_EQ(process.join(), vos::OProcess::E_None);
   EXPECT_EQ(process.getExitCode(), 7);
   EXPECT_EQ(ReadReport(out_).arguments, std::vector<std::string>{"x"});
@@ -127,7 +127,7 @@ TEST_F(ProcessStart, AProgramPathWithBlanksNeverRunsAShorterNamesake) {
   fs::copy_file(echo, folder_ / "sub.exe");  // what an unquoted "sub dir\..." would start
 #endif
   vos::OProcess process(FromPath(inside));
-  EXPECT_EQ(process.execute(vos::OProcess::TOption_Wait, {O("real")}, Environment()), vos::OProcess::E_None);
+  EXPECT_EQ(process.execute(vos::OProcess::OPTION_WAIT, {O("real")}, Environment()), vos::OProcess::E_None);
   EXPECT_EQ(ReadReport(out_).arguments, std::vector<std::string>{"real"});
 }
 
@@ -136,28 +136,28 @@ TEST_F(ProcessStart, ARelativeProgramIsTakenAgainstThisProcessNotTheChildsFolder
   fs::path before = fs::current_path();
   fs::current_path(echo.parent_path());
   vos::OProcess process(FromPath(echo.filename()), FromPath(folder_));
-  vos::OProcess::TProcessError result = process.execute(vos::OProcess::TOption_Wait, {}, Environment());
+  vos::OProcess::ProcessError result = process.execute(vos::OProcess::OPTION_WAIT, {}, Environment());
   fs::current_path(before);
   EXPECT_EQ(result, vos::OProcess::E_None);
   EXPECT_EQ(process.getExitCode(), 7);
 }
 
 TEST_F(ProcessStart, MissingProgramsAndFoldersAndBatchFilesAreRefused) {
-  EXPECT_EQ(vos::OProcess(FromPath(folder_ / "missing")).execute(vos::OProcess::TOption_Wait), vos::OProcess::E_NotFound);
-  EXPECT_NE(vos::OProcess(EchoProgram(), FromPath(folder_ / "no folder")).execute(vos::OProcess::TOption_Wait),
+  EXPECT_EQ(vos::OProcess(FromPath(folder_ / "missing")).execute(vos::OProcess::OPTION_WAIT), vos::OProcess::E_NotFound);
+  EXPECT_NE(vos::OProcess(EchoProgram(), FromPath(folder_ / "no folder")).execute(vos::OProcess::OPTION_WAIT),
             vos::OProcess::E_None);
 #ifdef _WIN32
   std::ofstream(folder_ / "setup.bat") << "echo run\r\n";
-  EXPECT_EQ(vos::OProcess(FromPath(folder_ / "setup.bat")).execute(vos::OProcess::TOption_Wait, {O("&calc")}),
+  EXPECT_EQ(vos::OProcess(FromPath(folder_ / "setup.bat")).execute(vos::OProcess::OPTION_WAIT, {O("&calc")}),
             vos::OProcess::E_InvalidError);
   // A bare name is looked up beside the program first, then along PATH.
   vos::OProcess found(O("office_argv_echo"));
-  EXPECT_EQ(found.execute(vos::OProcess::TOption_SearchPath | vos::OProcess::TOption_Wait, {}, Environment()),
+  EXPECT_EQ(found.execute(vos::OProcess::OPTION_SEARCH_PATH | vos::OProcess::OPTION_WAIT, {}, Environment()),
             vos::OProcess::E_None);
   EXPECT_EQ(found.getExitCode(), 7);
 #else
   vos::OProcess found(O("true"));
-  EXPECT_EQ(found.execute(vos::OProcess::TOption_SearchPath | vos::OProcess::TOption_Wait), vos::OProcess::E_None);
+  EXPECT_EQ(found.execute(vos::OProcess::OPTION_SEARCH_PATH | vos::OProcess::OPTION_WAIT), vos::OProcess::E_None);
   EXPECT_EQ(found.getExitCode(), 0);
 #endif
 }
@@ -165,9 +165,9 @@ TEST_F(ProcessStart, MissingProgramsAndFoldersAndBatchFilesAreRefused) {
 TEST_F(ProcessStart, OutputIsReadFromAPipeAndACallerMayStopReadingEarly) {
   vos::OProcess small(EchoProgram());
   small.captureOutput();
-  vos::OEnvironment environment = Environment();
+  vos::ProcessEnvironment environment = Environment();
   environment.push_back(O("SUITE_ECHO_STDOUT=70000"));  // more than a pipe holds at once
-  ASSERT_EQ(small.execute(vos::OProcess::TOption_Hidden, {}, environment), vos::OProcess::E_None);
+  ASSERT_EQ(small.execute(vos::OProcess::OPTION_HIDDEN, {}, environment), vos::OProcess::E_None);
   std::string output;
   char chunk[32000];
   for (sal_Int32 n; (n = small.readOutput(chunk, sizeof chunk)) > 0;) output.append(chunk, size_t(n));
@@ -179,7 +179,7 @@ TEST_F(ProcessStart, OutputIsReadFromAPipeAndACallerMayStopReadingEarly) {
   vos::OProcess large(EchoProgram());
   large.captureOutput();
   environment.push_back(O("SUITE_ECHO_STDOUT=4000000"));
-  ASSERT_EQ(large.execute(vos::OProcess::TOption_Hidden, {}, environment), vos::OProcess::E_None);
+  ASSERT_EQ(large.execute(vos::OProcess::OPTION_HIDDEN, {}, environment), vos::OProcess::E_None);
   EXPECT_GT(large.readOutput(chunk, sizeof chunk), 0);
   EXPECT_EQ(large.join(), vos::OProcess::E_None);
   EXPECT_NE(large.getExitCode(), 7);
@@ -188,12 +188,12 @@ TEST_F(ProcessStart, OutputIsReadFromAPipeAndACallerMayStopReadingEarly) {
 
 TEST(StartupInfo, TheProgramIsAFileUrlOfAnExistingFile) {
   rtl::OUString url;
-  ASSERT_EQ(vos::OStartupInfo().getExecutableFile(url), vos::OStartupInfo::E_None);
+  ASSERT_EQ(vos::StartupInfo().getExecutableFile(url), vos::StartupInfo::E_None);
   String path = INetURLObject(String(url)).getFSysPath();
   EXPECT_TRUE(fs::exists(fs::path(path.str()))) << url;
   rtl::OUString argument;
-  EXPECT_EQ(vos::OStartupInfo().getCommandArg(vos::OStartupInfo().getCommandArgCount(), argument),
-            vos::OStartupInfo::E_NotFound);
+  EXPECT_EQ(vos::StartupInfo().getCommandArg(vos::StartupInfo().getCommandArgCount(), argument),
+            vos::StartupInfo::E_NotFound);
 }
 
 TEST(Thread, RunsUntilAskedToEndAndTellsWhenDone) {
@@ -204,7 +204,7 @@ TEST(Thread, RunsUntilAskedToEndAndTellsWhenDone) {
     }
     void onTerminated() override { endedOn = getCurrentIdentifier(); }
     std::atomic<long> passes{0};
-    std::atomic<TThreadIdentifier> endedOn{0};
+    std::atomic<Identifier> endedOn{0};
   } counter;
   ASSERT_TRUE(counter.create());
   EXPECT_FALSE(counter.create());  // one at a time
@@ -218,9 +218,9 @@ TEST(Thread, RunsUntilAskedToEndAndTellsWhenDone) {
 
 TEST(Security, UserAndHostAreKnown) {
   rtl::OUString user, ident, host;
-  EXPECT_TRUE(vos::OSecurity().getUserName(user));
-  EXPECT_TRUE(vos::OSecurity().getUserIdent(ident));
-  EXPECT_EQ(vos::OSocketAddr::getLocalHostname(host), vos::OSocketAddr::E_None);
+  EXPECT_TRUE(vos::Security().getUserName(user));
+  EXPECT_TRUE(vos::Security().getUserIdent(ident));
+  EXPECT_EQ(vos::SocketAddress::getLocalHostname(host), vos::SocketAddress::E_None);
   EXPECT_GT(user.getLength(), 0);
   EXPECT_GT(ident.getLength(), 0);
   EXPECT_GT(host.getLength(), 0);

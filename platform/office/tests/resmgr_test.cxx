@@ -98,11 +98,11 @@ TEST_F(ResourceFolders, ReadHookSeesStringsBoxesAndDialogs) {
   ASSERT_TRUE(chinese);
   ResMgr::SetReadStringHook(ReplaceProduct);
   ResMgr::SetDefault(chinese.get());
-  EXPECT_EQ(ResId(2).toString(), U("Only English, product 办公套件"));
+  EXPECT_EQ(ResourceId(2).toString(), U("Only English, product 办公套件"));
   EXPECT_EQ(chinese->GetBox(10)->title, U("办公套件 提问"));
   chinese.reset();
   EXPECT_EQ(ResMgr::GetDefault(), nullptr);  // a deleted default never dangles
-  EXPECT_TRUE(ResId(2).toString().IsEmpty());
+  EXPECT_TRUE(ResourceId(2).toString().IsEmpty());
 }
 
 TEST_F(ResourceFolders, SearchFallsBackAndReportsTheLanguageFound) {

@@ -14,23 +14,23 @@
 #include <thread>
 #include <vector>
 
-using vos::OSignalHandler;
+using vos::SignalHandler;
 using namespace std::chrono_literals;
 
 namespace {
 
-class Recording : public OSignalHandler {
+class Recording : public SignalHandler {
  public:
-  Recording(const char* name, TSignalAction verdict, std::vector<std::string>* calls)
+  Recording(const char* name, Action verdict, std::vector<std::string>* calls)
       : name_(name), verdict_(verdict), calls_(calls) {}
-  TSignalAction signal(TSignalInfo*) override {
+  Action signal(SignalInfo*) override {
     calls_->push_back(name_);
     return verdict_;
   }
 
  private:
   const char* name_;
-  TSignalAction verdict_;
+  Action verdict_;
   std::vector<std::string>* calls_;
 };
 
@@ -42,9 +42,9 @@ int* volatile nowhere = nullptr;
 }
 
 // Ends the process with 42 when a SIGSEGV reached it on the alternate stack.
-struct ExitOnCrash : OSignalHandler {
-  TSignalAction signal(TSignalInfo* info) override {
-    if (info->Signal != TSignal_System || info->SystemSignal != SIGSEGV) _exit(44);
+struct ExitOnCrash : SignalHandler {
+  Action signal(SignalInfo* info) override {
+    if (info->Signal != SIGNAL_SYSTEM || info->SystemSignal != SIGSEGV) _exit(44);
     stack_t stack{};
     sigaltstack(nullptr, &stack);
     _exit(stack.ss_flags & SS_ONSTACK ? 42 : 43);
@@ -59,15 +59,15 @@ class SignalTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(SignalTest, TerminateReachesTheChainOnANormalThreadThatMayLockAndWait) {
-  struct Terminate : OSignalHandler {
+  struct Terminate : SignalHandler {
     std::promise<std::thread::id> seen;
     std::mutex lock;
-    TSignalAction signal(TSignalInfo* info) override {
-      if (info->Signal != TSignal_Terminate) return TAction_CallNextHandler;
+    Action signal(SignalInfo* info) override {
+      if (info->Signal != SIGNAL_TERMINATE) return ACTION_CALL_NEXT;
       std::lock_guard<std::mutex> guard(lock);  // not allowed in an asynchronous handler
       std::this_thread::sleep_for(10ms);
       seen.set_value(std::this_thread::get_id());
-      return TAction_Ignore;
+      return ACTION_IGNORE;
     }
   } handler;
   ASSERT_EQ(kill(getpid(), SIGTERM), 0);
@@ -77,16 +77,16 @@ TEST_F(SignalTest, TerminateReachesTheChainOnANormalThreadThatMayLockAndWait) {
 }
 
 TEST_F(SignalTest, AHandlerDestroyedWhileItRunsOnTheDispatcherWaitsForItsCall) {
-  struct Slow : OSignalHandler {
+  struct Slow : SignalHandler {
     std::promise<void> entered;
     std::atomic<bool>* returned;
     explicit Slow(std::atomic<bool>* r) : returned(r) {}
-    TSignalAction signal(TSignalInfo* info) override {
-      if (info->Signal != TSignal_Terminate) return TAction_CallNextHandler;
+    Action signal(SignalInfo* info) override {
+      if (info->Signal != SIGNAL_TERMINATE) return ACTION_CALL_NEXT;
       entered.set_value();
       std::this_thread::sleep_for(100ms);
       *returned = true;
-      return TAction_Ignore;
+      return ACTION_IGNORE;
     }
   };
   std::atomic<bool> returned{false};
@@ -100,15 +100,15 @@ TEST_F(SignalTest, AHandlerDestroyedWhileItRunsOnTheDispatcherWaitsForItsCall) {
 
 TEST_F(SignalTest, ChainRunsNewestFirstAndStopsAtTheFirstVerdict) {
   std::vector<std::string> calls;
-  Recording oldest("oldest", OSignalHandler::TAction_CallNextHandler, &calls);
-  Recording middle("middle", OSignalHandler::TAction_Ignore, &calls);
+  Recording oldest("oldest", SignalHandler::ACTION_CALL_NEXT, &calls);
+  Recording middle("middle", SignalHandler::ACTION_IGNORE, &calls);
   {
-    Recording newest("newest", OSignalHandler::TAction_CallNextHandler, &calls);
-    EXPECT_EQ(OSignalHandler::raise(7), OSignalHandler::TAction_Ignore);
+    Recording newest("newest", SignalHandler::ACTION_CALL_NEXT, &calls);
+    EXPECT_EQ(SignalHandler::raise(7), SignalHandler::ACTION_IGNORE);
     EXPECT_EQ(calls, (std::vector<std::string>{"newest", "middle"}));
   }
   calls.clear();
-  OSignalHandler::raise(7);
+  SignalHandler::raise(7);
   EXPECT_EQ(calls, (std::vector<std::string>{"middle"})) << "a destroyed handler leaves the chain";
 }
 
@@ -116,7 +116,7 @@ TEST_F(SignalTest, TerminatePassedOnByEveryHandlerEndsTheProcessWithTheSignal) {
   EXPECT_EXIT(
       {
         std::vector<std::string> calls;
-        Recording passes("passes", OSignalHandler::TAction_CallNextHandler, &calls);
+        Recording passes("passes", SignalHandler::ACTION_CALL_NEXT, &calls);
         kill(getpid(), SIGTERM);
         std::this_thread::sleep_for(5s);
         _exit(0);
@@ -152,7 +152,7 @@ TEST_F(SignalTest, CrashNobodyHandlesTakesItsDefaultCourse) {
   EXPECT_EXIT(
       {
         std::vector<std::string> calls;
-        Recording passes("passes", OSignalHandler::TAction_CallNextHandler, &calls);
+        Recording passes("passes", SignalHandler::ACTION_CALL_NEXT, &calls);
         ::raise(SIGFPE);
       },
       ::testing::KilledBySignal(SIGFPE), "");
@@ -162,8 +162,8 @@ TEST_F(SignalTest, AbortVerdictAbortsTheProcess) {
   EXPECT_EXIT(
       {
         std::vector<std::string> calls;
-        Recording aborts("aborts", OSignalHandler::TAction_AbortApplication, &calls);
-        OSignalHandler::raise(1);
+        Recording aborts("aborts", SignalHandler::ACTION_ABORT, &calls);
+        SignalHandler::raise(1);
       },
       ::testing::KilledBySignal(SIGABRT), "");
 }

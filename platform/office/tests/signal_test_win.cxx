@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-using vos::OSignalHandler;
+using vos::SignalHandler;
 using namespace std::chrono_literals;
 
 namespace {
@@ -27,21 +27,21 @@ struct ConsoleOfOurOwn {
   ~ConsoleOfOurOwn() { FreeConsole(); }
 };
 
-struct PassesOn : OSignalHandler {
-  TSignalAction signal(TSignalInfo*) override { return TAction_CallNextHandler; }
+struct PassesOn : SignalHandler {
+  Action signal(SignalInfo*) override { return ACTION_CALL_NEXT; }
 };
 
 }  // namespace
 
 TEST(ConsoleSignal, ControlCReachesTheChainAsTerminateOnAnotherThread) {
-  struct Terminate : OSignalHandler {
+  struct Terminate : SignalHandler {
     std::promise<std::pair<int, std::thread::id>> seen;
     std::mutex lock;
-    TSignalAction signal(TSignalInfo* info) override {
-      if (info->Signal != TSignal_Terminate) return TAction_CallNextHandler;
+    Action signal(SignalInfo* info) override {
+      if (info->Signal != SIGNAL_TERMINATE) return ACTION_CALL_NEXT;
       std::lock_guard<std::mutex> guard(lock);
       seen.set_value({info->SystemSignal, std::this_thread::get_id()});
-      return TAction_Ignore;
+      return ACTION_IGNORE;
     }
   } handler;
   ConsoleOfOurOwn console;

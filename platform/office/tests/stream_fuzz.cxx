@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> bytes(data, data + size);
-  SvMemoryStream stream(bytes.data(), bytes.size(), STREAM_READ);
+  MemoryStream stream(bytes.data(), bytes.size(), STREAM_READ);
   ByteString line;
   sal_uInt64 before = 0;
   while (stream.ReadLine(line)) {
@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!closed) std::abort();
     before = stream.Tell();
   }
-  if (stream.Tell() != size || stream.GetError() != SVSTREAM_OK) std::abort();
+  if (stream.Tell() != size || stream.GetError() != STREAM_OK) std::abort();
   return 0;
 }

@@ -41,7 +41,7 @@ class StreamFiles : public ::testing::Test {
   fs::path folder_;
 };
 
-std::vector<std::string> Lines(SvStream& stream) {
+std::vector<std::string> Lines(Stream& stream) {
   std::vector<std::string> lines;
   ByteString line;
   while (stream.ReadLine(line)) lines.push_back(line.str());
@@ -65,18 +65,18 @@ TEST_F(StreamFiles, LinesEndAtLfCrOrCrLfInMemoryAndInFiles) {
   };
   for (const Case& c : cases) {
     std::vector<char> buffer(c.bytes.begin(), c.bytes.end());
-    SvMemoryStream memory(buffer.data(), buffer.size(), STREAM_READ);
+    MemoryStream memory(buffer.data(), buffer.size(), STREAM_READ);
     EXPECT_EQ(Lines(memory), c.lines) << testing::PrintToString(c.bytes);
-    EXPECT_EQ(memory.GetError(), SVSTREAM_OK);
+    EXPECT_EQ(memory.GetError(), STREAM_OK);
 
-    SvFileStream file(PathText(Write("lines", c.bytes)), STREAM_STD_READ);
+    FileStream file(PathText(Write("lines", c.bytes)), STREAM_STD_READ);
     EXPECT_EQ(Lines(file), c.lines) << testing::PrintToString(c.bytes);
-    EXPECT_EQ(file.GetError(), SVSTREAM_OK);
+    EXPECT_EQ(file.GetError(), STREAM_OK);
   }
 }
 
 TEST_F(StreamFiles, FirstByteReadThenRewoundGivesTheWholeFirstLine) {
-  SvFileStream file(PathText(Write("script", "[old\r\nformat")), STREAM_STD_READ);
+  FileStream file(PathText(Write("script", "[old\r\nformat")), STREAM_STD_READ);
   char first = 0;
   file >> first;
   EXPECT_EQ(first, '[');
@@ -87,22 +87,22 @@ TEST_F(StreamFiles, FirstByteReadThenRewoundGivesTheWholeFirstLine) {
 TEST_F(StreamFiles, OpenModesCreateTruncateOrRefuse) {
   fs::path path = Write("data", "0123456789");
   {
-    SvFileStream keep(PathText(path), STREAM_WRITE);
+    FileStream keep(PathText(path), STREAM_WRITE);
     keep << "ab";
   }
   EXPECT_EQ(Read(path), "ab23456789");
   {
-    SvFileStream truncate(PathText(path), STREAM_WRITE | STREAM_TRUNC);
+    FileStream truncate(PathText(path), STREAM_WRITE | STREAM_TRUNC);
     truncate << "new";
   }
   EXPECT_EQ(Read(path), "new");
 
-  SvFileStream missing(PathText(folder_ / "missing"), STREAM_WRITE | STREAM_NOCREATE);
+  FileStream missing(PathText(folder_ / "missing"), STREAM_WRITE | STREAM_NOCREATE);
   EXPECT_FALSE(missing.IsOpen());
-  EXPECT_EQ(missing.GetError(), SVSTREAM_FILE_NOT_FOUND);
+  EXPECT_EQ(missing.GetError(), STREAM_FILE_NOT_FOUND);
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
 
-  SvFileStream both(PathText(path), STREAM_READWRITE);
+  FileStream both(PathText(path), STREAM_READWRITE);
   both.Seek(STREAM_SEEK_TO_END);
   both.WriteLine("+");
   both.Seek(0);
@@ -112,20 +112,20 @@ TEST_F(StreamFiles, OpenModesCreateTruncateOrRefuse) {
 }
 
 TEST_F(StreamFiles, AnErrorStaysUntilResetAndStopsFurtherWork) {
-  SvFileStream missing(PathText(folder_ / "none.txt"), STREAM_STD_READ);
+  FileStream missing(PathText(folder_ / "none.txt"), STREAM_STD_READ);
   EXPECT_FALSE(missing.IsOpen());
-  EXPECT_EQ(missing.GetError(), SVSTREAM_FILE_NOT_FOUND);
+  EXPECT_EQ(missing.GetError(), STREAM_FILE_NOT_FOUND);
   ByteString line;
   EXPECT_FALSE(missing.ReadLine(line));
 
-  SvFileStream folder(PathText(folder_), STREAM_STD_READ);
-  EXPECT_EQ(folder.GetError(), SVSTREAM_ACCESS_DENIED);
+  FileStream folder(PathText(folder_), STREAM_STD_READ);
+  EXPECT_EQ(folder.GetError(), STREAM_ACCESS_DENIED);
 
   // Reopening on a real file clears the old error.
   EXPECT_TRUE(missing.Open(PathText(Write("present", "x\n")), STREAM_STD_READ));
-  EXPECT_EQ(missing.GetError(), SVSTREAM_OK);
+  EXPECT_EQ(missing.GetError(), STREAM_OK);
   missing << "y";  // not opened for writing
-  EXPECT_EQ(missing.GetError(), SVSTREAM_INVALID_ACCESS);
+  EXPECT_EQ(missing.GetError(), STREAM_INVALID_ACCESS);
   EXPECT_FALSE(missing.ReadLine(line));
   missing.ResetError();
   EXPECT_TRUE(missing.ReadLine(line));
@@ -134,15 +134,15 @@ TEST_F(StreamFiles, AnErrorStaysUntilResetAndStopsFurtherWork) {
 
 TEST(MemoryStream, AFixedBufferTakesWhatFitsAndReportsTheRest) {
   char buffer[4] = {};
-  SvMemoryStream memory(buffer, sizeof buffer, STREAM_WRITE);
+  MemoryStream memory(buffer, sizeof buffer, STREAM_WRITE);
   EXPECT_EQ(memory.Write("abcdef", 6), 4u);
-  EXPECT_EQ(memory.GetError(), SVSTREAM_OUTOFMEMORY);
+  EXPECT_EQ(memory.GetError(), STREAM_OUT_OF_MEMORY);
   EXPECT_EQ(std::string(buffer, 4), "abcd");
   memory.Seek(0);
   EXPECT_EQ(memory.Write("zz", 2), 0u);  // still failed
   EXPECT_EQ(std::string(buffer, 4), "abcd");
 
-  SvMemoryStream growing;
+  MemoryStream growing;
   growing.SetLineDelimiter(LINEEND_CRLF);
   growing.WriteLine("one");
   growing.WriteByteStringLine(String(rtl::OUString::fromUtf8("二")), RTL_TEXTENCODING_UTF8);
@@ -156,7 +156,7 @@ TEST(MemoryStream, AFixedBufferTakesWhatFitsAndReportsTheRest) {
 }
 
 TEST(FileStream, LinesEndAsTheSystemWritesThem) {
-  SvMemoryStream memory;
+  MemoryStream memory;
   memory.WriteLine("x");
 #ifdef _WIN32
   EXPECT_EQ(memory.GetSize(), 3u);
@@ -167,11 +167,11 @@ TEST(FileStream, LinesEndAsTheSystemWritesThem) {
 
 #ifndef _WIN32
 TEST(FileStream, AFullDiskIsReportedAtFlushAndClose) {
-  SvFileStream full(String(rtl::OUString::createFromAscii("/dev/full")), STREAM_WRITE);
+  FileStream full(String(rtl::OUString::createFromAscii("/dev/full")), STREAM_WRITE);
   ASSERT_TRUE(full.IsOpen());
   full.WriteLine("buffered, so this looks fine at first");
   EXPECT_FALSE(full.Flush());
-  EXPECT_EQ(full.GetError(), SVSTREAM_DISK_FULL);
+  EXPECT_EQ(full.GetError(), STREAM_DISK_FULL);
   EXPECT_FALSE(full.Close());
 }
 #endif

@@ -10,15 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rtl::OUString text(reinterpret_cast<const char*>(data), sal_Int32(size), RTL_TEXTENCODING_UTF8);
   String input(text);
   INetURLObject url(input);
-  url.GetMainURL(INetURLObject::DECODE_WITH_CHARSET);
-  url.getFSysPath(INetURLObject::FSYS_UNX);
-  url.getFSysPath(INetURLObject::FSYS_DOS);
+  url.GetMainURL(INetURLObject::DECODE_ALL);
+  url.getFSysPath(INetURLObject::NOTATION_UNIX);
+  url.getFSysPath(INetURLObject::NOTATION_WINDOWS);
   url.GetName();
   static const INetURLObject unixBase(String(rtl::OUString::createFromAscii("file:///home/u/")));
   static const INetURLObject dosBase(String(rtl::OUString::createFromAscii("file:///C:/w/x")));
   INetURLObject absolute;
   bool wasAbsolute;
-  for (auto style : {INetURLObject::FSYS_UNX, INetURLObject::FSYS_DOS, INetURLObject::FSYS_DETECT}) {
+  for (auto style : {INetURLObject::NOTATION_UNIX, INetURLObject::NOTATION_WINDOWS, INetURLObject::NOTATION_ANY}) {
     if (unixBase.smartRel2Abs(input, absolute, wasAbsolute, style)) absolute.getFSysPath(style);
     dosBase.smartRel2Abs(input, absolute, wasAbsolute, style);
   }
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                (path + u"/").find(u"/../") == std::u16string::npos;
   if (plain && path.size() < STRING_MAXLEN / 12) {
     INetURLObject url;
-    if (!url.setFSysPath(input, INetURLObject::FSYS_UNX) || url.getFSysPath(INetURLObject::FSYS_UNX) != input) std::abort();
+    if (!url.setFSysPath(input, INetURLObject::NOTATION_UNIX) || url.getFSysPath(INetURLObject::NOTATION_UNIX) != input) std::abort();
   }
 
   // So does a plain Windows path.
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   (path + u"\\").find(u"\\..\\") == std::u16string::npos;
   if (dosPlain && path.size() < STRING_MAXLEN / 12) {
     INetURLObject url;
-    if (!url.setFSysPath(input, INetURLObject::FSYS_DOS) || url.getFSysPath(INetURLObject::FSYS_DOS) != input) std::abort();
+    if (!url.setFSysPath(input, INetURLObject::NOTATION_WINDOWS) || url.getFSysPath(INetURLObject::NOTATION_WINDOWS) != input) std::abort();
   }
   return 0;
 }

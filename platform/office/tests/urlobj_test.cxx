@@ -7,30 +7,30 @@ namespace {
 
 String U(const char* utf8) { return String(rtl::OUString::fromUtf8(utf8)); }
 
-using Style = INetURLObject::FSysStyle;
+using Style = INetURLObject::PathNotation;
 
 }  // namespace
 
 TEST(URLObject, ParsesSchemesAndKeepsTheTextEncoded) {
   struct Case {
     const char* text;
-    INetProtocol protocol;
+    UrlScheme protocol;
     const char* main;
   } cases[] = {
-      {"private:factory/swriter", INET_PROT_PRIVATE, "private:factory/swriter"},
-      {"FILE:///x", INET_PROT_FILE, "file:///x"},
-      {"file:/x", INET_PROT_FILE, "file:///x"},
-      {"file://localhost/x", INET_PROT_FILE, "file:///x"},
-      {"file:x", INET_PROT_NOT_VALID, ""},
-      {"http://h", INET_PROT_HTTP, "http://h/"},
-      {"http:relative", INET_PROT_NOT_VALID, ""},
-      {"slot:5500", INET_PROT_SLOT, "slot:5500"},
-      {"vnd.ded.aved.help://swriter/start?Language=zh", INET_PROT_VND_HELP, "vnd.ded.aved.help://swriter/start?Language=zh"},
-      {"C:/x", INET_PROT_NOT_VALID, ""},  // a drive, not a scheme
-      {"doc.txt", INET_PROT_NOT_VALID, ""},
-      {".uno:Open", INET_PROT_NOT_VALID, ""},
-      {"file:///a b/中", INET_PROT_FILE, "file:///a%20b/%E4%B8%AD"},
-      {"file:///a%41%zz%", INET_PROT_FILE, "file:///a%41%25zz%25"},
+      {"private:factory/swriter", SCHEME_PRIVATE, "private:factory/swriter"},
+      {"FILE:///x", SCHEME_FILE, "file:///x"},
+      {"file:/x", SCHEME_FILE, "file:///x"},
+      {"file://localhost/x", SCHEME_FILE, "file:///x"},
+      {"file:x", SCHEME_INVALID, ""},
+      {"http://h", SCHEME_HTTP, "http://h/"},
+      {"http:relative", SCHEME_INVALID, ""},
+      {"slot:5500", SCHEME_SLOT, "slot:5500"},
+      {"vnd.ded.aved.help://swriter/start?Language=zh", SCHEME_HELP, "vnd.ded.aved.help://swriter/start?Language=zh"},
+      {"C:/x", SCHEME_INVALID, ""},  // a drive, not a scheme
+      {"doc.txt", SCHEME_INVALID, ""},
+      {".uno:Open", SCHEME_INVALID, ""},
+      {"file:///a b/中", SCHEME_FILE, "file:///a%20b/%E4%B8%AD"},
+      {"file:///a%41%zz%", SCHEME_FILE, "file:///a%41%25zz%25"},
   };
   for (const Case& c : cases) {
     INetURLObject url(U(c.text));
@@ -41,9 +41,9 @@ TEST(URLObject, ParsesSchemesAndKeepsTheTextEncoded) {
 
 TEST(URLObject, DecodesWhatFormsACharacterAndKeepsTheRest) {
   INetURLObject url(U("file:///a%20%E4%B8%AD/%E9x"));
-  EXPECT_EQ(url.GetMainURL(INetURLObject::DECODE_WITH_CHARSET), U("file:///a 中/%E9x"));
-  EXPECT_EQ(url.GetMainURL(INetURLObject::DECODE_TO_IURI), U("file:///a%20中/%E9x"));
-  EXPECT_EQ(INetURLObject::decode(U("%41%2"), INetURLObject::DECODE_WITH_CHARSET), U("A%2"));
+  EXPECT_EQ(url.GetMainURL(INetURLObject::DECODE_ALL), U("file:///a 中/%E9x"));
+  EXPECT_EQ(url.GetMainURL(INetURLObject::DECODE_PRINTABLE), U("file:///a%20中/%E9x"));
+  EXPECT_EQ(INetURLObject::decode(U("%41%2"), INetURLObject::DECODE_ALL), U("A%2"));
 }
 
 TEST(URLObject, SystemPathsBecomeFileUrls) {
@@ -52,18 +52,18 @@ TEST(URLObject, SystemPathsBecomeFileUrls) {
     const char* path;
     const char* url;  // empty: refused
   } cases[] = {
-      {Style::FSYS_UNX, "/tmp/a b/中.txt", "file:///tmp/a%20b/%E4%B8%AD.txt"},
-      {Style::FSYS_UNX, "/a%41#c?d;e", "file:///a%2541%23c%3Fd;e"},
-      {Style::FSYS_UNX, "/x/../y", "file:///y"},
-      {Style::FSYS_UNX, "/C:/../y", "file:///y"},
-      {Style::FSYS_UNX, "/", "file:///"},
-      {Style::FSYS_UNX, "relative/x", ""},
-      {Style::FSYS_DOS, "C:\\Program Files\\x", "file:///C:/Program%20Files/x"},
-      {Style::FSYS_DOS, "c:/a/../../b", "file:///c:/b"},
-      {Style::FSYS_DOS, "\\\\srv\\share\\a b", "file://srv/share/a%20b"},
-      {Style::FSYS_DOS, "a\\b", ""},
-      {Style::FSYS_DETECT, "D:\\x", "file:///D:/x"},
-      {Style::FSYS_DETECT, "/x", "file:///x"},
+      {Style::NOTATION_UNIX, "/tmp/a b/中.txt", "file:///tmp/a%20b/%E4%B8%AD.txt"},
+      {Style::NOTATION_UNIX, "/a%41#c?d;e", "file:///a%2541%23c%3Fd;e"},
+      {Style::NOTATION_UNIX, "/x/../y", "file:///y"},
+      {Style::NOTATION_UNIX, "/C:/../y", "file:///y"},
+      {Style::NOTATION_UNIX, "/", "file:///"},
+      {Style::NOTATION_UNIX, "relative/x", ""},
+      {Style::NOTATION_WINDOWS, "C:\\Program Files\\x", "file:///C:/Program%20Files/x"},
+      {Style::NOTATION_WINDOWS, "c:/a/../../b", "file:///c:/b"},
+      {Style::NOTATION_WINDOWS, "\\\\srv\\share\\a b", "file://srv/share/a%20b"},
+      {Style::NOTATION_WINDOWS, "a\\b", ""},
+      {Style::NOTATION_ANY, "D:\\x", "file:///D:/x"},
+      {Style::NOTATION_ANY, "/x", "file:///x"},
   };
   for (const Case& c : cases) {
     INetURLObject url;
@@ -78,22 +78,22 @@ TEST(URLObject, FileUrlsBecomeSystemPathsUnlessEscapesWouldChangeThePath) {
     const char* url;
     const char* path;  // empty: refused
   } cases[] = {
-      {Style::FSYS_UNX, "file:///a%20b/c", "/a b/c"},
-      {Style::FSYS_UNX, "file:///%E4%B8%AD", "/中"},
-      {Style::FSYS_UNX, "file://localhost/x", "/x"},
-      {Style::FSYS_UNX, "file:///", "/"},
-      {Style::FSYS_UNX, "file://elsewhere/x", ""},
-      {Style::FSYS_UNX, "file:///a%2Fb", ""},   // an escaped separator
-      {Style::FSYS_UNX, "file:///a%00.txt", ""},  // NUL would cut the name short
-      {Style::FSYS_UNX, "file:///%E9t%E9", ""},   // not UTF-8
-      {Style::FSYS_UNX, "http://h/x", ""},
-      {Style::FSYS_DOS, "file:///C:/a%20b", "C:\\a b"},
-      {Style::FSYS_DOS, "file:///C:", "C:\\"},
-      {Style::FSYS_DOS, "file:///C|/x", "C:\\x"},
-      {Style::FSYS_DOS, "file://srv/share/x", "\\\\srv\\share\\x"},
-      {Style::FSYS_DOS, "file:///a/b", ""},  // no drive
-      {Style::FSYS_DOS, "file:///C:/a%5Cb", ""},
-      {Style::FSYS_DOS, "file:///C:/a%3Astream", ""},
+      {Style::NOTATION_UNIX, "file:///a%20b/c", "/a b/c"},
+      {Style::NOTATION_UNIX, "file:///%E4%B8%AD", "/中"},
+      {Style::NOTATION_UNIX, "file://localhost/x", "/x"},
+      {Style::NOTATION_UNIX, "file:///", "/"},
+      {Style::NOTATION_UNIX, "file://elsewhere/x", ""},
+      {Style::NOTATION_UNIX, "file:///a%2Fb", ""},   // an escaped separator
+      {Style::NOTATION_UNIX, "file:///a%00.txt", ""},  // NUL would cut the name short
+      {Style::NOTATION_UNIX, "file:///%E9t%E9", ""},   // not UTF-8
+      {Style::NOTATION_UNIX, "http://h/x", ""},
+      {Style::NOTATION_WINDOWS, "file:///C:/a%20b", "C:\\a b"},
+      {Style::NOTATION_WINDOWS, "file:///C:", "C:\\"},
+      {Style::NOTATION_WINDOWS, "file:///C|/x", "C:\\x"},
+      {Style::NOTATION_WINDOWS, "file://srv/share/x", "\\\\srv\\share\\x"},
+      {Style::NOTATION_WINDOWS, "file:///a/b", ""},  // no drive
+      {Style::NOTATION_WINDOWS, "file:///C:/a%5Cb", ""},
+      {Style::NOTATION_WINDOWS, "file:///C:/a%3Astream", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(INetURLObject(U(c.url)).getFSysPath(c.style), U(c.path)) << c.url;
@@ -101,8 +101,8 @@ TEST(URLObject, FileUrlsBecomeSystemPathsUnlessEscapesWouldChangeThePath) {
   // A Unix folder may be called "C:" or "n|": no drive there.
   for (const char* path : {"/tmp/100% sure/#1 [a]?.txt", "/opt/中文 目录/x", "/C:", "/n|", "/C:/x"}) {
     INetURLObject url;
-    ASSERT_TRUE(url.setFSysPath(U(path), Style::FSYS_UNX));
-    EXPECT_EQ(url.getFSysPath(Style::FSYS_UNX), U(path));
+    ASSERT_TRUE(url.setFSysPath(U(path), Style::NOTATION_UNIX));
+    EXPECT_EQ(url.getFSysPath(Style::NOTATION_UNIX), U(path));
   }
 }
 
@@ -138,27 +138,27 @@ TEST(URLObject, SmartResolutionTakesCommandLinePaths) {
     const char* absolute;
     bool wasAbsolute;
   } cases[] = {
-      {"file:///home/u/", Style::FSYS_UNX, "doc.txt", "file:///home/u/doc.txt", false},
-      {"file:///home/u/", Style::FSYS_UNX, "../x y.txt", "file:///home/x%20y.txt", false},
-      {"file:///home/u/", Style::FSYS_UNX, "a%41.txt", "file:///home/u/a%2541.txt", false},
-      {"file:///home/u/", Style::FSYS_UNX, "#1.txt", "file:///home/u/%231.txt", false},
-      {"file:///home/u/", Style::FSYS_UNX, "ab:c.txt", "file:///home/u/ab:c.txt", false},
-      {"file:///home/u/", Style::FSYS_UNX, "a\\b", "file:///home/u/a%5Cb", false},
-      {"file:///home/u/", Style::FSYS_UNX, "/etc/p", "file:///etc/p", true},
-      {"file:///home/u/", Style::FSYS_UNX, "http://h/x", "http://h/x", true},
-      {"file:///home/u/", Style::FSYS_UNX, "private:factory/swriter", "private:factory/swriter", true},
-      {"file:///C:/work/", Style::FSYS_DOS, "sub\\doc.txt", "file:///C:/work/sub/doc.txt", false},
-      {"file:///C:/work/", Style::FSYS_DOS, "\\top.txt", "file:///C:/top.txt", false},
-      {"file:///C:/work/", Style::FSYS_DOS, "..\\..\\..\\x", "file:///C:/x", false},
-      {"file:///C:/work/", Style::FSYS_DOS, "D:\\x", "file:///D:/x", true},
-      {"file:///C:/work/", Style::FSYS_DOS, "\\\\srv\\s\\x", "file://srv/s/x", true},
-      {"file:///C:/work/", Style::FSYS_DETECT, "/x", "file:///x", true},  // any notation: Unix too
+      {"file:///home/u/", Style::NOTATION_UNIX, "doc.txt", "file:///home/u/doc.txt", false},
+      {"file:///home/u/", Style::NOTATION_UNIX, "../x y.txt", "file:///home/x%20y.txt", false},
+      {"file:///home/u/", Style::NOTATION_UNIX, "a%41.txt", "file:///home/u/a%2541.txt", false},
+      {"file:///home/u/", Style::NOTATION_UNIX, "#1.txt", "file:///home/u/%231.txt", false},
+      {"file:///home/u/", Style::NOTATION_UNIX, "ab:c.txt", "file:///home/u/ab:c.txt", false},
+      {"file:///home/u/", Style::NOTATION_UNIX, "a\\b", "file:///home/u/a%5Cb", false},
+      {"file:///home/u/", Style::NOTATION_UNIX, "/etc/p", "file:///etc/p", true},
+      {"file:///home/u/", Style::NOTATION_UNIX, "http://h/x", "http://h/x", true},
+      {"file:///home/u/", Style::NOTATION_UNIX, "private:factory/swriter", "private:factory/swriter", true},
+      {"file:///C:/work/", Style::NOTATION_WINDOWS, "sub\\doc.txt", "file:///C:/work/sub/doc.txt", false},
+      {"file:///C:/work/", Style::NOTATION_WINDOWS, "\\top.txt", "file:///C:/top.txt", false},
+      {"file:///C:/work/", Style::NOTATION_WINDOWS, "..\\..\\..\\x", "file:///C:/x", false},
+      {"file:///C:/work/", Style::NOTATION_WINDOWS, "D:\\x", "file:///D:/x", true},
+      {"file:///C:/work/", Style::NOTATION_WINDOWS, "\\\\srv\\s\\x", "file://srv/s/x", true},
+      {"file:///C:/work/", Style::NOTATION_ANY, "/x", "file:///x", true},  // any notation: Unix too
   };
   for (const Case& c : cases) {
     INetURLObject absolute;
     bool wasAbsolute = !c.wasAbsolute;
 #ifdef _WIN32
-    if (c.style == Style::FSYS_DETECT) continue;  // on Windows a lone "/x" is the drive's root
+    if (c.style == Style::NOTATION_ANY) continue;  // on Windows a lone "/x" is the drive's root
 #endif
     EXPECT_TRUE(INetURLObject(U(c.base)).smartRel2Abs(U(c.reference), absolute, wasAbsolute, c.style)) << c.reference;
     EXPECT_EQ(absolute.GetMainURL(), U(c.absolute)) << c.reference;

@@ -69,7 +69,7 @@ TEST_F(AgendaTest, InstallsThenRemovesWhatItInstalled) {
   auto install = SiAgenda::CreateForInstall(&script_, &env_);
   install->SetCallback(new Recorder(&percents, &errors));
   ASSERT_TRUE(install->Run()) << (errors.empty() ? 0 : errors[0]);
-  for (const char* file : {"program/soffice", "readme.txt", "program/writer.bin", "share/registry/a.xcu", "share/registry/b.xcu"})
+  for (const char* file : {"program/suitehost", "readme.txt", "program/words.dat", "share/registry/common.ini", "share/registry/forms.ini"})
     EXPECT_TRUE(setup::IsFile(env_.DestPath + "/" + file)) << file;
   ASSERT_FALSE(percents.empty());
   EXPECT_EQ(percents.back(), 100);
@@ -97,7 +97,7 @@ TEST_F(AgendaTest, InstallsThenRemovesWhatItInstalled) {
 }
 
 TEST_F(AgendaTest, MissingMediumFileStopsWithDiskError) {
-  fs::remove(medium_ + "/writer.bin");
+  fs::remove(medium_ + "/words.dat");
   std::vector<int> percents, errors;
   auto install = SiAgenda::CreateForInstall(&script_, &env_);
   install->SetCallback(new Recorder(&percents, &errors));
@@ -139,40 +139,40 @@ TEST_F(AgendaTest, RunsOnAThreadOfItsOwn) {
   }
   EXPECT_EQ(calls.load(), 1);
   EXPECT_NE(worker, std::this_thread::get_id());
-  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/soffice"));
+  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/suitehost"));
 }
 
 TEST_F(AgendaTest, ModuleLeftOutIsNotCopied) {
-  script_.FindModule("gid_Module_Writer")->Select(4);
+  script_.FindModule("mod_writer")->Select(4);
   auto install = SiAgenda::CreateForInstall(&script_, &env_);
   ASSERT_TRUE(install->Run());
-  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/soffice"));
-  EXPECT_FALSE(fs::exists(env_.DestPath + "/program/writer.bin"));
+  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/suitehost"));
+  EXPECT_FALSE(fs::exists(env_.DestPath + "/program/words.dat"));
 }
 
 TEST_F(AgendaTest, ChangeRemovesWhatWasLeftOutAndAddsWhatWasChosen) {
-  script_.FindModule("gid_Module_Writer")->Select(4);
+  script_.FindModule("mod_writer")->Select(4);
   ASSERT_TRUE(SiAgenda::CreateForInstall(&script_, &env_)->Run());
   std::string error, bytes;
   ASSERT_TRUE(SiDatabase::Create(script_, env_, root_ + "/instdb.ins", &error));
   ASSERT_TRUE(setup::ReadWholeFile(root_ + "/instdb.ins", &bytes, &error));
   SiCompiledScript database;
   ASSERT_TRUE(SiCompiler(bytes).CompileTo(&database));
-  EXPECT_FALSE(database.FindModule("gid_Module_Writer")->Installed);
+  EXPECT_FALSE(database.FindModule("mod_writer")->Installed);
 
   // Now the other way round: Writer in, the root's own files stay.
   for (const auto& module : database.Modules()) module->Selected = module->Installed;
-  database.FindModule("gid_Module_Writer")->Selected = true;
+  database.FindModule("mod_writer")->Selected = true;
   auto change = SiAgenda::CreateForChange(&database, &env_);
   ASSERT_TRUE(change->Run());
-  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/writer.bin"));
-  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/soffice"));
+  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/words.dat"));
+  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/suitehost"));
 
-  database.FindModule("gid_Module_Writer")->Installed = true;
-  database.FindModule("gid_Module_Writer")->Selected = false;
+  database.FindModule("mod_writer")->Installed = true;
+  database.FindModule("mod_writer")->Selected = false;
   ASSERT_TRUE(SiAgenda::CreateForChange(&database, &env_)->Run());
-  EXPECT_FALSE(fs::exists(env_.DestPath + "/program/writer.bin"));
-  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/soffice"));
+  EXPECT_FALSE(fs::exists(env_.DestPath + "/program/words.dat"));
+  EXPECT_TRUE(setup::IsFile(env_.DestPath + "/program/suitehost"));
 }
 
 TEST_F(AgendaTest, ResponseFileChoosesTheRunAndTheModules) {
@@ -181,12 +181,12 @@ TEST_F(AgendaTest, ResponseFileChoosesTheRunAndTheModules) {
     bool ok;
     unsigned long event;
   } cases[] = {
-      {"[Installation]\nDestination=/opt/x\n[Modules]\ngid_Module_Writer=0\n", true, 52},
+      {"[Installation]\nDestination=/opt/x\n[Modules]\nmod_writer=0\n", true, 52},
       {"[Installation]\nAction=uninstall\n", true, 54},
       {"[Installation]\nAction=modify\n", true, 53},
       {"[Installation]\nAction=repair\n", true, 55},
       {"[Installation]\nAction=format-disk\n", false, 0},
-      {"[Modules]\ngid_Module_Writer=1\n", false, 0},
+      {"[Modules]\nmod_writer=1\n", false, 0},
       {"", false, 0},
   };
   for (const auto& c : cases) {
@@ -201,18 +201,18 @@ TEST_F(AgendaTest, ResponseFileChoosesTheRunAndTheModules) {
   }
   // The first case chose the destination and left Writer out.
   std::string error;
-  ASSERT_TRUE(setup::WriteNewFile(root_ + "/r.ini", "[Installation]\nDestination=/opt/x\n[Modules]\ngid_Module_Writer=0\n", &error));
+  ASSERT_TRUE(setup::WriteNewFile(root_ + "/r.ini", "[Installation]\nDestination=/opt/x\n[Modules]\nmod_writer=0\n", &error));
   ResponseFile response(&env_, &script_);
   ASSERT_TRUE(response.Read());
   EXPECT_EQ(env_.DestPath, "/opt/x");
-  EXPECT_FALSE(script_.FindModule("gid_Module_Writer")->Selected);
+  EXPECT_FALSE(script_.FindModule("mod_writer")->Selected);
   // Written back, it reads the same.
   ASSERT_TRUE(response.Write(root_ + "/w.ini"));
   env_.ResponsePath = root_ + "/w.ini";
   script_.GetRootModule()->Select(1);
   ResponseFile again(&env_, &script_);
   ASSERT_TRUE(again.Read());
-  EXPECT_FALSE(script_.FindModule("gid_Module_Writer")->Selected);
+  EXPECT_FALSE(script_.FindModule("mod_writer")->Selected);
   EXPECT_TRUE(script_.GetRootModule()->Selected);
 }
 

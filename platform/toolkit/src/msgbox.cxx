@@ -144,18 +144,18 @@ std::vector<BoxRequest> ScriptedBoxResponder::Shown() const {
   return shown_;
 }
 
-MessBox::MessBox(Window*, WinBits style, const String& title, const String& message)
+MessageDialog::MessageDialog(Window*, WinBits style, const String& title, const String& message)
     : request_{BoxKind::Message, style, title, message} {}
 
-MessBox::MessBox(BoxKind kind, Window*, WinBits style, const String& message) : request_{kind, style, String(), message} {}
+MessageDialog::MessageDialog(BoxKind kind, Window*, WinBits style, const String& message) : request_{kind, style, String(), message} {}
 
-MessBox::MessBox(Window* parent, const ResId& id) : MessBox(BoxKind::Message, parent, id) {
+MessageDialog::MessageDialog(Window* parent, const ResourceId& id) : MessageDialog(BoxKind::Message, parent, id) {
   if (ResMgr* manager = id.GetResMgr()) {
     if (auto box = manager->GetBox(id.GetId())) request_.kind = KindFromResource(*box);
   }
 }
 
-MessBox::MessBox(BoxKind kind, Window*, const ResId& id) : request_{kind, WB_OK | WB_DEF_OK, String(), String()} {
+MessageDialog::MessageDialog(BoxKind kind, Window*, const ResourceId& id) : request_{kind, WB_OK | WB_DEF_OK, String(), String()} {
   ResMgr* manager = id.GetResMgr();
   if (!manager) return;
   if (auto box = manager->GetBox(id.GetId())) {
@@ -165,7 +165,7 @@ MessBox::MessBox(BoxKind kind, Window*, const ResId& id) : request_{kind, WB_OK 
   }
 }
 
-short MessBox::Execute() {
+short MessageDialog::Execute() {
   BoxRequest request = request_;
   if (request.title.IsEmpty()) request.title = Application::GetDisplayName();
   short answer = current.load()->Answer(request);

@@ -44,11 +44,11 @@ unsigned short Report(unsigned short error) {
 
 // Hands crashes to the application while the toolkit main runs. When the application
 // returns, the crash takes its default course: a real fault would only come back.
-class CrashHandler : public vos::OSignalHandler {
+class CrashHandler : public vos::SignalHandler {
  public:
-  TSignalAction signal(TSignalInfo* info) override {
-    if (info->Signal == TSignal_System) Report(EXC_SYSTEM | (info->SystemSignal & EXC_MINORTYPE));
-    return TAction_CallNextHandler;
+  Action signal(SignalInfo* info) override {
+    if (info->Signal == SIGNAL_SYSTEM) Report(EXC_SYSTEM | (info->SystemSignal & EXC_MINORTYPE));
+    return ACTION_CALL_NEXT;
   }
 };
 
@@ -114,7 +114,7 @@ bool Application::PostUserEvent(unsigned long& eventId, const Link& link, void* 
 
 void Application::RemoveUserEvent(unsigned long eventId) { Scheduler::Get().Remove(eventId); }
 
-vos::IMutex& Application::GetSolarMutex() { return Scheduler::Get().solarMutex(); }
+vos::Lockable& Application::GetSolarMutex() { return Scheduler::Get().solarMutex(); }
 
 unsigned long Application::ReleaseSolarMutex() { return Scheduler::Get().solarMutex().ReleaseAll(); }
 
@@ -142,17 +142,17 @@ void Application::SetSettings(const AllSettings& settings) {
 
 String Application::GetAppFileName() {
   rtl::OUString url, path;
-  vos::OStartupInfo().getExecutableFile(url);
+  vos::StartupInfo().getExecutableFile(url);
   return osl_getSystemPathFromFileURL(url, &path) == osl_File_E_None ? String(path) : String();
 }
 
 sal_uInt16 Application::GetCommandLineParamCount() {
-  return sal_uInt16(std::min<sal_uInt32>(vos::OStartupInfo().getCommandArgCount(), 0xFFFF));
+  return sal_uInt16(std::min<sal_uInt32>(vos::StartupInfo().getCommandArgCount(), 0xFFFF));
 }
 
 String Application::GetCommandLineParam(sal_uInt16 index) {
   rtl::OUString argument;
-  vos::OStartupInfo().getCommandArg(index, argument);
+  vos::StartupInfo().getCommandArg(index, argument);
   return String(argument);
 }
 

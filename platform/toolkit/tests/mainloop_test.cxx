@@ -122,7 +122,7 @@ TEST_F(MainLoopTest, ReleaseAllLetsAThreadThatWantsTheMutexPostThenTakesTheCount
   Solar().acquire();  // held twice now
   std::atomic<bool> posted{false};
   std::thread worker([&] {
-    vos::OGuard guard(Application::GetSolarMutex());
+    vos::LockGuard guard(Application::GetSolarMutex());
     Application::PostUserEvent(LINK(&recorder, Recorder, Record), reinterpret_cast<void*>(7));
     posted = true;
   });
@@ -185,7 +185,7 @@ TEST_F(MainLoopTest, AWorkerTakesTheMutexWhileTheLoopIdles) {
   std::atomic<bool> workerHadIt{false};
   std::thread worker([&] {
     std::this_thread::sleep_for(50ms);  // the loop is idle by now
-    vos::OGuard guard(Application::GetSolarMutex());
+    vos::LockGuard guard(Application::GetSolarMutex());
     workerHadIt = true;
     Application::PostUserEvent(LINK(&recorder, Recorder, Record), reinterpret_cast<void*>(1));
     Application::PostUserEvent(LINK(&recorder, Recorder, QuitLoop));
@@ -209,7 +209,7 @@ TEST_F(MainLoopTest, WhatAWorkerStopsOrRemovesWhileHoldingTheMutexNeverRuns) {
   timer.Start();
   std::thread worker([&] {
     std::this_thread::sleep_for(50ms);  // the loop is idle by now
-    vos::OGuard guard(Application::GetSolarMutex());
+    vos::LockGuard guard(Application::GetSolarMutex());
     unsigned long event = 0;
     Application::PostUserEvent(event, LINK(&recorder, Recorder, Record), reinterpret_cast<void*>(1));
     clock.now += 20;  // the timer is due

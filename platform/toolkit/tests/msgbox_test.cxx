@@ -42,13 +42,13 @@ TEST(MessageBoxes, FrontEndSeesTheBoxAndOnlyItsButtonsCount) {
   BoxResponder* previous = SetBoxResponder(&script);
   Application::SetDisplayName(A("Suite"));
 
-  QueryBox query(nullptr, WB_YES_NO_CANCEL | WB_DEF_YES, A("Save?"));
+  QuestionDialog query(nullptr, WB_YES_NO_CANCEL | WB_DEF_YES, A("Save?"));
   EXPECT_EQ(query.Execute(), RET_NO);
   // Retry is not a button of an OK box: the box answers with its default.
-  ErrorBox error(nullptr, WB_OK, A("Broken"));
+  ErrorDialog error(nullptr, WB_OK, A("Broken"));
   EXPECT_EQ(error.Execute(), RET_OK);
   // The script is used up: Enter.
-  MessBox plain(nullptr, WB_OK_CANCEL | WB_DEF_CANCEL, A("Title"), A("Text"));
+  MessageDialog plain(nullptr, WB_OK_CANCEL | WB_DEF_CANCEL, A("Title"), A("Text"));
   EXPECT_EQ(plain.Execute(), RET_CANCEL);
 
   auto shown = script.Shown();
@@ -71,13 +71,13 @@ TEST(MessageBoxes, BoxFromResourcesAndWithoutThem) {
   ScriptedBoxResponder script;
   BoxResponder* previous = SetBoxResponder(&script);
 
-  MessBox fromFile(nullptr, ResId(7, resources.get()));
+  MessageDialog fromFile(nullptr, ResourceId(7, resources.get()));
   EXPECT_EQ(fromFile.GetKind(), BoxKind::Warning);
   EXPECT_EQ(fromFile.GetStyle(), WB_RETRY_CANCEL | WB_DEF_RETRY);
   EXPECT_EQ(fromFile.GetMessText(), A("Insert the disk"));
   EXPECT_EQ(fromFile.Execute(), RET_RETRY);
 
-  QueryBox missing(nullptr, ResId(8, resources.get()));
+  QuestionDialog missing(nullptr, ResourceId(8, resources.get()));
   EXPECT_EQ(missing.GetStyle(), WB_OK | WB_DEF_OK);
   EXPECT_EQ(missing.Execute(), RET_OK);
   SetBoxResponder(previous);
@@ -87,7 +87,7 @@ TEST(MessageBoxes, TerminalFrontEndWithoutAPersonTakesEnter) {
   // ctest gives no terminal on standard input; a person running the test by hand would be asked.
   if (isatty(0)) GTEST_SKIP() << "standard input is a terminal";
   testing::internal::CaptureStderr();
-  QueryBox box(nullptr, WB_YES_NO | WB_DEF_NO, A("Overwrite?"));
+  QuestionDialog box(nullptr, WB_YES_NO | WB_DEF_NO, A("Overwrite?"));
   short answer = box.Execute();
   std::string shown = testing::internal::GetCapturedStderr();
   EXPECT_EQ(answer, RET_NO);

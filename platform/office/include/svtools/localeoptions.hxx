@@ -3,7 +3,7 @@
 
 #include <rtl/ustring.hxx>
 
-class SvtLocaleOptions {
+class LocaleOptions {
  public:
   rtl::OUString GetLocaleConfigString() const;
 };

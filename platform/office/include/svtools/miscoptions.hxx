@@ -1,7 +1,7 @@
 // Miscellaneous user options ("org.zudidedire.Office.Common/Misc").
 #pragma once
 
-class SvtMiscOptions {
+class MiscOptions {
  public:
   // Whether file dialogs are the system's ("UseSystemFileDialog", default true).
   bool UseSystemFileDialog() const;

@@ -6,11 +6,11 @@
 
 #include <rtl/ustring.hxx>
 
-class SvtModuleOptions {
+class ModuleOptions {
  public:
-  enum EModule { E_SWRITER = 0, E_SCALC = 1, E_SDRAW = 2, E_SIMPRESS = 3, E_SMATH = 4 };
-  enum EFactory { E_WRITER = 0, E_WRITERWEB = 1, E_WRITERGLOBAL = 2, E_CALC = 3, E_DRAW = 4, E_IMPRESS = 5, E_MATH = 6 };
+  enum class Module { Writer, Calc, Draw, Impress, Math };
+  enum class Factory { Writer, WriterWeb, WriterGlobal, Calc, Draw, Impress, Math };
 
-  bool IsModuleInstalled(EModule module) const;
-  rtl::OUString GetFactoryEmptyDocumentURL(EFactory factory) const;
+  bool IsModuleInstalled(Module module) const;
+  rtl::OUString GetFactoryEmptyDocumentURL(Factory factory) const;
 };

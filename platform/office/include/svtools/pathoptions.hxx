@@ -5,7 +5,7 @@
 
 #include <rtl/ustring.hxx>
 
-class SvtPathOptions {
+class PathOptions {
  public:
   rtl::OUString GetTempPath() const;
   rtl::OUString GetBackupPath() const;

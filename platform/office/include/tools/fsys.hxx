@@ -12,25 +12,25 @@
 
 #include <vector>
 
-enum FSysPathStyle { FSYS_STYLE_HOST, FSYS_STYLE_UNX, FSYS_STYLE_DOS };
-enum DirEntryFlag { FSYS_FLAG_NORMAL, FSYS_FLAG_CURRENT };
+enum PathStyle { PATH_STYLE_HOST, PATH_STYLE_UNIX, PATH_STYLE_DOS };
+enum DirEntryKind { DIRENTRY_NORMAL, DIRENTRY_CURRENT };
 
-typedef sal_uInt32 FSysError;
-inline constexpr FSysError FSYS_ERR_OK = 0;
-inline constexpr FSysError FSYS_ERR_INVALIDNAME = 1;
-inline constexpr FSysError FSYS_ERR_ALREADYEXISTS = 2;
-inline constexpr FSysError FSYS_ERR_NOTEXISTS = 3;
-inline constexpr FSysError FSYS_ERR_ACCESSDENIED = 4;
-inline constexpr FSysError FSYS_ERR_NOTADIRECTORY = 5;
-inline constexpr FSysError FSYS_ERR_NOTEMPTY = 6;
-inline constexpr FSysError FSYS_ERR_UNKNOWN = 99;
+typedef sal_uInt32 FileError;
+inline constexpr FileError FILEERR_OK = 0;
+inline constexpr FileError FILEERR_INVALID_NAME = 1;
+inline constexpr FileError FILEERR_EXISTS = 2;
+inline constexpr FileError FILEERR_NOT_FOUND = 3;
+inline constexpr FileError FILEERR_ACCESS_DENIED = 4;
+inline constexpr FileError FILEERR_NOT_A_FOLDER = 5;
+inline constexpr FileError FILEERR_NOT_EMPTY = 6;
+inline constexpr FileError FILEERR_UNKNOWN = 99;
 
 class DirEntry {
  public:
-  // FSYS_FLAG_CURRENT: the current folder, ".".
-  explicit DirEntry(DirEntryFlag flag = FSYS_FLAG_CURRENT);
-  DirEntry(const String& path, FSysPathStyle style = FSYS_STYLE_HOST);
-  explicit DirEntry(const ByteString& path, FSysPathStyle style = FSYS_STYLE_HOST);
+  // DIRENTRY_CURRENT: the current folder, ".".
+  explicit DirEntry(DirEntryKind flag = DIRENTRY_CURRENT);
+  DirEntry(const String& path, PathStyle style = PATH_STYLE_HOST);
+  explicit DirEntry(const ByteString& path, PathStyle style = PATH_STYLE_HOST);
 
   // The path in this entry's notation; "." for the current folder.
   String GetFull() const;
@@ -60,7 +60,7 @@ class DirEntry {
   // Makes the folder and those on the way; true when it is a folder afterwards.
   bool MakeDir() const;
   // Removes a file, a link (never what it points to) or an empty folder.
-  FSysError Kill() const;
+  FileError Kill() const;
   // Makes this folder the process's current folder.
   bool SetCWD() const;
 
@@ -68,16 +68,16 @@ class DirEntry {
   void Parse(const std::u16string& path);
   void Normalise();
 
-  FSysPathStyle style_;
+  PathStyle style_;
   std::u16string root_;  // "", "/", "X:\", "\\server\share\", "\" or a drive-relative "X:"
   std::vector<std::u16string> names_;
 };
 
-typedef sal_uInt32 FSysKind;
-inline constexpr FSysKind FSYS_KIND_NONE = 0;
-inline constexpr FSysKind FSYS_KIND_FILE = 1;
-inline constexpr FSysKind FSYS_KIND_DIR = 2;
-inline constexpr FSysKind FSYS_KIND_SPECIAL = 4;  // devices, pipes, sockets
+typedef sal_uInt32 FileKind;
+inline constexpr FileKind FILEKIND_NONE = 0;
+inline constexpr FileKind FILEKIND_FILE = 1;
+inline constexpr FileKind FILEKIND_FOLDER = 2;
+inline constexpr FileKind FILEKIND_SPECIAL = 4;  // devices, pipes, sockets
 
 // What the file system says about an entry (following links).
 class FileStat {
@@ -86,16 +86,16 @@ class FileStat {
   explicit FileStat(const DirEntry& entry) { Update(entry); }
   bool Update(const DirEntry& entry);
 
-  FSysError GetError() const { return error_; }
-  FSysKind GetKind() const { return kind_; }
-  bool IsKind(FSysKind kind) const { return (kind_ & kind) != 0; }
+  FileError GetError() const { return error_; }
+  FileKind GetKind() const { return kind_; }
+  bool IsKind(FileKind kind) const { return (kind_ & kind) != 0; }
   sal_uInt64 GetSize() const { return size_; }
   const Date& DateModified() const { return dateModified_; }
   const Time& TimeModified() const { return timeModified_; }
 
  private:
-  FSysError error_ = FSYS_ERR_NOTEXISTS;
-  FSysKind kind_ = FSYS_KIND_NONE;
+  FileError error_ = FILEERR_NOT_FOUND;
+  FileKind kind_ = FILEKIND_NONE;
   sal_uInt64 size_ = 0;
   Date dateModified_{0, 0, 0};
   Time timeModified_{0, 0};

@@ -89,9 +89,9 @@ class ResMgr {
   std::map<sal_uInt16, ResDialog> dialogs_;
 };
 
-class ResId {
+class ResourceId {
  public:
-  explicit ResId(sal_uInt16 id, ResMgr* manager = nullptr) : id_(id), manager_(manager) {}
+  explicit ResourceId(sal_uInt16 id, ResMgr* manager = nullptr) : id_(id), manager_(manager) {}
   sal_uInt16 GetId() const { return id_; }
   ResMgr* GetResMgr() const { return manager_ ? manager_ : ResMgr::GetDefault(); }
   String toString() const;

@@ -27,18 +27,18 @@ inline constexpr StreamMode STREAM_STD_READWRITE = STREAM_READWRITE | STREAM_SHA
 
 typedef sal_uInt32 ErrCode;
 inline constexpr ErrCode ERRCODE_NONE = 0;
-inline constexpr ErrCode SVSTREAM_OK = 0;
-inline constexpr ErrCode SVSTREAM_GENERALERROR = 1;
-inline constexpr ErrCode SVSTREAM_FILE_NOT_FOUND = 2;
-inline constexpr ErrCode SVSTREAM_PATH_NOT_FOUND = 3;
-inline constexpr ErrCode SVSTREAM_ACCESS_DENIED = 4;
-inline constexpr ErrCode SVSTREAM_SHARING_VIOLATION = 5;
-inline constexpr ErrCode SVSTREAM_INVALID_PARAMETER = 6;
-inline constexpr ErrCode SVSTREAM_READ_ERROR = 7;
-inline constexpr ErrCode SVSTREAM_WRITE_ERROR = 8;
-inline constexpr ErrCode SVSTREAM_DISK_FULL = 9;
-inline constexpr ErrCode SVSTREAM_OUTOFMEMORY = 10;
-inline constexpr ErrCode SVSTREAM_INVALID_ACCESS = 11;  // read on a write-only stream and the like
+inline constexpr ErrCode STREAM_OK = 0;
+inline constexpr ErrCode STREAM_GENERAL_ERROR = 1;
+inline constexpr ErrCode STREAM_FILE_NOT_FOUND = 2;
+inline constexpr ErrCode STREAM_PATH_NOT_FOUND = 3;
+inline constexpr ErrCode STREAM_ACCESS_DENIED = 4;
+inline constexpr ErrCode STREAM_SHARING_VIOLATION = 5;
+inline constexpr ErrCode STREAM_INVALID_PARAMETER = 6;
+inline constexpr ErrCode STREAM_READ_ERROR = 7;
+inline constexpr ErrCode STREAM_WRITE_ERROR = 8;
+inline constexpr ErrCode STREAM_DISK_FULL = 9;
+inline constexpr ErrCode STREAM_OUT_OF_MEMORY = 10;
+inline constexpr ErrCode STREAM_INVALID_ACCESS = 11;  // read on a write-only stream and the like
 
 inline constexpr sal_uInt64 STREAM_SEEK_TO_BEGIN = 0;
 inline constexpr sal_uInt64 STREAM_SEEK_TO_END = ~sal_uInt64(0);
@@ -47,23 +47,23 @@ enum LineEnd { LINEEND_CR, LINEEND_LF, LINEEND_CRLF };
 // The line end of text files written on this system.
 LineEnd GetSystemLineEnd();
 
-class SvStream {
+class Stream {
  public:
-  SvStream(const SvStream&) = delete;
-  SvStream& operator=(const SvStream&) = delete;
-  virtual ~SvStream() = default;
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+  virtual ~Stream() = default;
 
   ErrCode GetError() const { return error_; }
   // Keeps the first error: a later one does not hide what went wrong first.
   void SetError(ErrCode error) {
-    if (error_ == SVSTREAM_OK) error_ = error;
+    if (error_ == STREAM_OK) error_ = error;
   }
   void ResetError() {
-    error_ = SVSTREAM_OK;
+    error_ = STREAM_OK;
     eof_ = false;
   }
   bool IsEof() const { return eof_; }
-  bool good() const { return error_ == SVSTREAM_OK && !eof_; }
+  bool good() const { return error_ == STREAM_OK && !eof_; }
   StreamMode GetStreamMode() const { return mode_; }
   bool IsWritable() const { return (mode_ & STREAM_WRITE) != 0; }
 
@@ -86,14 +86,14 @@ class SvStream {
   void SetLineDelimiter(LineEnd lineEnd) { lineEnd_ = lineEnd; }
   LineEnd GetLineDelimiter() const { return lineEnd_; }
 
-  SvStream& operator>>(char& c);
-  SvStream& operator>>(sal_uInt8& c);
-  SvStream& operator<<(char c) { return Put(&c, 1); }
-  SvStream& operator<<(const char* text);
-  SvStream& operator<<(const ByteString& text) { return Put(text.GetBuffer(), text.Len()); }
+  Stream& operator>>(char& c);
+  Stream& operator>>(sal_uInt8& c);
+  Stream& operator<<(char c) { return Put(&c, 1); }
+  Stream& operator<<(const char* text);
+  Stream& operator<<(const ByteString& text) { return Put(text.GetBuffer(), text.Len()); }
 
  protected:
-  SvStream() = default;
+  Stream() = default;
   // The medium: each moves `position_` by what it did and reports errors with SetError.
   virtual sal_Size GetData(void* data, sal_Size size) = 0;
   virtual sal_Size PutData(const void* data, sal_Size size) = 0;
@@ -104,23 +104,23 @@ class SvStream {
   sal_uInt64 position_ = 0;
 
  private:
-  SvStream& Put(const void* data, sal_Size size) {
+  Stream& Put(const void* data, sal_Size size) {
     Write(data, size);
     return *this;
   }
 
-  ErrCode error_ = SVSTREAM_OK;
+  ErrCode error_ = STREAM_OK;
   bool eof_ = false;
   LineEnd lineEnd_ = GetSystemLineEnd();
 };
 
-class SvFileStream : public SvStream {
+class FileStream : public Stream {
  public:
-  SvFileStream() = default;
-  SvFileStream(const String& fileName, StreamMode mode) { Open(fileName, mode); }
-  ~SvFileStream() override { Close(); }
+  FileStream() = default;
+  FileStream(const String& fileName, StreamMode mode) { Open(fileName, mode); }
+  ~FileStream() override { Close(); }
 
-  // A missing file read gives SVSTREAM_FILE_NOT_FOUND; opening clears the old error.
+  // A missing file read gives STREAM_FILE_NOT_FOUND; opening clears the old error.
   bool Open(const String& fileName, StreamMode mode);
   // Writes what is buffered; false (and the error set) when that fails.
   bool Close();
@@ -142,11 +142,11 @@ class SvFileStream : public SvStream {
 };
 
 // In memory: a growing buffer of its own, or a fixed one of the caller's (a write past its
-// end fails with SVSTREAM_OUTOFMEMORY and writes nothing of what does not fit).
-class SvMemoryStream : public SvStream {
+// end fails with STREAM_OUT_OF_MEMORY and writes nothing of what does not fit).
+class MemoryStream : public Stream {
  public:
-  SvMemoryStream();
-  SvMemoryStream(void* buffer, sal_Size size, StreamMode mode);
+  MemoryStream();
+  MemoryStream(void* buffer, sal_Size size, StreamMode mode);
 
   const void* GetData() const { return fixed_ ? fixed_ : own_.data(); }
   sal_Size GetSize() const { return size_; }

@@ -11,30 +11,30 @@
 
 #include <string>
 
-enum INetProtocol {
-  INET_PROT_NOT_VALID = 0,
-  INET_PROT_FTP = 1,
-  INET_PROT_HTTP = 2,
-  INET_PROT_FILE = 3,
-  INET_PROT_MAILTO = 4,
-  INET_PROT_HTTPS = 5,
-  INET_PROT_VND_HELP = 6,  // "vnd.ded.aved.help:"
-  INET_PROT_PRIVATE = 7,   // "private:", the office's own documents and factories
-  INET_PROT_SLOT = 8,      // "slot:"
-  INET_PROT_MACRO = 9,     // "macro:"
-  INET_PROT_GENERIC = 10,  // any other scheme
+enum UrlScheme {
+  SCHEME_INVALID = 0,
+  SCHEME_FTP = 1,
+  SCHEME_HTTP = 2,
+  SCHEME_FILE = 3,
+  SCHEME_MAILTO = 4,
+  SCHEME_HTTPS = 5,
+  SCHEME_HELP = 6,  // "vnd.ded.aved.help:"
+  SCHEME_PRIVATE = 7,   // "private:", the office's own documents and factories
+  SCHEME_SLOT = 8,      // "slot:"
+  SCHEME_MACRO = 9,     // "macro:"
+  SCHEME_GENERIC = 10,  // any other scheme
 };
 
 class INetURLObject {
  public:
-  enum DecodeMechanism {
-    NO_DECODE,            // as kept, escapes and all
-    DECODE_TO_IURI,       // escapes of printable non-ASCII characters decoded
-    DECODE_WITH_CHARSET,  // every escape that forms a character decoded
+  enum Decoding {
+    DECODE_NONE,            // as kept, escapes and all
+    DECODE_PRINTABLE,       // escapes of printable non-ASCII characters decoded
+    DECODE_ALL,  // every escape that forms a character decoded
   };
-  // Which notation a system path is in; FSYS_DETECT takes any (Unix "/x", Windows "C:\x"
+  // Which notation a system path is in; NOTATION_ANY takes any (Unix "/x", Windows "C:\x"
   // and "\\server\share\x").
-  enum FSysStyle { FSYS_DETECT, FSYS_UNX, FSYS_DOS };
+  enum PathNotation { NOTATION_ANY, NOTATION_UNIX, NOTATION_WINDOWS };
 
   INetURLObject() = default;
   explicit INetURLObject(const String& url, rtl_TextEncoding charset = RTL_TEXTENCODING_UTF8);
@@ -42,15 +42,15 @@ class INetURLObject {
 
   // False (and the object invalid) when `url` is no absolute URL.
   bool SetURL(const String& url, rtl_TextEncoding charset = RTL_TEXTENCODING_UTF8);
-  bool HasError() const { return protocol_ == INET_PROT_NOT_VALID; }
-  INetProtocol GetProtocol() const { return protocol_; }
-  String GetMainURL(DecodeMechanism mechanism = NO_DECODE, rtl_TextEncoding charset = RTL_TEXTENCODING_UTF8) const;
-  String GetHost(DecodeMechanism mechanism = DECODE_WITH_CHARSET) const;
-  String GetURLPath(DecodeMechanism mechanism = DECODE_WITH_CHARSET) const;
+  bool HasError() const { return protocol_ == SCHEME_INVALID; }
+  UrlScheme GetProtocol() const { return protocol_; }
+  String GetMainURL(Decoding mechanism = DECODE_NONE, rtl_TextEncoding charset = RTL_TEXTENCODING_UTF8) const;
+  String GetHost(Decoding mechanism = DECODE_ALL) const;
+  String GetURLPath(Decoding mechanism = DECODE_ALL) const;
 
   // The last segment of the path, decoded; SetName replaces it (with `name` escaped, so it
   // stays one segment) and Append adds one.
-  String GetName(DecodeMechanism mechanism = DECODE_WITH_CHARSET) const;
+  String GetName(Decoding mechanism = DECODE_ALL) const;
   bool SetName(const String& name);
   bool Append(const String& segment);
   bool setFinalSlash();
@@ -62,15 +62,15 @@ class INetURLObject {
   // (`wasAbsolute`); anything else is a path relative to this URL, taken as file name text
   // (a '%' there is a character, not an escape). Backslashes separate on Windows.
   bool smartRel2Abs(const String& reference, INetURLObject& absolute, bool& wasAbsolute,
-                    FSysStyle style = FSYS_DETECT) const;
+                    PathNotation style = NOTATION_ANY) const;
 
   // File URL from an absolute system path, and back. getFSysPath gives an empty string for a
   // URL that names no local file, and for one whose escapes would change the path's shape
   // (an escaped separator or NUL) or do not decode as UTF-8.
-  bool setFSysPath(const String& path, FSysStyle style = FSYS_DETECT);
-  String getFSysPath(FSysStyle style = FSYS_DETECT) const;
+  bool setFSysPath(const String& path, PathNotation style = NOTATION_ANY);
+  String getFSysPath(PathNotation style = NOTATION_ANY) const;
 
-  static String decode(const String& text, DecodeMechanism mechanism,
+  static String decode(const String& text, Decoding mechanism,
                        rtl_TextEncoding charset = RTL_TEXTENCODING_UTF8);
 
   friend bool operator==(const INetURLObject& a, const INetURLObject& b) { return a.Compose() == b.Compose(); }
@@ -90,6 +90,6 @@ class INetURLObject {
   bool Assign(Parts parts);
   std::string Compose() const;
 
-  INetProtocol protocol_ = INET_PROT_NOT_VALID;
+  UrlScheme protocol_ = SCHEME_INVALID;
   Parts parts_;
 };

@@ -6,7 +6,7 @@
 // see rtl/bootstrap.h):
 //   BaseInstallation   the shared installation's folder URL (default: $ORIGIN/..)
 //   UserInstallation   the user installation's folder URL (no default)
-//   VersionFile        the version file (default: $ORIGIN/versionrc, version.ini on Windows),
+//   VersionFile        the version file (default: $ORIGIN/versionsrc, versions.ini on Windows),
 //                      whose "[Versions]" group maps each product key to the URL of the user
 //                      installation made for it
 //   ProductKey, InstallMode, buildid
@@ -18,25 +18,25 @@ namespace utl {
 
 class Bootstrap {
  public:
-  enum PathStatus {
-    PATH_EXISTS,   // the URL is known and something is there
-    PATH_VALID,    // the URL is known and well formed, nothing is there yet
-    DATA_INVALID,  // the value is no usable file URL
-    DATA_MISSING,  // there is no value
-    DATA_UNKNOWN
+  enum PathState {
+    PATH_FOUND,   // the URL is known and something is there
+    PATH_ABSENT,    // the URL is known and well formed, nothing is there yet
+    VALUE_INVALID,  // the value is no usable file URL
+    VALUE_MISSING,  // there is no value
+    VALUE_UNKNOWN
   };
-  enum Status { DATA_OK, MISSING_USER_INSTALL, INVALID_USER_INSTALL, INVALID_BASE_INSTALL };
-  enum FailureCode {
-    NO_FAILURE,
-    MISSING_INSTALL_DIRECTORY,
-    MISSING_BOOTSTRAP_FILE,
-    MISSING_BOOTSTRAP_FILE_ENTRY,
-    INVALID_BOOTSTRAP_FILE_ENTRY,
-    MISSING_VERSION_FILE,
-    MISSING_VERSION_FILE_ENTRY,
-    INVALID_VERSION_FILE_ENTRY,
-    MISSING_USER_DIRECTORY,
-    INVALID_BOOTSTRAP_DATA
+  enum InstallationState { INSTALLATION_OK, USER_INSTALLATION_MISSING, USER_INSTALLATION_INVALID, BASE_INSTALLATION_INVALID };
+  enum Failure {
+    FAILURE_NONE,
+    FAILURE_NO_INSTALLATION_FOLDER,
+    FAILURE_BOOTSTRAP_FILE_MISSING,
+    FAILURE_BOOTSTRAP_ENTRY_MISSING,
+    FAILURE_BOOTSTRAP_ENTRY_INVALID,
+    FAILURE_VERSION_FILE_MISSING,
+    FAILURE_VERSION_ENTRY_MISSING,
+    FAILURE_VERSION_ENTRY_INVALID,
+    FAILURE_NO_USER_FOLDER,
+    FAILURE_BOOTSTRAP_DATA_INVALID
   };
 
   // The product key; without one, the program's file name.
@@ -45,14 +45,14 @@ class Bootstrap {
   static rtl::OUString getInstallMode(const rtl::OUString& defaultValue);
   static rtl::OUString getBuildIdData(const rtl::OUString& defaultValue);
 
-  static PathStatus locateBaseInstallation(rtl::OUString& url);
-  static PathStatus locateUserInstallation(rtl::OUString& url);
-  static PathStatus locateUserData(rtl::OUString& url);  // the user installation's "user" folder
-  static PathStatus locateBootstrapFile(rtl::OUString& url);
-  static PathStatus locateVersionFile(rtl::OUString& url);
+  static PathState locateBaseInstallation(rtl::OUString& url);
+  static PathState locateUserInstallation(rtl::OUString& url);
+  static PathState locateUserData(rtl::OUString& url);  // the user installation's "user" folder
+  static PathState locateBootstrapFile(rtl::OUString& url);
+  static PathState locateVersionFile(rtl::OUString& url);
 
-  // DATA_OK, or the first problem found, checked from the shared installation inwards.
-  static Status checkBootstrapStatus(FailureCode& failure);
+  // INSTALLATION_OK, or the first problem found, checked from the shared installation inwards.
+  static InstallationState checkBootstrapStatus(Failure& failure);
 
   // Forgets what was read, so a test can stage a new installation in the same process.
   static void reloadData();

@@ -8,9 +8,9 @@
 
 namespace utl {
 
-class ConfigManager {
+class ConfigurationManager {
  public:
-  enum ConfigProperty {
+  enum Property {
     INSTALLPATH,       // the shared installation, system path
     LOCALE,            // the office's user interface locale, "zh-CN"
     OFFICEINSTALL,     // the shared installation, system path
@@ -23,9 +23,9 @@ class ConfigManager {
     PRODUCTXMLFILEFORMATVERSION
   };
 
-  static ConfigManager* GetConfigManager();
+  static ConfigurationManager* GetConfigManager();
   // A string Any, or a void one when the value is not configured.
-  static dez::ada::vivu::uno::Any GetDirectConfigProperty(ConfigProperty property);
+  static dez::ada::vivu::uno::Any GetDirectConfigProperty(Property property);
   // Writes every changed configuration value to the user installation.
   void StoreConfigItems();
 };

@@ -4,26 +4,26 @@
 
 namespace vos {
 
-class IMutex {
+class Lockable {
  public:
   virtual void acquire() = 0;
   virtual bool tryToAcquire() = 0;
   virtual void release() = 0;
 
  protected:
-  ~IMutex() = default;
+  ~Lockable() = default;
 };
 
-class OGuard {
+class LockGuard {
  public:
-  explicit OGuard(IMutex& mutex) : mutex_(mutex) { mutex_.acquire(); }
-  explicit OGuard(IMutex* mutex) : OGuard(*mutex) {}
-  ~OGuard() { mutex_.release(); }
-  OGuard(const OGuard&) = delete;
-  OGuard& operator=(const OGuard&) = delete;
+  explicit LockGuard(Lockable& mutex) : mutex_(mutex) { mutex_.acquire(); }
+  explicit LockGuard(Lockable* mutex) : LockGuard(*mutex) {}
+  ~LockGuard() { mutex_.release(); }
+  LockGuard(const LockGuard&) = delete;
+  LockGuard& operator=(const LockGuard&) = delete;
 
  private:
-  IMutex& mutex_;
+  Lockable& mutex_;
 };
 
 

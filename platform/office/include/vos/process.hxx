@@ -17,22 +17,22 @@
 namespace vos {
 
 // The process's own start: its program and its arguments (the program not counted).
-class OStartupInfo {
+class StartupInfo {
  public:
-  enum TStartupError { E_None, E_NoExecutable, E_NotFound, E_Unknown };
+  enum StartupError { E_None, E_NoExecutable, E_NotFound, E_Unknown };
 
   // The program's file URL.
-  TStartupError getExecutableFile(rtl::OUString& fileUrl) const;
+  StartupError getExecutableFile(rtl::OUString& fileUrl) const;
   sal_uInt32 getCommandArgCount() const;
-  TStartupError getCommandArg(sal_uInt32 index, rtl::OUString& argument) const;
+  StartupError getCommandArg(sal_uInt32 index, rtl::OUString& argument) const;
 };
 
-class OArgumentList {
+class ArgumentList {
  public:
-  OArgumentList() = default;
-  OArgumentList(std::initializer_list<rtl::OUString> arguments) : arguments_(arguments) {}
-  explicit OArgumentList(std::vector<rtl::OUString> arguments) : arguments_(std::move(arguments)) {}
-  OArgumentList(const rtl::OUString* arguments, sal_uInt32 count) : arguments_(arguments, arguments + count) {}
+  ArgumentList() = default;
+  ArgumentList(std::initializer_list<rtl::OUString> arguments) : arguments_(arguments) {}
+  explicit ArgumentList(std::vector<rtl::OUString> arguments) : arguments_(std::move(arguments)) {}
+  ArgumentList(const rtl::OUString* arguments, sal_uInt32 count) : arguments_(arguments, arguments + count) {}
 
   sal_uInt32 getCount() const { return sal_uInt32(arguments_.size()); }
   const rtl::OUString& operator[](sal_uInt32 index) const { return arguments_[index]; }
@@ -44,18 +44,18 @@ class OArgumentList {
 
 // "NAME=value" sets a variable, "NAME" alone removes it; everything else is inherited. An
 // empty list inherits the environment as it is.
-typedef OArgumentList OEnvironment;
+typedef ArgumentList ProcessEnvironment;
 
 class OProcess {
  public:
-  enum TProcessOption {
-    TOption_Normal = osl_Process_NORMAL,
-    TOption_Wait = osl_Process_WAIT,              // return when the program has ended
-    TOption_SearchPath = osl_Process_SEARCHPATH,  // a bare program name is looked up along PATH
-    TOption_Detached = osl_Process_DETACHED,      // a session of its own, no console, no exit code
-    TOption_Hidden = osl_Process_HIDDEN,          // no window shown
+  enum Option {
+    OPTION_NORMAL = osl_Process_NORMAL,
+    OPTION_WAIT = osl_Process_WAIT,              // return when the program has ended
+    OPTION_SEARCH_PATH = osl_Process_SEARCHPATH,  // a bare program name is looked up along PATH
+    OPTION_DETACHED = osl_Process_DETACHED,      // a session of its own, no console, no exit code
+    OPTION_HIDDEN = osl_Process_HIDDEN,          // no window shown
   };
-  enum TProcessError {
+  enum ProcessError {
     E_None = osl_Process_E_None,
     E_NotFound = osl_Process_E_NotFound,
     E_TimedOut = osl_Process_E_TimedOut,
@@ -72,8 +72,8 @@ class OProcess {
   // Never waits; a child nobody waited for is still reaped when it ends.
   ~OProcess();
 
-  TProcessError execute(int options, const OArgumentList& arguments = OArgumentList(),
-                        const OEnvironment& environment = OEnvironment());
+  ProcessError execute(int options, const ArgumentList& arguments = ArgumentList(),
+                        const ProcessEnvironment& environment = ProcessEnvironment());
   // The next execute puts the program's standard output on a pipe, read with readOutput.
   void captureOutput() { capture_ = true; }
   // Up to `size` bytes of that output; 0 once the program closed it, -1 on an error.
@@ -83,7 +83,7 @@ class OProcess {
 
   // Waits for the started program to end (closing its output pipe first, so that a caller
   // who read only part of it never waits on a program blocked in a write).
-  TProcessError join();
+  ProcessError join();
   // The ended program's exit code (-1 before it ended; 128 + the signal on Linux when a
   // signal ended it).
   sal_Int32 getExitCode() const { return exitCode_; }

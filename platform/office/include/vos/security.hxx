@@ -5,7 +5,7 @@
 
 namespace vos {
 
-class OSecurity {
+class Security {
  public:
   // The login name of the user the process runs as (the effective user on Linux).
   bool getUserName(rtl::OUString& name) const;
@@ -13,10 +13,10 @@ class OSecurity {
   bool getUserIdent(rtl::OUString& ident) const;
 };
 
-class OSocketAddr {
+class SocketAddress {
  public:
-  enum TResult { E_None, E_Error };
-  static TResult getLocalHostname(rtl::OUString& name);
+  enum Result { E_None, E_Error };
+  static Result getLocalHostname(rtl::OUString& name);
 };
 
 }  // namespace vos

@@ -1,6 +1,6 @@
 // The process's signal handler chain.
 //
-// Each OSignalHandler object is a link of one chain, called newest first. Terminate signals
+// Each SignalHandler object is a link of one chain, called newest first. Terminate signals
 // (SIGTERM, SIGINT, SIGHUP; the console's close and break events on Windows) reach the chain
 // on a thread of their own, never inside the asynchronous signal handler, so a handler may
 // take locks and join threads. Crash signals (and structured exceptions on Windows) reach it
@@ -10,39 +10,39 @@
 
 namespace vos {
 
-class OSignalHandler {
+class SignalHandler {
  public:
-  enum TSignal {
-    TSignal_System,     // a crash: access violation, bus error, illegal instruction, arithmetic
-    TSignal_Terminate,  // a request to end the process
-    TSignal_User,       // raised by the program itself
+  enum SignalKind {
+    SIGNAL_SYSTEM,     // a crash: access violation, bus error, illegal instruction, arithmetic
+    SIGNAL_TERMINATE,  // a request to end the process
+    SIGNAL_USER,       // raised by the program itself
   };
 
-  enum TSignalAction {
-    TAction_CallNextHandler,   // pass it on; after the last handler the default happens
-    TAction_Ignore,            // stop here; the process goes on
-    TAction_AbortApplication,  // abort the process (SIGABRT)
-    TAction_KillApplication,   // end the process at once
+  enum Action {
+    ACTION_CALL_NEXT,   // pass it on; after the last handler the default happens
+    ACTION_IGNORE,            // stop here; the process goes on
+    ACTION_ABORT,  // abort the process (SIGABRT)
+    ACTION_KILL,   // end the process at once
   };
 
-  struct TSignalInfo {
-    TSignal Signal;
+  struct SignalInfo {
+    SignalKind Signal;
     int SystemSignal;  // the platform's signal number or exception code; 0 for user signals
     unsigned int UserSignal;
     void* UserData;
   };
 
-  OSignalHandler();
-  OSignalHandler(const OSignalHandler&) = delete;
-  OSignalHandler& operator=(const OSignalHandler&) = delete;
+  SignalHandler();
+  SignalHandler(const SignalHandler&) = delete;
+  SignalHandler& operator=(const SignalHandler&) = delete;
   // Leaves the chain; while another thread is still in this handler's signal(), waits for
   // that call to return (so signal() must not wait for the thread destroying the handler).
-  virtual ~OSignalHandler();
+  virtual ~SignalHandler();
 
-  virtual TSignalAction signal(TSignalInfo* info) = 0;
+  virtual Action signal(SignalInfo* info) = 0;
 
   // Runs the chain for a user signal on the calling thread; returns the last verdict.
-  static TSignalAction raise(unsigned int userSignal, void* userData = nullptr);
+  static Action raise(unsigned int userSignal, void* userData = nullptr);
 };
 
 }  // namespace vos

@@ -9,15 +9,15 @@ namespace vos {
 
 class OThread {
  public:
-  enum TThreadPriority {
-    TPriority_Highest,
-    TPriority_AboveNormal,
-    TPriority_Normal,
-    TPriority_BelowNormal,
-    TPriority_Lowest,
-    TPriority_Unknown,
+  enum Priority {
+    PRIORITY_HIGHEST,
+    PRIORITY_ABOVE_NORMAL,
+    PRIORITY_NORMAL,
+    PRIORITY_BELOW_NORMAL,
+    PRIORITY_LOWEST,
+    PRIORITY_UNKNOWN,
   };
-  typedef sal_uInt32 TThreadIdentifier;
+  typedef sal_uInt32 Identifier;
 
   OThread() = default;
   OThread(const OThread&) = delete;
@@ -36,12 +36,12 @@ class OThread {
   bool isRunning() const;
 
   // Kept for callers that set it; threads here all run at the system's normal priority.
-  void setPriority(TThreadPriority priority);
-  TThreadPriority getPriority() const;
+  void setPriority(Priority priority);
+  Priority getPriority() const;
 
   // A number per thread, never 0, unique in the process.
-  TThreadIdentifier getIdentifier() const;
-  static TThreadIdentifier getCurrentIdentifier() { return osl_getThreadIdentifier(nullptr); }
+  Identifier getIdentifier() const;
+  static Identifier getCurrentIdentifier() { return osl_getThreadIdentifier(nullptr); }
   static void wait(sal_uInt32 milliseconds);
   static void yield() { osl_yieldThread(); }
 
@@ -54,7 +54,7 @@ class OThread {
   static void SAL_CALL Entry(void* self);
 
   oslThread thread_ = nullptr;
-  TThreadPriority priority_ = TPriority_Normal;
+  Priority priority_ = PRIORITY_NORMAL;
 };
 
 }  // namespace vos

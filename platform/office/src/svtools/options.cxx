@@ -21,7 +21,7 @@ OUString Configured(const char16_t* node, const char16_t* key, const char16_t* f
 
 LanguageType OfficeLanguage() {
   OUString locale;
-  utl::ConfigManager::GetDirectConfigProperty(utl::ConfigManager::LOCALE) >>= locale;
+  utl::ConfigurationManager::GetDirectConfigProperty(utl::ConfigurationManager::LOCALE) >>= locale;
   LanguageType language = ConvertIsoStringToLanguage(locale);
   return language == LANGUAGE_SYSTEM || language == LANGUAGE_DONTKNOW ? GetSystemUILanguage() : language;
 }
@@ -54,15 +54,15 @@ OUString Variable(const OUString& name) {
 
 }  // namespace
 
-OUString SvtPathOptions::GetTempPath() const {
+OUString PathOptions::GetTempPath() const {
   return SubstituteVariable(Configured(u"org.zudidedire.Office.Common/Path/Current", u"Temp", u"$(user)/temp"));
 }
 
-OUString SvtPathOptions::GetBackupPath() const {
+OUString PathOptions::GetBackupPath() const {
   return SubstituteVariable(Configured(u"org.zudidedire.Office.Common/Path/Current", u"Backup", u"$(user)/backup"));
 }
 
-OUString SvtPathOptions::SubstituteVariable(const OUString& text) const {
+OUString PathOptions::SubstituteVariable(const OUString& text) const {
   rtl::OUStringBuffer out;
   sal_Int32 i = 0;
   while (i < text.getLength()) {
@@ -80,38 +80,38 @@ OUString SvtPathOptions::SubstituteVariable(const OUString& text) const {
   return out.makeStringAndClear();
 }
 
-bool SvtModuleOptions::IsModuleInstalled(EModule module) const {
+bool ModuleOptions::IsModuleInstalled(Module module) const {
   static const char16_t* const names[] = {u"Writer", u"Calc", u"Draw", u"Impress", u"Math"};
-  if (module < E_SWRITER || module > E_SMATH) return false;
-  return utl::ConfigurationStore::get().getBool(OUString(u"org.zudidedire.Setup/Office/Modules"), OUString(names[module]),
+  if (module < Module::Writer || module > Module::Math) return false;
+  return utl::ConfigurationStore::get().getBool(OUString(u"org.zudidedire.Setup/Office/Modules"), OUString(names[int(module)]),
                                                 false);
 }
 
-OUString SvtModuleOptions::GetFactoryEmptyDocumentURL(EFactory factory) const {
-  struct Factory {
+OUString ModuleOptions::GetFactoryEmptyDocumentURL(Factory factory) const {
+  struct Document {
     const char16_t* name;
     const char16_t* url;
   };
-  static const Factory factories[] = {
+  static const Document factories[] = {
       {u"Writer", u"private:factory/swriter"},   {u"WriterWeb", u"private:factory/swriter/web"},
       {u"WriterGlobal", u"private:factory/swriter/GlobalDocument"}, {u"Calc", u"private:factory/scalc"},
       {u"Draw", u"private:factory/sdraw"},       {u"Impress", u"private:factory/simpress"},
       {u"Math", u"private:factory/smath"},
   };
-  if (factory < E_WRITER || factory > E_MATH) return OUString();
-  return Configured(u"org.zudidedire.Setup/Office/Factories", factories[factory].name, factories[factory].url);
+  if (factory < Factory::Writer || factory > Factory::Math) return OUString();
+  return Configured(u"org.zudidedire.Setup/Office/Factories", factories[int(factory)].name, factories[int(factory)].url);
 }
 
-OUString SvtLocaleOptions::GetLocaleConfigString() const {
+OUString LocaleOptions::GetLocaleConfigString() const {
   return Configured(u"org.zudidedire.Setup/L10N", u"DefaultLocale", u"");
 }
 
-bool SvtMiscOptions::UseSystemFileDialog() const {
+bool MiscOptions::UseSystemFileDialog() const {
   return utl::ConfigurationStore::get().getBool(OUString(u"org.zudidedire.Office.Common/Misc"),
                                                 OUString(u"UseSystemFileDialog"), true);
 }
 
-void SvtMiscOptions::SetUseSystemFileDialog(bool use) {
+void MiscOptions::SetUseSystemFileDialog(bool use) {
   utl::ConfigurationStore::get().setBool(OUString(u"org.zudidedire.Office.Common/Misc"), OUString(u"UseSystemFileDialog"),
                                          use);
 }

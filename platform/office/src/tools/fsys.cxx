@@ -15,41 +15,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-FSysPathStyle Resolve(FSysPathStyle style) {
+PathStyle Resolve(PathStyle style) {
 #ifdef _WIN32
-  return style == FSYS_STYLE_HOST ? FSYS_STYLE_DOS : style;
+  return style == PATH_STYLE_HOST ? PATH_STYLE_DOS : style;
 #else
-  return style == FSYS_STYLE_HOST ? FSYS_STYLE_UNX : style;
+  return style == PATH_STYLE_HOST ? PATH_STYLE_UNIX : style;
 #endif
 }
 
-bool IsSeparator(char16_t c, FSysPathStyle style) { return c == '/' || (style == FSYS_STYLE_DOS && c == '\\'); }
+bool IsSeparator(char16_t c, PathStyle style) { return c == '/' || (style == PATH_STYLE_DOS && c == '\\'); }
 
 bool IsDriveLetter(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 fs::path SystemPath(const DirEntry& entry) { return fs::path(tools::detail::ToSystem(entry.GetFull().str())); }
 
-FSysError FromErrorCode(const std::error_code& error) {
-  if (error == std::errc::no_such_file_or_directory) return FSYS_ERR_NOTEXISTS;
-  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) return FSYS_ERR_ACCESSDENIED;
-  if (error == std::errc::directory_not_empty) return FSYS_ERR_NOTEMPTY;
-  if (error == std::errc::not_a_directory) return FSYS_ERR_NOTADIRECTORY;
-  if (error == std::errc::file_exists) return FSYS_ERR_ALREADYEXISTS;
-  return FSYS_ERR_UNKNOWN;
+FileError FromErrorCode(const std::error_code& error) {
+  if (error == std::errc::no_such_file_or_directory) return FILEERR_NOT_FOUND;
+  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) return FILEERR_ACCESS_DENIED;
+  if (error == std::errc::directory_not_empty) return FILEERR_NOT_EMPTY;
+  if (error == std::errc::not_a_directory) return FILEERR_NOT_A_FOLDER;
+  if (error == std::errc::file_exists) return FILEERR_EXISTS;
+  return FILEERR_UNKNOWN;
 }
 
 }  // namespace
 
-DirEntry::DirEntry(DirEntryFlag) : style_(Resolve(FSYS_STYLE_HOST)) {}
+DirEntry::DirEntry(DirEntryKind) : style_(Resolve(PATH_STYLE_HOST)) {}
 
-DirEntry::DirEntry(const String& path, FSysPathStyle style) : style_(Resolve(style)) { Parse(path.str()); }
+DirEntry::DirEntry(const String& path, PathStyle style) : style_(Resolve(style)) { Parse(path.str()); }
 
-DirEntry::DirEntry(const ByteString& path, FSysPathStyle style)
+DirEntry::DirEntry(const ByteString& path, PathStyle style)
     : DirEntry(String(path, osl_getThreadTextEncoding()), style) {}
 
 void DirEntry::Parse(const std::u16string& path) {
   size_t at = 0;
-  if (style_ == FSYS_STYLE_UNX) {
+  if (style_ == PATH_STYLE_UNIX) {
     if (!path.empty() && path[0] == '/') root_ = u"/";
   } else if (path.size() >= 2 && IsSeparator(path[0], style_) && IsSeparator(path[1], style_)) {
     // \\server\share: both belong to the root.
@@ -97,7 +97,7 @@ void DirEntry::Normalise() {
 
 String DirEntry::GetFull() const {
   if (root_.empty() && names_.empty()) return String::CreateFromAscii(".");
-  char16_t separator = style_ == FSYS_STYLE_DOS ? u'\\' : u'/';
+  char16_t separator = style_ == PATH_STYLE_DOS ? u'\\' : u'/';
   std::u16string full = root_;
   for (size_t i = 0; i < names_.size(); ++i) {
     if (i) full += separator;
@@ -132,14 +132,14 @@ DirEntry DirEntry::GetPath() const {
 sal_uInt16 DirEntry::Level() const { return sal_uInt16(names_.size() + (root_.empty() ? 0 : 1)); }
 
 bool DirEntry::IsAbs() const {
-  if (style_ == FSYS_STYLE_UNX) return root_ == u"/";
+  if (style_ == PATH_STYLE_UNIX) return root_ == u"/";
   return root_.size() >= 3 && (root_[1] == ':' || root_[1] == '\\');
 }
 
 DirEntry& DirEntry::operator+=(const DirEntry& other) {
   if (other.root_.empty()) {
     names_.insert(names_.end(), other.names_.begin(), other.names_.end());
-  } else if (style_ == FSYS_STYLE_DOS && other.root_ == u"\\" && root_.size() >= 2 && root_[1] == ':') {
+  } else if (style_ == PATH_STYLE_DOS && other.root_ == u"\\" && root_.size() >= 2 && root_[1] == ':') {
     root_ = root_.substr(0, 2) + u"\\";
     names_ = other.names_;
   } else {
@@ -161,7 +161,7 @@ bool DirEntry::ToAbs() {
   if (error) return false;
   std::u16string text = tools::detail::FromSystem(current.native());
   DirEntry absolute(String(text.c_str(), xub_StrLen(std::min<size_t>(text.size(), STRING_MAXLEN))), style_);
-  if (style_ == FSYS_STYLE_DOS && root_.size() == 2) root_.clear();  // "X:name": the drive's own folder is unknown
+  if (style_ == PATH_STYLE_DOS && root_.size() == 2) root_.clear();  // "X:name": the drive's own folder is unknown
   absolute += *this;
   *this = absolute;
   return IsAbs();
@@ -179,20 +179,20 @@ bool DirEntry::MakeDir() const {
   return fs::is_directory(path, error);
 }
 
-FSysError DirEntry::Kill() const {
+FileError DirEntry::Kill() const {
   std::error_code error;
   fs::path path = SystemPath(*this);
   fs::file_status status = fs::symlink_status(path, error);
-  if (error || !fs::exists(status)) return FSYS_ERR_NOTEXISTS;
+  if (error || !fs::exists(status)) return FILEERR_NOT_FOUND;
   // remove() takes only empty folders, and a link itself rather than what it names.
   if (!fs::remove(path, error)) {
-    if (!error) return FSYS_ERR_NOTEXISTS;
+    if (!error) return FILEERR_NOT_FOUND;
     // Systems differ in what they report for a folder with something in it.
     std::error_code ignored;
-    if (fs::is_directory(status) && !fs::is_empty(path, ignored)) return FSYS_ERR_NOTEMPTY;
+    if (fs::is_directory(status) && !fs::is_empty(path, ignored)) return FILEERR_NOT_EMPTY;
     return FromErrorCode(error);
   }
-  return FSYS_ERR_OK;
+  return FILEERR_OK;
 }
 
 bool DirEntry::SetCWD() const {
@@ -211,15 +211,15 @@ bool FileStat::Update(const DirEntry& entry) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) {
 #endif
-    error_ = errno == ENOENT || errno == ENOTDIR ? FSYS_ERR_NOTEXISTS
-             : errno == EACCES                  ? FSYS_ERR_ACCESSDENIED
-                                                : FSYS_ERR_UNKNOWN;
+    error_ = errno == ENOENT || errno == ENOTDIR ? FILEERR_NOT_FOUND
+             : errno == EACCES                  ? FILEERR_ACCESS_DENIED
+                                                : FILEERR_UNKNOWN;
     return false;
   }
-  error_ = FSYS_ERR_OK;
-  kind_ = (info.st_mode & S_IFMT) == S_IFDIR ? FSYS_KIND_DIR
-          : (info.st_mode & S_IFMT) == S_IFREG ? FSYS_KIND_FILE
-                                               : FSYS_KIND_SPECIAL;
+  error_ = FILEERR_OK;
+  kind_ = (info.st_mode & S_IFMT) == S_IFDIR ? FILEKIND_FOLDER
+          : (info.st_mode & S_IFMT) == S_IFREG ? FILEKIND_FILE
+                                               : FILEKIND_SPECIAL;
   size_ = sal_uInt64(info.st_size);
   dateModified_ = Date::FromTime(info.st_mtime);
   timeModified_ = Time::FromTime(info.st_mtime);

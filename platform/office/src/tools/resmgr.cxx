@@ -311,7 +311,7 @@ std::optional<ResDialog> ResMgr::GetDialog(sal_uInt16 id) const {
   return dialog;
 }
 
-String ResId::toString() const {
+String ResourceId::toString() const {
   ResMgr* manager = GetResMgr();
   return manager ? manager->ReadString(id_) : String();
 }

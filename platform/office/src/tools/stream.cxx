@@ -32,45 +32,45 @@ LineEnd GetSystemLineEnd() {
 #endif
 }
 
-sal_Size SvStream::Read(void* data, sal_Size size) {
-  if (error_ != SVSTREAM_OK || size == 0) return 0;
+sal_Size Stream::Read(void* data, sal_Size size) {
+  if (error_ != STREAM_OK || size == 0) return 0;
   if (!(mode_ & STREAM_READ)) {
-    SetError(SVSTREAM_INVALID_ACCESS);
+    SetError(STREAM_INVALID_ACCESS);
     return 0;
   }
   sal_Size done = GetData(data, size);
   position_ += done;
-  if (done < size && error_ == SVSTREAM_OK) eof_ = true;
+  if (done < size && error_ == STREAM_OK) eof_ = true;
   return done;
 }
 
-sal_Size SvStream::Write(const void* data, sal_Size size) {
-  if (error_ != SVSTREAM_OK || size == 0) return 0;
+sal_Size Stream::Write(const void* data, sal_Size size) {
+  if (error_ != STREAM_OK || size == 0) return 0;
   if (!(mode_ & STREAM_WRITE)) {
-    SetError(SVSTREAM_INVALID_ACCESS);
+    SetError(STREAM_INVALID_ACCESS);
     return 0;
   }
   sal_Size done = PutData(data, size);
   position_ += done;
-  if (done < size) SetError(SVSTREAM_WRITE_ERROR);
+  if (done < size) SetError(STREAM_WRITE_ERROR);
   return done;
 }
 
-sal_uInt64 SvStream::Seek(sal_uInt64 position) {
-  if (error_ != SVSTREAM_OK) return position_;
+sal_uInt64 Stream::Seek(sal_uInt64 position) {
+  if (error_ != STREAM_OK) return position_;
   eof_ = false;
   position_ = SeekPos(position);
   return position_;
 }
 
-sal_uInt64 SvStream::SeekRel(sal_Int64 offset) {
+sal_uInt64 Stream::SeekRel(sal_Int64 offset) {
   if (offset < 0 && sal_uInt64(-offset) > position_) return Seek(0);
   return Seek(position_ + sal_uInt64(offset));
 }
 
-bool SvStream::Flush() { return error_ == SVSTREAM_OK && FlushData(); }
+bool Stream::Flush() { return error_ == STREAM_OK && FlushData(); }
 
-bool SvStream::ReadLine(ByteString& line) {
+bool Stream::ReadLine(ByteString& line) {
   line = ByteString();
   std::string text;
   bool any = false;
@@ -85,41 +85,41 @@ bool SvStream::ReadLine(ByteString& line) {
     }
     text += c;
   }
-  if (!any || error_ != SVSTREAM_OK) return false;
+  if (!any || error_ != STREAM_OK) return false;
   line = ByteString(std::string_view(text));
   return true;
 }
 
-bool SvStream::ReadByteStringLine(String& line, rtl_TextEncoding encoding) {
+bool Stream::ReadByteStringLine(String& line, rtl_TextEncoding encoding) {
   ByteString bytes;
   bool read = ReadLine(bytes);
   line = String(bytes, encoding);
   return read;
 }
 
-bool SvStream::WriteLine(const ByteString& line) {
+bool Stream::WriteLine(const ByteString& line) {
   static const char* const ends[] = {"\r", "\n", "\r\n"};
   Write(line.GetBuffer(), line.Len());
   const char* end = ends[lineEnd_];
   Write(end, std::strlen(end));
-  return error_ == SVSTREAM_OK;
+  return error_ == STREAM_OK;
 }
 
-bool SvStream::WriteByteStringLine(const String& line, rtl_TextEncoding encoding) {
+bool Stream::WriteByteStringLine(const String& line, rtl_TextEncoding encoding) {
   return WriteLine(ByteString(line, encoding));
 }
 
-SvStream& SvStream::operator>>(char& c) {
+Stream& Stream::operator>>(char& c) {
   Read(&c, 1);
   return *this;
 }
 
-SvStream& SvStream::operator>>(sal_uInt8& c) {
+Stream& Stream::operator>>(sal_uInt8& c) {
   Read(&c, 1);
   return *this;
 }
 
-SvStream& SvStream::operator<<(const char* text) { return Put(text, text ? std::strlen(text) : 0); }
+Stream& Stream::operator<<(const char* text) { return Put(text, text ? std::strlen(text) : 0); }
 
 // Files.
 
@@ -127,22 +127,22 @@ namespace {
 
 ErrCode FromErrno(int error) {
   switch (error) {
-    case ENOENT: return SVSTREAM_FILE_NOT_FOUND;
-    case ENOTDIR: return SVSTREAM_PATH_NOT_FOUND;
+    case ENOENT: return STREAM_FILE_NOT_FOUND;
+    case ENOTDIR: return STREAM_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return SVSTREAM_ACCESS_DENIED;
-    case ENOSPC: return SVSTREAM_DISK_FULL;
-    case ENOMEM: return SVSTREAM_OUTOFMEMORY;
-    case EINVAL: return SVSTREAM_INVALID_PARAMETER;
-    default: return SVSTREAM_GENERALERROR;
+    case EROFS: return STREAM_ACCESS_DENIED;
+    case ENOSPC: return STREAM_DISK_FULL;
+    case ENOMEM: return STREAM_OUT_OF_MEMORY;
+    case EINVAL: return STREAM_INVALID_PARAMETER;
+    default: return STREAM_GENERAL_ERROR;
   }
 }
 
 }  // namespace
 
-bool SvFileStream::Open(const String& fileName, StreamMode mode) {
+bool FileStream::Open(const String& fileName, StreamMode mode) {
   Close();
   ResetError();
   fileName_ = fileName;
@@ -150,7 +150,7 @@ bool SvFileStream::Open(const String& fileName, StreamMode mode) {
   position_ = 0;
   writing_ = false;
   if (!(mode & (STREAM_READ | STREAM_WRITE))) {
-    SetError(SVSTREAM_INVALID_PARAMETER);
+    SetError(STREAM_INVALID_PARAMETER);
     return false;
   }
   bool reading = mode & STREAM_READ, writing = mode & STREAM_WRITE;
@@ -175,7 +175,7 @@ bool SvFileStream::Open(const String& fileName, StreamMode mode) {
   SuiteStat info;
   if (SUITE_FSTAT(fd, &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR) {
     SUITE_CLOSE(fd);
-    SetError(SVSTREAM_ACCESS_DENIED);
+    SetError(STREAM_ACCESS_DENIED);
     return false;
   }
   file_ = SUITE_FDOPEN(fd, reading && writing ? "r+b" : writing ? "wb" : "rb");
@@ -187,8 +187,8 @@ bool SvFileStream::Open(const String& fileName, StreamMode mode) {
   return true;
 }
 
-bool SvFileStream::Close() {
-  if (!file_) return GetError() == SVSTREAM_OK;
+bool FileStream::Close() {
+  if (!file_) return GetError() == STREAM_OK;
   bool ok = true;
   if (std::fflush(file_) != 0) {
     SetError(FromErrno(errno));
@@ -199,11 +199,11 @@ bool SvFileStream::Close() {
     ok = false;
   }
   file_ = nullptr;
-  return ok && GetError() == SVSTREAM_OK;
+  return ok && GetError() == STREAM_OK;
 }
 
 // Standard C streams need a seek between writing and reading.
-void SvFileStream::Turn(bool writing) {
+void FileStream::Turn(bool writing) {
   if (writing_ != writing) {
     std::fflush(file_);
     std::fseek(file_, 0, SEEK_CUR);
@@ -211,9 +211,9 @@ void SvFileStream::Turn(bool writing) {
   }
 }
 
-sal_Size SvFileStream::GetData(void* data, sal_Size size) {
+sal_Size FileStream::GetData(void* data, sal_Size size) {
   if (!file_) {
-    SetError(SVSTREAM_INVALID_ACCESS);
+    SetError(STREAM_INVALID_ACCESS);
     return 0;
   }
   Turn(false);
@@ -222,25 +222,25 @@ sal_Size SvFileStream::GetData(void* data, sal_Size size) {
   return done;
 }
 
-sal_Size SvFileStream::PutData(const void* data, sal_Size size) {
+sal_Size FileStream::PutData(const void* data, sal_Size size) {
   if (!file_) {
-    SetError(SVSTREAM_INVALID_ACCESS);
+    SetError(STREAM_INVALID_ACCESS);
     return 0;
   }
   Turn(true);
   errno = 0;
   sal_Size done = std::fwrite(data, 1, size, file_);
-  if (done < size) SetError(errno ? FromErrno(errno) : SVSTREAM_WRITE_ERROR);
+  if (done < size) SetError(errno ? FromErrno(errno) : STREAM_WRITE_ERROR);
   return done;
 }
 
-sal_uInt64 SvFileStream::SeekPos(sal_uInt64 position) {
+sal_uInt64 FileStream::SeekPos(sal_uInt64 position) {
   if (!file_) return 0;
   if (writing_) std::fflush(file_);
   writing_ = false;
 #ifdef _WIN32
   int failed = position == STREAM_SEEK_TO_END ? _fseeki64(file_, 0, SEEK_END) : _fseeki64(file_, static_cast<long long>(position), SEEK_SET);
-  if (failed) SetError(SVSTREAM_GENERALERROR);
+  if (failed) SetError(STREAM_GENERAL_ERROR);
   return sal_uInt64(_ftelli64(file_));
 #else
   int failed = position == STREAM_SEEK_TO_END ? fseeko(file_, 0, SEEK_END) : fseeko(file_, off_t(position), SEEK_SET);
@@ -249,7 +249,7 @@ sal_uInt64 SvFileStream::SeekPos(sal_uInt64 position) {
 #endif
 }
 
-bool SvFileStream::FlushData() {
+bool FileStream::FlushData() {
   if (!file_) return true;
   if (std::fflush(file_) != 0) {
     SetError(FromErrno(errno));
@@ -260,25 +260,25 @@ bool SvFileStream::FlushData() {
 
 // Memory.
 
-SvMemoryStream::SvMemoryStream() { mode_ = STREAM_READWRITE; }
+MemoryStream::MemoryStream() { mode_ = STREAM_READWRITE; }
 
-SvMemoryStream::SvMemoryStream(void* buffer, sal_Size size, StreamMode mode)
+MemoryStream::MemoryStream(void* buffer, sal_Size size, StreamMode mode)
     : fixed_(static_cast<char*>(buffer)), capacity_(size), size_(size) {
   mode_ = mode;
 }
 
-sal_Size SvMemoryStream::GetData(void* data, sal_Size size) {
+sal_Size MemoryStream::GetData(void* data, sal_Size size) {
   sal_Size left = position_ < size_ ? size_ - sal_Size(position_) : 0;
   sal_Size done = std::min(size, left);
   if (done) std::memcpy(data, static_cast<const char*>(GetData()) + position_, done);
   return done;
 }
 
-sal_Size SvMemoryStream::PutData(const void* data, sal_Size size) {
+sal_Size MemoryStream::PutData(const void* data, sal_Size size) {
   sal_Size at = sal_Size(position_), done = size;
   if (fixed_) {
     done = at < capacity_ ? std::min(size, capacity_ - at) : 0;
-    if (done < size) SetError(SVSTREAM_OUTOFMEMORY);
+    if (done < size) SetError(STREAM_OUT_OF_MEMORY);
     if (done) std::memcpy(fixed_ + at, data, done);
   } else {
     if (own_.size() < at + size) own_.resize(at + size);
@@ -288,4 +288,4 @@ sal_Size SvMemoryStream::PutData(const void* data, sal_Size size) {
   return done;
 }
 
-sal_uInt64 SvMemoryStream::SeekPos(sal_uInt64 position) { return std::min<sal_uInt64>(position, size_); }
+sal_uInt64 MemoryStream::SeekPos(sal_uInt64 position) { return std::min<sal_uInt64>(position, size_); }

@@ -146,16 +146,16 @@ std::string RemoveDotSegments(const std::string& path, bool keepDrive) {
   return out;
 }
 
-INetProtocol ProtocolOf(const std::string& scheme) {
+UrlScheme ProtocolOf(const std::string& scheme) {
   static const struct {
     const char* name;
-    INetProtocol protocol;
-  } known[] = {{"ftp", INET_PROT_FTP},       {"http", INET_PROT_HTTP},           {"file", INET_PROT_FILE},
-               {"mailto", INET_PROT_MAILTO}, {"https", INET_PROT_HTTPS},         {"vnd.ded.aved.help", INET_PROT_VND_HELP},
-               {"private", INET_PROT_PRIVATE}, {"slot", INET_PROT_SLOT},         {"macro", INET_PROT_MACRO}};
+    UrlScheme protocol;
+  } known[] = {{"ftp", SCHEME_FTP},       {"http", SCHEME_HTTP},           {"file", SCHEME_FILE},
+               {"mailto", SCHEME_MAILTO}, {"https", SCHEME_HTTPS},         {"vnd.ded.aved.help", SCHEME_HELP},
+               {"private", SCHEME_PRIVATE}, {"slot", SCHEME_SLOT},         {"macro", SCHEME_MACRO}};
   for (const auto& k : known)
     if (scheme == k.name) return k.protocol;
-  return scheme.empty() ? INET_PROT_NOT_VALID : INET_PROT_GENERIC;
+  return scheme.empty() ? SCHEME_INVALID : SCHEME_GENERIC;
 }
 
 // The scheme at the start of `text`, lower case; empty when there is none.
@@ -230,28 +230,28 @@ bool INetURLObject::ParseReference(const std::string& text, Parts& parts) {
 }
 
 bool INetURLObject::Assign(Parts parts) {
-  INetProtocol protocol = ProtocolOf(parts.scheme);
+  UrlScheme protocol = ProtocolOf(parts.scheme);
   switch (protocol) {
-    case INET_PROT_NOT_VALID: break;
-    case INET_PROT_FILE:
+    case SCHEME_INVALID: break;
+    case SCHEME_FILE:
       if (!parts.hasAuthority) {
-        if (parts.path.empty() || parts.path[0] != '/') protocol = INET_PROT_NOT_VALID;  // "file:x" names nothing
+        if (parts.path.empty() || parts.path[0] != '/') protocol = SCHEME_INVALID;  // "file:x" names nothing
         parts.hasAuthority = true;
       }
       if (parts.authority.size() == 9 && rtl::OString(parts.authority.c_str()).equalsIgnoreAsciiCase("localhost"))
         parts.authority.clear();
       if (parts.path.empty()) parts.path = "/";
       break;
-    case INET_PROT_HTTP:
-    case INET_PROT_HTTPS:
-    case INET_PROT_FTP:
-      if (!parts.hasAuthority || parts.authority.empty()) protocol = INET_PROT_NOT_VALID;
+    case SCHEME_HTTP:
+    case SCHEME_HTTPS:
+    case SCHEME_FTP:
+      if (!parts.hasAuthority || parts.authority.empty()) protocol = SCHEME_INVALID;
       if (parts.path.empty()) parts.path = "/";
       break;
     default: break;
   }
-  if (protocol == INET_PROT_NOT_VALID) {
-    protocol_ = INET_PROT_NOT_VALID;
+  if (protocol == SCHEME_INVALID) {
+    protocol_ = SCHEME_INVALID;
     parts_ = Parts();
     return false;
   }
@@ -261,7 +261,7 @@ bool INetURLObject::Assign(Parts parts) {
 }
 
 std::string INetURLObject::Compose() const {
-  if (protocol_ == INET_PROT_NOT_VALID) return std::string();
+  if (protocol_ == SCHEME_INVALID) return std::string();
   std::string url = parts_.scheme + ":";
   if (parts_.hasAuthority) url += "//" + parts_.authority;
   url += parts_.path;
@@ -283,29 +283,29 @@ bool INetURLObject::SetURL(const String& url, rtl_TextEncoding charset) {
   return Assign(std::move(parts));
 }
 
-String INetURLObject::GetMainURL(DecodeMechanism mechanism, rtl_TextEncoding charset) const {
+String INetURLObject::GetMainURL(Decoding mechanism, rtl_TextEncoding charset) const {
   return decode(ToString(Widen(Compose())), mechanism, charset);
 }
 
-String INetURLObject::GetHost(DecodeMechanism mechanism) const {
+String INetURLObject::GetHost(Decoding mechanism) const {
   std::string host = parts_.authority.substr(parts_.authority.rfind('@') + 1);
   if (host.empty() || host[0] != '[') host = host.substr(0, host.find(':'));
   return decode(ToString(Widen(host)), mechanism);
 }
 
-String INetURLObject::GetURLPath(DecodeMechanism mechanism) const {
+String INetURLObject::GetURLPath(Decoding mechanism) const {
   return decode(ToString(Widen(parts_.path)), mechanism);
 }
 
-String INetURLObject::decode(const String& text, DecodeMechanism mechanism, rtl_TextEncoding charset) {
+String INetURLObject::decode(const String& text, Decoding mechanism, rtl_TextEncoding charset) {
   switch (mechanism) {
-    case DECODE_TO_IURI: return String(rtl::Uri::decode(text, rtl_UriDecodeToIuri, charset));
-    case DECODE_WITH_CHARSET: return String(rtl::Uri::decode(text, rtl_UriDecodeWithCharset, charset));
+    case DECODE_PRINTABLE: return String(rtl::Uri::decode(text, rtl_UriDecodeToIuri, charset));
+    case DECODE_ALL: return String(rtl::Uri::decode(text, rtl_UriDecodeWithCharset, charset));
     default: return text;
   }
 }
 
-String INetURLObject::GetName(DecodeMechanism mechanism) const {
+String INetURLObject::GetName(Decoding mechanism) const {
   std::string path = parts_.path;
   if (path.size() > 1 && path.back() == '/') path.pop_back();
   return decode(ToString(Widen(path.substr(path.rfind('/') + 1))), mechanism);
@@ -343,13 +343,13 @@ bool INetURLObject::GetNewAbsURL(const String& reference, INetURLObject* absolut
   Parts t;
   if (!r.scheme.empty()) {
     t = r;
-    bool file = ProtocolOf(t.scheme) == INET_PROT_FILE;
+    bool file = ProtocolOf(t.scheme) == SCHEME_FILE;
     if (t.hasAuthority || (!t.path.empty() && t.path[0] == '/')) t.path = RemoveDotSegments(t.path, file);
   } else {
     if (HasError()) return false;
     bool hierarchical = parts_.hasAuthority || (!parts_.path.empty() && parts_.path[0] == '/');
     if (!hierarchical) return false;
-    bool file = protocol_ == INET_PROT_FILE;
+    bool file = protocol_ == SCHEME_FILE;
     t.scheme = parts_.scheme;
     if (r.hasAuthority) {
       t.hasAuthority = true;
@@ -387,14 +387,14 @@ bool INetURLObject::GetNewAbsURL(const String& reference, INetURLObject* absolut
 }
 
 bool INetURLObject::smartRel2Abs(const String& reference, INetURLObject& absolute, bool& wasAbsolute,
-                                 FSysStyle style) const {
+                                 PathNotation style) const {
   const std::u16string& text = reference.str();
-  bool dos = style == FSYS_DOS || (style == FSYS_DETECT && kHostIsDos);
+  bool dos = style == NOTATION_WINDOWS || (style == NOTATION_ANY && kHostIsDos);
   wasAbsolute = true;
-  if (style != FSYS_UNX && LooksLikeDosPath(text)) return absolute.setFSysPath(reference, FSYS_DOS);
-  if (!text.empty() && text[0] == '/' && !dos) return absolute.setFSysPath(reference, FSYS_UNX);
+  if (style != NOTATION_UNIX && LooksLikeDosPath(text)) return absolute.setFSysPath(reference, NOTATION_WINDOWS);
+  if (!text.empty() && text[0] == '/' && !dos) return absolute.setFSysPath(reference, NOTATION_UNIX);
   std::string scheme = SchemeOf(text);
-  if (!scheme.empty() && (ProtocolOf(scheme) != INET_PROT_GENERIC || text.compare(scheme.size() + 1, 2, u"//") == 0)) {
+  if (!scheme.empty() && (ProtocolOf(scheme) != SCHEME_GENERIC || text.compare(scheme.size() + 1, 2, u"//") == 0)) {
     INetURLObject url(reference);
     if (url.HasError()) return false;
     absolute = url;
@@ -404,19 +404,19 @@ bool INetURLObject::smartRel2Abs(const String& reference, INetURLObject& absolut
   std::string encoded = EncodePathText(text, dos);
   size_t firstSlash = encoded.find('/');
   if (encoded.substr(0, firstSlash).find(':') != std::string::npos) encoded = "./" + encoded;  // not a scheme
-  if (dos && !encoded.empty() && encoded[0] == '/' && encoded.compare(0, 2, "//") != 0 && protocol_ == INET_PROT_FILE) {
+  if (dos && !encoded.empty() && encoded[0] == '/' && encoded.compare(0, 2, "//") != 0 && protocol_ == SCHEME_FILE) {
     size_t drive = DrivePrefix(parts_.path);  // "\x" is the root of the base's drive
     encoded = parts_.path.substr(0, drive) + encoded;
   }
   return GetNewAbsURL(ToString(Widen(encoded)), &absolute);
 }
 
-bool INetURLObject::setFSysPath(const String& path, FSysStyle style) {
+bool INetURLObject::setFSysPath(const String& path, PathNotation style) {
   const std::u16string& text = path.str();
   Parts parts;
   parts.scheme = "file";
   parts.hasAuthority = true;
-  if (style != FSYS_UNX && LooksLikeDosPath(text)) {
+  if (style != NOTATION_UNIX && LooksLikeDosPath(text)) {
     if (text[0] == '\\') {
       size_t end = 2;
       while (end < text.size() && !IsSlash(text[end], true)) ++end;
@@ -427,7 +427,7 @@ bool INetURLObject::setFSysPath(const String& path, FSysStyle style) {
     } else {
       parts.path = "/" + std::string(1, char(text[0])) + ":" + EncodePathText(text.substr(2), true);
     }
-  } else if (style != FSYS_DOS && !text.empty() && text[0] == '/') {
+  } else if (style != NOTATION_WINDOWS && !text.empty() && text[0] == '/') {
     parts.path = RemoveDotSegments(EncodePathText(text, false), false);  // a Unix path has no drive
   } else {
     return false;
@@ -436,9 +436,9 @@ bool INetURLObject::setFSysPath(const String& path, FSysStyle style) {
   return Assign(std::move(parts));
 }
 
-String INetURLObject::getFSysPath(FSysStyle style) const {
-  if (protocol_ != INET_PROT_FILE) return String();
-  bool dos = style == FSYS_DOS || (style == FSYS_DETECT && kHostIsDos);
+String INetURLObject::getFSysPath(PathNotation style) const {
+  if (protocol_ != SCHEME_FILE) return String();
+  bool dos = style == NOTATION_WINDOWS || (style == NOTATION_ANY && kHostIsDos);
   std::u16string out;
   std::vector<std::string> segments = Split(parts_.path.substr(1), '/');
   if (!dos) {

@@ -14,14 +14,14 @@ namespace {
 using rtl::OUString;
 
 #ifdef _WIN32
-constexpr char16_t kDefaultVersionFile[] = u"$ORIGIN/version.ini";
+constexpr char16_t kDefaultVersionFile[] = u"$ORIGIN/versions.ini";
 #else
-constexpr char16_t kDefaultVersionFile[] = u"$ORIGIN/versionrc";
+constexpr char16_t kDefaultVersionFile[] = u"$ORIGIN/versionsrc";
 #endif
 
 struct Location {
   OUString url;
-  Bootstrap::PathStatus status = Bootstrap::DATA_UNKNOWN;
+  Bootstrap::PathState status = Bootstrap::VALUE_UNKNOWN;
 };
 
 OUString WithoutTrailingSlashes(OUString url) {
@@ -48,7 +48,7 @@ Location Locate(const char16_t* name, const char16_t* defaultValue) {
     found = true;
   }
   if (!found || value.isEmpty()) {
-    where.status = Bootstrap::DATA_MISSING;
+    where.status = Bootstrap::VALUE_MISSING;
     return where;
   }
   OUString absolute, path;
@@ -56,11 +56,11 @@ Location Locate(const char16_t* name, const char16_t* defaultValue) {
       osl_getAbsoluteFileURL(OUString(u"file:///"), value, &absolute) != osl_File_E_None ||
       osl_getSystemPathFromFileURL(absolute, &path) != osl_File_E_None) {
     where.url = value;
-    where.status = Bootstrap::DATA_INVALID;
+    where.status = Bootstrap::VALUE_INVALID;
     return where;
   }
   where.url = WithoutTrailingSlashes(absolute);
-  where.status = osl_getDirectoryItem(absolute) == osl_File_E_None ? Bootstrap::PATH_EXISTS : Bootstrap::PATH_VALID;
+  where.status = osl_getDirectoryItem(absolute) == osl_File_E_None ? Bootstrap::PATH_FOUND : Bootstrap::PATH_ABSENT;
   return where;
 }
 
@@ -92,60 +92,60 @@ OUString Bootstrap::getBuildIdData(const OUString& defaultValue) {
   return id;
 }
 
-Bootstrap::PathStatus Bootstrap::locateBaseInstallation(OUString& url) {
+Bootstrap::PathState Bootstrap::locateBaseInstallation(OUString& url) {
   Location where = Locate(u"BaseInstallation", u"$ORIGIN/..");
   url = where.url;
   return where.status;
 }
 
-Bootstrap::PathStatus Bootstrap::locateUserInstallation(OUString& url) {
+Bootstrap::PathState Bootstrap::locateUserInstallation(OUString& url) {
   Location where = Locate(u"UserInstallation", nullptr);
   url = where.url;
   return where.status;
 }
 
-Bootstrap::PathStatus Bootstrap::locateUserData(OUString& url) {
-  PathStatus status = locateUserInstallation(url);
-  if (status != PATH_EXISTS && status != PATH_VALID) return status;
+Bootstrap::PathState Bootstrap::locateUserData(OUString& url) {
+  PathState status = locateUserInstallation(url);
+  if (status != PATH_FOUND && status != PATH_ABSENT) return status;
   url = url + OUString(u"/user");
-  return osl_getDirectoryItem(url) == osl_File_E_None ? PATH_EXISTS : PATH_VALID;
+  return osl_getDirectoryItem(url) == osl_File_E_None ? PATH_FOUND : PATH_ABSENT;
 }
 
-Bootstrap::PathStatus Bootstrap::locateBootstrapFile(OUString& url) {
+Bootstrap::PathState Bootstrap::locateBootstrapFile(OUString& url) {
   rtl_bootstrap_get_iniName_from_handle(nullptr, &url);
   OUString path;
-  if (osl_getSystemPathFromFileURL(url, &path) != osl_File_E_None) return DATA_INVALID;
-  return osl_getDirectoryItem(url) == osl_File_E_None ? PATH_EXISTS : PATH_VALID;
+  if (osl_getSystemPathFromFileURL(url, &path) != osl_File_E_None) return VALUE_INVALID;
+  return osl_getDirectoryItem(url) == osl_File_E_None ? PATH_FOUND : PATH_ABSENT;
 }
 
-Bootstrap::PathStatus Bootstrap::locateVersionFile(OUString& url) {
+Bootstrap::PathState Bootstrap::locateVersionFile(OUString& url) {
   Location where = Locate(u"VersionFile", kDefaultVersionFile);
   url = where.url;
   return where.status;
 }
 
-Bootstrap::Status Bootstrap::checkBootstrapStatus(FailureCode& failure) {
+Bootstrap::InstallationState Bootstrap::checkBootstrapStatus(Failure& failure) {
   OUString url;
-  PathStatus base = locateBaseInstallation(url);
-  if (base != PATH_EXISTS) {
-    failure = base == PATH_VALID ? MISSING_INSTALL_DIRECTORY : INVALID_BOOTSTRAP_DATA;
-    return INVALID_BASE_INSTALL;
+  PathState base = locateBaseInstallation(url);
+  if (base != PATH_FOUND) {
+    failure = base == PATH_ABSENT ? FAILURE_NO_INSTALLATION_FOLDER : FAILURE_BOOTSTRAP_DATA_INVALID;
+    return BASE_INSTALLATION_INVALID;
   }
-  if (locateBootstrapFile(url) != PATH_EXISTS) {
-    failure = MISSING_BOOTSTRAP_FILE;
-    return INVALID_BASE_INSTALL;
+  if (locateBootstrapFile(url) != PATH_FOUND) {
+    failure = FAILURE_BOOTSTRAP_FILE_MISSING;
+    return BASE_INSTALLATION_INVALID;
   }
   OUString user;
   switch (locateUserInstallation(user)) {
-    case DATA_MISSING: failure = MISSING_BOOTSTRAP_FILE_ENTRY; return INVALID_BASE_INSTALL;
-    case DATA_INVALID: failure = INVALID_BOOTSTRAP_FILE_ENTRY; return INVALID_BASE_INSTALL;
-    case PATH_VALID: failure = MISSING_USER_DIRECTORY; return MISSING_USER_INSTALL;
+    case VALUE_MISSING: failure = FAILURE_BOOTSTRAP_ENTRY_MISSING; return BASE_INSTALLATION_INVALID;
+    case VALUE_INVALID: failure = FAILURE_BOOTSTRAP_ENTRY_INVALID; return BASE_INSTALLATION_INVALID;
+    case PATH_ABSENT: failure = FAILURE_NO_USER_FOLDER; return USER_INSTALLATION_MISSING;
     default: break;
   }
   OUString versionFile;
-  if (locateVersionFile(versionFile) != PATH_EXISTS) {
-    failure = MISSING_VERSION_FILE;
-    return INVALID_USER_INSTALL;
+  if (locateVersionFile(versionFile) != PATH_FOUND) {
+    failure = FAILURE_VERSION_FILE_MISSING;
+    return USER_INSTALLATION_INVALID;
   }
   // The version file names the user installation made for this product.
   OUString versionPath;
@@ -154,15 +154,15 @@ Bootstrap::Status Bootstrap::checkBootstrapStatus(FailureCode& failure) {
   versions.SetGroup("Versions");
   OUString entry = OUString::fromUtf8(versions.ReadKey(ByteString(getProductKey(), RTL_TEXTENCODING_UTF8)).str());
   if (entry.isEmpty()) {
-    failure = MISSING_VERSION_FILE_ENTRY;
-    return INVALID_USER_INSTALL;
+    failure = FAILURE_VERSION_ENTRY_MISSING;
+    return USER_INSTALLATION_INVALID;
   }
   if (Plain(entry) != user) {
-    failure = INVALID_VERSION_FILE_ENTRY;
-    return INVALID_USER_INSTALL;
+    failure = FAILURE_VERSION_ENTRY_INVALID;
+    return USER_INSTALLATION_INVALID;
   }
-  failure = NO_FAILURE;
-  return DATA_OK;
+  failure = FAILURE_NONE;
+  return INSTALLATION_OK;
 }
 
 void Bootstrap::reloadData() {

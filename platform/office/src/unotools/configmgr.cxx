@@ -16,10 +16,10 @@ Any Configured(const char16_t* node, const char16_t* key) {
   return value ? Any(*value) : Any();
 }
 
-Any Located(Bootstrap::PathStatus (*locate)(OUString&), bool systemPath) {
+Any Located(Bootstrap::PathState (*locate)(OUString&), bool systemPath) {
   OUString url;
-  Bootstrap::PathStatus status = locate(url);
-  if (status != Bootstrap::PATH_EXISTS && status != Bootstrap::PATH_VALID) return Any();
+  Bootstrap::PathState status = locate(url);
+  if (status != Bootstrap::PATH_FOUND && status != Bootstrap::PATH_ABSENT) return Any();
   if (!systemPath) return Any(url);
   OUString path;
   return osl_getSystemPathFromFileURL(url, &path) == osl_File_E_None ? Any(path) : Any();
@@ -27,12 +27,12 @@ Any Located(Bootstrap::PathStatus (*locate)(OUString&), bool systemPath) {
 
 }  // namespace
 
-ConfigManager* ConfigManager::GetConfigManager() {
-  static ConfigManager manager;
+ConfigurationManager* ConfigurationManager::GetConfigManager() {
+  static ConfigurationManager manager;
   return &manager;
 }
 
-Any ConfigManager::GetDirectConfigProperty(ConfigProperty property) {
+Any ConfigurationManager::GetDirectConfigProperty(Property property) {
   constexpr char16_t product[] = u"org.zudidedire.Setup/Product";
   switch (property) {
     case INSTALLPATH:
@@ -49,6 +49,6 @@ Any ConfigManager::GetDirectConfigProperty(ConfigProperty property) {
   return Any();
 }
 
-void ConfigManager::StoreConfigItems() { ConfigurationStore::get().store(); }
+void ConfigurationManager::StoreConfigItems() { ConfigurationStore::get().store(); }
 
 }  // namespace utl

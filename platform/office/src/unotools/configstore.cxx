@@ -45,10 +45,10 @@ ConfigurationStore::ConfigurationStore() { Load(); }
 void ConfigurationStore::Load() {
   OUString base, user;
   OUString sharedFile;
-  Bootstrap::PathStatus baseStatus = Bootstrap::locateBaseInstallation(base);
-  if (baseStatus == Bootstrap::PATH_EXISTS) sharedFile = SystemPath(base + OUString(u"/share/registry/office.ini"));
-  Bootstrap::PathStatus userStatus = Bootstrap::locateUserInstallation(user);
-  userFile_ = userStatus == Bootstrap::PATH_EXISTS || userStatus == Bootstrap::PATH_VALID
+  Bootstrap::PathState baseStatus = Bootstrap::locateBaseInstallation(base);
+  if (baseStatus == Bootstrap::PATH_FOUND) sharedFile = SystemPath(base + OUString(u"/share/registry/office.ini"));
+  Bootstrap::PathState userStatus = Bootstrap::locateUserInstallation(user);
+  userFile_ = userStatus == Bootstrap::PATH_FOUND || userStatus == Bootstrap::PATH_ABSENT
                   ? SystemPath(user + OUString(u"/user/registry/office.ini"))
                   : OUString();
   ReadLayer(sharedFile, shared_);

@@ -41,13 +41,13 @@ bool IsBatchFile(const rtl::OUString& program) {
 
 }  // namespace
 
-OStartupInfo::TStartupError OStartupInfo::getExecutableFile(rtl::OUString& fileUrl) const {
+StartupInfo::StartupError StartupInfo::getExecutableFile(rtl::OUString& fileUrl) const {
   return osl_getExecutableFile(&fileUrl) == osl_File_E_None ? E_None : E_NoExecutable;
 }
 
-sal_uInt32 OStartupInfo::getCommandArgCount() const { return osl_getCommandArgCount(); }
+sal_uInt32 StartupInfo::getCommandArgCount() const { return osl_getCommandArgCount(); }
 
-OStartupInfo::TStartupError OStartupInfo::getCommandArg(sal_uInt32 index, rtl::OUString& argument) const {
+StartupInfo::StartupError StartupInfo::getCommandArg(sal_uInt32 index, rtl::OUString& argument) const {
   return osl_getCommandArg(index, &argument) == osl_Process_E_None ? E_None : E_NotFound;
 }
 
@@ -59,7 +59,7 @@ OProcess::~OProcess() {
   if (process_) osl_freeProcessHandle(process_);  // a program still running is reaped when it ends
 }
 
-OProcess::TProcessError OProcess::execute(int options, const OArgumentList& arguments, const OEnvironment& environment) {
+OProcess::ProcessError OProcess::execute(int options, const ArgumentList& arguments, const ProcessEnvironment& environment) {
   bool capture = capture_;
   capture_ = false;
   if (process_) return E_InvalidError;
@@ -67,16 +67,16 @@ OProcess::TProcessError OProcess::execute(int options, const OArgumentList& argu
   std::vector<rtl::OUString> args, env;
   for (sal_uInt32 i = 0; i < arguments.getCount(); ++i) args.push_back(arguments[i]);
   for (sal_uInt32 i = 0; i < environment.getCount(); ++i) env.push_back(environment[i]);
-  rtl::OUString program = AbsoluteProgram(program_, options & TOption_SearchPath);
+  rtl::OUString program = AbsoluteProgram(program_, options & OPTION_SEARCH_PATH);
   oslProcessError error = osl_executeProcess_WithRedirectedIO(
-      program, args.data(), sal_uInt32(args.size()), oslProcessOption(options & ~TOption_Wait), osl_getCurrentSecurity(),
+      program, args.data(), sal_uInt32(args.size()), oslProcessOption(options & ~OPTION_WAIT), osl_getCurrentSecurity(),
       folder_, env.data(), sal_uInt32(env.size()), &process_, nullptr, capture ? &output_ : nullptr, nullptr);
   if (error != osl_Process_E_None) {
     process_ = nullptr;
     output_ = nullptr;
-    return TProcessError(error);
+    return ProcessError(error);
   }
-  return (options & TOption_Wait) ? join() : E_None;
+  return (options & OPTION_WAIT) ? join() : E_None;
 }
 
 sal_Int32 OProcess::readOutput(void* buffer, sal_uInt32 size) {
@@ -90,7 +90,7 @@ void OProcess::closeOutput() {
   output_ = nullptr;
 }
 
-OProcess::TProcessError OProcess::join() {
+OProcess::ProcessError OProcess::join() {
   closeOutput();
   if (!process_) return E_InvalidError;
   oslProcessError error = osl_joinProcess(process_);
@@ -98,7 +98,7 @@ OProcess::TProcessError OProcess::join() {
   if (error == osl_Process_E_None && osl_getProcessExitCode(process_, &code) == osl_Process_E_None) exitCode_ = code;
   osl_freeProcessHandle(process_);
   process_ = nullptr;
-  return TProcessError(error);
+  return ProcessError(error);
 }
 
 }  // namespace vos

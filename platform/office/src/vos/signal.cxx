@@ -27,15 +27,15 @@ std::recursive_mutex& ChainLock() {
   static std::recursive_mutex lock;
   return lock;
 }
-std::vector<OSignalHandler*>& Chain() {
-  static std::vector<OSignalHandler*> chain;
+std::vector<SignalHandler*>& Chain() {
+  static std::vector<SignalHandler*> chain;
   return chain;
 }
 
 // The handlers being called by CallChain, with the thread calling each: a handler destroyed
 // on another thread meanwhile waits in its destructor until its call has returned.
-std::vector<std::pair<OSignalHandler*, std::thread::id>>& Running() {
-  static std::vector<std::pair<OSignalHandler*, std::thread::id>> running;
+std::vector<std::pair<SignalHandler*, std::thread::id>>& Running() {
+  static std::vector<std::pair<SignalHandler*, std::thread::id>> running;
   return running;
 }
 std::condition_variable_any& RunningEnded() {
@@ -43,53 +43,53 @@ std::condition_variable_any& RunningEnded() {
   return ended;
 }
 
-bool InChain(OSignalHandler* handler) {
+bool InChain(SignalHandler* handler) {
   auto& chain = Chain();
   return std::find(chain.begin(), chain.end(), handler) != chain.end();
 }
 
 // Terminate and user signals: the handlers run on a copy of the chain, without the lock, so
 // that they may take their time, wait for other threads or remove themselves.
-OSignalHandler::TSignalAction CallChain(OSignalHandler::TSignalInfo& info) {
-  std::vector<OSignalHandler*> handlers;
+SignalHandler::Action CallChain(SignalHandler::SignalInfo& info) {
+  std::vector<SignalHandler*> handlers;
   {
     std::lock_guard<std::recursive_mutex> guard(ChainLock());
     handlers.assign(Chain().rbegin(), Chain().rend());
   }
-  for (OSignalHandler* handler : handlers) {
+  for (SignalHandler* handler : handlers) {
     {
       std::lock_guard<std::recursive_mutex> guard(ChainLock());
       if (!InChain(handler)) continue;  // left the chain since the copy was made
       Running().emplace_back(handler, std::this_thread::get_id());
     }
-    OSignalHandler::TSignalAction action = handler->signal(&info);
+    SignalHandler::Action action = handler->signal(&info);
     {
       std::lock_guard<std::recursive_mutex> guard(ChainLock());
       auto& running = Running();
       running.erase(std::find(running.begin(), running.end(), std::make_pair(handler, std::this_thread::get_id())));
     }
     RunningEnded().notify_all();
-    if (action != OSignalHandler::TAction_CallNextHandler) return action;
+    if (action != SignalHandler::ACTION_CALL_NEXT) return action;
   }
-  return OSignalHandler::TAction_CallNextHandler;
+  return SignalHandler::ACTION_CALL_NEXT;
 }
 
 // Crashes: nothing is allocated (the crash may have come from inside the allocator), and
 // the lock is only tried, since the crashing thread may be the one changing the chain.
-OSignalHandler::TSignalAction CallChainOnCrash(OSignalHandler::TSignalInfo& info) {
+SignalHandler::Action CallChainOnCrash(SignalHandler::SignalInfo& info) {
   std::unique_lock<std::recursive_mutex> guard(ChainLock(), std::try_to_lock);
-  if (!guard.owns_lock()) return OSignalHandler::TAction_CallNextHandler;
+  if (!guard.owns_lock()) return SignalHandler::ACTION_CALL_NEXT;
   auto& chain = Chain();
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    OSignalHandler::TSignalAction action = (*it)->signal(&info);
-    if (action != OSignalHandler::TAction_CallNextHandler) return action;
+    SignalHandler::Action action = (*it)->signal(&info);
+    if (action != SignalHandler::ACTION_CALL_NEXT) return action;
   }
-  return OSignalHandler::TAction_CallNextHandler;
+  return SignalHandler::ACTION_CALL_NEXT;
 }
 
-void Carry(OSignalHandler::TSignalAction action) {
-  if (action == OSignalHandler::TAction_AbortApplication) std::abort();
-  if (action == OSignalHandler::TAction_KillApplication) std::_Exit(255);
+void Carry(SignalHandler::Action action) {
+  if (action == SignalHandler::ACTION_ABORT) std::abort();
+  if (action == SignalHandler::ACTION_KILL) std::_Exit(255);
 }
 
 #ifndef _WIN32
@@ -124,16 +124,16 @@ void DispatchTerminateSignals() {
     ssize_t got = read(wakeUp[0], &byte, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got != 1) return;
-    OSignalHandler::TSignalInfo info{OSignalHandler::TSignal_Terminate, byte, 0, nullptr};
-    OSignalHandler::TSignalAction action = CallChain(info);
-    if (action == OSignalHandler::TAction_CallNextHandler) DefaultAndRaise(byte);
+    SignalHandler::SignalInfo info{SignalHandler::SIGNAL_TERMINATE, byte, 0, nullptr};
+    SignalHandler::Action action = CallChain(info);
+    if (action == SignalHandler::ACTION_CALL_NEXT) DefaultAndRaise(byte);
     Carry(action);
   }
 }
 
 void OnCrashSignal(int number, siginfo_t*, void*) {
-  OSignalHandler::TSignalInfo info{OSignalHandler::TSignal_System, number, 0, nullptr};
-  OSignalHandler::TSignalAction action = CallChainOnCrash(info);
+  SignalHandler::SignalInfo info{SignalHandler::SIGNAL_SYSTEM, number, 0, nullptr};
+  SignalHandler::Action action = CallChainOnCrash(info);
   Carry(action);
   // Nobody could handle it, or a handler chose to go on: a real fault would come straight
   // back, so the signal takes its default course.
@@ -172,14 +172,14 @@ void Install() {
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   // The system calls this on a thread of its own: the chain may lock and wait here.
-  OSignalHandler::TSignalInfo info{OSignalHandler::TSignal_Terminate, static_cast<int>(event), 0, nullptr};
-  OSignalHandler::TSignalAction action = CallChain(info);
+  SignalHandler::SignalInfo info{SignalHandler::SIGNAL_TERMINATE, static_cast<int>(event), 0, nullptr};
+  SignalHandler::Action action = CallChain(info);
   Carry(action);
-  return action == OSignalHandler::TAction_Ignore ? TRUE : FALSE;
+  return action == SignalHandler::ACTION_IGNORE ? TRUE : FALSE;
 }
 
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
-  OSignalHandler::TSignalInfo info{OSignalHandler::TSignal_System,
+  SignalHandler::SignalInfo info{SignalHandler::SIGNAL_SYSTEM,
                                    static_cast<int>(pointers->ExceptionRecord->ExceptionCode), 0, nullptr};
   Carry(CallChainOnCrash(info));
   return EXCEPTION_CONTINUE_SEARCH;
@@ -194,14 +194,14 @@ void Install() {
 
 }  // namespace
 
-OSignalHandler::OSignalHandler() {
+SignalHandler::SignalHandler() {
   static std::once_flag installed;
   std::call_once(installed, Install);
   std::lock_guard<std::recursive_mutex> guard(ChainLock());
   Chain().push_back(this);
 }
 
-OSignalHandler::~OSignalHandler() {
+SignalHandler::~SignalHandler() {
   std::unique_lock<std::recursive_mutex> guard(ChainLock());
   auto& chain = Chain();
   chain.erase(std::remove(chain.begin(), chain.end(), this), chain.end());
@@ -214,9 +214,9 @@ OSignalHandler::~OSignalHandler() {
   });
 }
 
-OSignalHandler::TSignalAction OSignalHandler::raise(unsigned int userSignal, void* userData) {
-  TSignalInfo info{TSignal_User, 0, userSignal, userData};
-  TSignalAction action = CallChain(info);
+SignalHandler::Action SignalHandler::raise(unsigned int userSignal, void* userData) {
+  SignalInfo info{SIGNAL_USER, 0, userSignal, userData};
+  Action action = CallChain(info);
   Carry(action);
   return action;
 }

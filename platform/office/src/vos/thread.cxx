@@ -77,14 +77,14 @@ bool OThread::schedule() { return thread_ ? osl_scheduleThread(thread_) : true; 
 
 bool OThread::isRunning() const { return thread_ && osl_isThreadRunning(thread_); }
 
-void OThread::setPriority(TThreadPriority priority) {
+void OThread::setPriority(Priority priority) {
   priority_ = priority;
   if (thread_) osl_setThreadPriority(thread_, oslThreadPriority(priority));
 }
 
-OThread::TThreadPriority OThread::getPriority() const { return priority_; }
+OThread::Priority OThread::getPriority() const { return priority_; }
 
-OThread::TThreadIdentifier OThread::getIdentifier() const { return thread_ ? osl_getThreadIdentifier(thread_) : 0; }
+OThread::Identifier OThread::getIdentifier() const { return thread_ ? osl_getThreadIdentifier(thread_) : 0; }
 
 void OThread::wait(sal_uInt32 milliseconds) {
   TimeValue delay{milliseconds / 1000, (milliseconds % 1000) * 1000000};

@@ -4,7 +4,7 @@
 //   Destination=/opt/tollaby     where to install
 //   Action=install               install, uninstall, repair or modify
 //   [Modules]
-//   gid_Module_Root=1            a module chosen (1) or left out (0)
+//   mod_root=1            a module chosen (1) or left out (0)
 //
 // The administrator's password is never stored in it.
 #pragma once

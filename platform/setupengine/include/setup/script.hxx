@@ -8,7 +8,7 @@
 //     ProductVersion = "1.1";
 //     Mode = "LOCAL";
 //   end
-//   Module "gid_Module_Root"
+//   Module "mod_root"
 //     Name = "Tollaby Office";
 //   end
 //

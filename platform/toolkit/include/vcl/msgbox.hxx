@@ -74,12 +74,12 @@ class ScriptedBoxResponder : public BoxResponder {
   std::vector<BoxRequest> shown_;
 };
 
-class MessBox {
+class MessageDialog {
  public:
-  MessBox(Window* parent, WinBits style, const String& title, const String& message);
+  MessageDialog(Window* parent, WinBits style, const String& title, const String& message);
   // A box of the resource file; one that is not there shows empty texts with OK.
-  MessBox(Window* parent, const ResId& id);
-  virtual ~MessBox() = default;
+  MessageDialog(Window* parent, const ResourceId& id);
+  virtual ~MessageDialog() = default;
 
   short Execute();
 
@@ -91,33 +91,33 @@ class MessBox {
   BoxKind GetKind() const { return request_.kind; }
 
  protected:
-  MessBox(BoxKind kind, Window* parent, WinBits style, const String& message);
-  MessBox(BoxKind kind, Window* parent, const ResId& id);
+  MessageDialog(BoxKind kind, Window* parent, WinBits style, const String& message);
+  MessageDialog(BoxKind kind, Window* parent, const ResourceId& id);
 
  private:
   BoxRequest request_;
 };
 
-class ErrorBox : public MessBox {
+class ErrorDialog : public MessageDialog {
  public:
-  ErrorBox(Window* parent, WinBits style, const String& message) : MessBox(BoxKind::Error, parent, style, message) {}
-  ErrorBox(Window* parent, const ResId& id) : MessBox(BoxKind::Error, parent, id) {}
+  ErrorDialog(Window* parent, WinBits style, const String& message) : MessageDialog(BoxKind::Error, parent, style, message) {}
+  ErrorDialog(Window* parent, const ResourceId& id) : MessageDialog(BoxKind::Error, parent, id) {}
 };
 
-class WarningBox : public MessBox {
+class WarningDialog : public MessageDialog {
  public:
-  WarningBox(Window* parent, WinBits style, const String& message) : MessBox(BoxKind::Warning, parent, style, message) {}
-  WarningBox(Window* parent, const ResId& id) : MessBox(BoxKind::Warning, parent, id) {}
+  WarningDialog(Window* parent, WinBits style, const String& message) : MessageDialog(BoxKind::Warning, parent, style, message) {}
+  WarningDialog(Window* parent, const ResourceId& id) : MessageDialog(BoxKind::Warning, parent, id) {}
 };
 
-class QueryBox : public MessBox {
+class QuestionDialog : public MessageDialog {
  public:
-  QueryBox(Window* parent, WinBits style, const String& message) : MessBox(BoxKind::Query, parent, style, message) {}
-  QueryBox(Window* parent, const ResId& id) : MessBox(BoxKind::Query, parent, id) {}
+  QuestionDialog(Window* parent, WinBits style, const String& message) : MessageDialog(BoxKind::Query, parent, style, message) {}
+  QuestionDialog(Window* parent, const ResourceId& id) : MessageDialog(BoxKind::Query, parent, id) {}
 };
 
-class InfoBox : public MessBox {
+class InfoDialog : public MessageDialog {
  public:
-  explicit InfoBox(Window* parent, const String& message) : MessBox(BoxKind::Info, parent, WB_OK | WB_DEF_OK, message) {}
-  InfoBox(Window* parent, const ResId& id) : MessBox(BoxKind::Info, parent, id) {}
+  explicit InfoDialog(Window* parent, const String& message) : MessageDialog(BoxKind::Info, parent, WB_OK | WB_DEF_OK, message) {}
+  InfoDialog(Window* parent, const ResourceId& id) : MessageDialog(BoxKind::Info, parent, id) {}
 };

@@ -9,7 +9,7 @@
 
 #include <vos/mutex.hxx>
 
-class SolarMutex final : public vos::IMutex {
+class SolarMutex final : public vos::Lockable {
  public:
   void acquire() override;
   bool tryToAcquire() override;

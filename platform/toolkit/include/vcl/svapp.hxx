@@ -69,7 +69,7 @@ class Application {
   static bool PostUserEvent(unsigned long& eventId, const Link& link, void* data = nullptr);
   static void RemoveUserEvent(unsigned long eventId);
 
-  static vos::IMutex& GetSolarMutex();
+  static vos::Lockable& GetSolarMutex();
   // Releases the solar mutex completely when this thread holds it; returns the count.
   static unsigned long ReleaseSolarMutex();
   static void AcquireSolarMutex(unsigned long count);
