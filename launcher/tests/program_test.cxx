@@ -45,7 +45,8 @@ class StagedOffice : public ::testing::Test {
   // Runs suitehost with `args`; `variables` go into its bootstrap file.
   Result Start(const std::vector<std::string>& args, std::map<std::string, std::string> variables = {},
                int terminateAfterMs = -1) {
-    std::string ini = "[Bootstrap]\nProductKey=Suite 1.1\nUserInstallation=$ORIGIN/../user\n";
+    std::string ini = "[Bootstrap]\nProductKey=Suite 1.1\n";
+    variables.try_emplace("UserInstallation", "$ORIGIN/../user");
     variables.try_emplace("UNO_COMPONENTS", components_);
     variables.try_emplace("NULLOFFICE_LOG", "file://" + root_ + "/office.log");
     for (const auto& [name, value] : variables) ini += name + "=" + value + "\n";
@@ -71,19 +72,22 @@ TEST_F(StagedOffice, WhereStartUpEnds) {
     const char* name;
     std::vector<std::string> args;
     std::map<std::string, std::string> variables;
-    const char* stderrHas;   // the report the user saw, or nullptr for none
-    const char* officeLast;  // the last thing the office was asked, or nullptr for nothing at all
+    const char* stderrHas;  // the report the user saw, or nullptr for none
+    int code;               // 1 when the report is an error, so that a script can tell
   } cases[] = {
       {"no service manager", {"-headless"}, {{"UNO_COMPONENTS", "file:///nonexistent/x.uno.so"}},
-       "The service manager is not available.", nullptr},
-      {"usage", {"-help"}, {}, "Usage: suitehost [options] [documents...]", nullptr},
-      {"terminate after init", {"-headless", "-terminate_after_init"}, {}, nullptr, nullptr},
+       "The service manager is not available.", 1},
+      {"usage", {"-help"}, {}, "Usage: suitehost [options] [documents...]", 0},
+      {"terminate after init", {"-headless", "-terminate_after_init"}, {}, nullptr, 0},
       {"no configuration service", {"-headless"}, {{"UNO_COMPONENTS", ""}}, "The configuration service is not available.",
-       nullptr},
+       1},
+      // No user installation, so no single-instance pipe either.
+      {"user installation unusable", {"-headless"}, {{"UserInstallation", "nowhere:at all"}},
+       "suitehostrc\" is corrupt.", 1},
   };
   for (const Case& c : cases) {
     Result r = Start(c.args, c.variables);
-    EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
     if (c.stderrHas) {
       EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << c.name << ": " << r.err;
     } else {
@@ -102,7 +106,7 @@ TEST_F(StagedOffice, WithoutItsResourceFileTheLauncherSpeaksEnglish) {
   EXPECT_NE(chinese.err.find("无法启动程序。"), std::string::npos) << chinese.err;
   fs::remove_all(root_ + "/program/resource");
   Result r = Start({"-headless"}, {{"UNO_COMPONENTS", "file:///nonexistent/x.uno.so"}});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("The program cannot be started.\nThe service manager is not available.\nStart setup application "
                        "to repair the installation from CD, or the folder containing the installation packages."),
             std::string::npos)
@@ -121,7 +125,8 @@ TEST_F(StagedOffice, ForeignLockRefusedEndsStartUpAndStays) {
 }
 
 TEST_F(StagedOffice, FullStartAndEnd) {
-  // Every load refused: no document, no default document, so the office ends itself.
+  // The document cannot be loaded: the batch leaves nothing open, so the office ends itself,
+  // without a default document instead.
   Result r = Start({"-nologo", "-nolockcheck", "letter.odt"}, {{"NULLOFFICE_REFUSE_LOAD", "*"}});
   EXPECT_EQ(r.code, 0) << r.err;
   std::string log = Log();
@@ -131,10 +136,10 @@ TEST_F(StagedOffice, FullStartAndEnd) {
       "create dez.ada.vivu.office.Quickstart",
       "create dez.ada.vivu.document.TypeDetection",
       "Desktop addTerminateListener",
-      "Desktop loadComponentFromURL file://" + root_ + "/letter.odt",
-      "Desktop loadComponentFromURL private:factory/swriter",
-      "create dez.ada.vivu.bridge.OleApplicationRegistration",
+      "Desktop loadComponentFromURL file://" + root_ + "/letter.odt _default 0 [Referer=private:OpenEvent, "
+      "InteractionHandler=<InteractionHandler>, MacroExecutionMode=3, UpdateDocMode=2] -> nothing",
       "Desktop terminate -> true",
+      "create dez.ada.vivu.bridge.OleApplicationRegistration",
   };
   size_t at = 0;
   for (const std::string& step : order) {
@@ -143,6 +148,7 @@ TEST_F(StagedOffice, FullStartAndEnd) {
     at = found;
   }
   EXPECT_EQ(log.find("BackingComp"), std::string::npos);  // arguments were given: no start page
+  EXPECT_EQ(log.find("private:factory/swriter"), std::string::npos);
   EXPECT_FALSE(LockThere());
 }
 
