@@ -286,8 +286,11 @@ OUString helpStartPageUrl(const LaunchArguments& arguments) {
   return OUString();
 }
 
-void openStartupDocuments() {
-  LaunchArguments& arguments = commandLineArguments();
+void openStartupDocuments() { openStartupDocuments(commandLineArguments()); }
+
+void openDefaultDocument() { openDefaultDocument(commandLineArguments()); }
+
+void openStartupDocuments(const LaunchArguments& arguments) {
   if (!arguments.IsQuickstart()) {
     OUString help = helpStartPageUrl(arguments);
     if (!help.isEmpty()) {
@@ -318,12 +321,11 @@ void openStartupDocuments() {
 
   if (!requested && !restored && !arguments.IsServer() && !arguments.IsQuickstart() && !arguments.IsInvisible() &&
       !arguments.IsBean()) {
-    openDefaultDocument();
+    openDefaultDocument(arguments);
   }
 }
 
-void openDefaultDocument() {
-  LaunchArguments& arguments = commandLineArguments();
+void openDefaultDocument(const LaunchArguments& arguments) {
   if (startPageShown || arguments.IsNoDefault()) return;
   ModuleOptions options;
   OUString url;

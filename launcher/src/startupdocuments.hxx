@@ -14,6 +14,9 @@ class LaunchArguments;
 void openStartupDocuments();
 // A new document of the module the command line names, else of the first installed one.
 void openDefaultDocument();
+// The same for a given command line rather than the process's own.
+void openStartupDocuments(const LaunchArguments& arguments);
+void openDefaultDocument(const LaunchArguments& arguments);
 // A command-line path made an absolute URL against the working folder, as the file system
 // reports it when the file exists; office commands stay as they are.
 rtl::OUString makeAbsoluteUrl(const rtl::OUString& path);

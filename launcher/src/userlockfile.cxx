@@ -164,32 +164,43 @@ bool UserLockFile::WriteRecord() {
   return file.Flush();
 }
 
-bool UserLockFile::IsOwnLock() {
-  if (path_.IsEmpty()) return false;
+UserLockFile::Record UserLockFile::ReadRecord() const {
+  Record record;
+  // Only a plain file is read: anything else in its place (a folder) holds no record.
+  oslFileStatus status;
+  if (path_.IsEmpty() || osl_getFileStatus(url_, &status, osl_FileStatus_Mask_Type) != osl_File_E_None ||
+      status.eType != osl_File_Type_Regular) {
+    return record;
+  }
   Config file(path_);
   file.SetGroup("Lockdata");
-  ByteString host = file.ReadKey("Host");
-  ByteString user = file.ReadKey("User");
+  record.user = file.ReadKey("User");
+  record.host = file.ReadKey("Host");
+  record.stamp = file.ReadKey("Stamp");
+  record.time = file.ReadKey("Time");
+  return record;
+}
+
+bool UserLockFile::IsOwnLock() {
+  Record record = ReadRecord();
   // An unreadable file gives empty names, which are never ours: the user is asked.
-  return !host.IsEmpty() && !user.IsEmpty() && host.Equals(HostName()) && user.Equals(UserName());
+  return !record.host.IsEmpty() && !record.user.IsEmpty() && record.host.Equals(HostName()) &&
+         record.user.Equals(UserName());
 }
 
 bool UserLockFile::HoldsOurRecord() {
-  Config file(path_);
-  file.SetGroup("Lockdata");
-  return file.ReadKey("User").Equals(UserName()) && file.ReadKey("Host").Equals(HostName()) &&
-         file.ReadKey("Stamp").Equals(stamp_);
+  Record record = ReadRecord();
+  return record.user.Equals(UserName()) && record.host.Equals(HostName()) && record.stamp.Equals(stamp_);
 }
 
 short UserLockFile::AskUser() {
-  Config file(path_);
-  file.SetGroup("Lockdata");
+  Record record = ReadRecord();
   QuestionDialog box(nullptr, LauncherResId(2100));
   box.SetText(LauncherResId(10206).toString());
   String message = box.GetMessText();
-  ReplaceFirst(message, "$u", String(file.ReadKey("User"), RTL_TEXTENCODING_ASCII_US));
-  ReplaceFirst(message, "$h", String(file.ReadKey("Host"), RTL_TEXTENCODING_ASCII_US));
-  ReplaceFirst(message, "$t", String(file.ReadKey("Time"), RTL_TEXTENCODING_ASCII_US));
+  ReplaceFirst(message, "$u", String(record.user, RTL_TEXTENCODING_ASCII_US));
+  ReplaceFirst(message, "$h", String(record.host, RTL_TEXTENCODING_ASCII_US));
+  ReplaceFirst(message, "$t", String(record.time, RTL_TEXTENCODING_ASCII_US));
   box.SetMessText(message);
   return box.Execute();
 }

@@ -51,6 +51,10 @@ class UserLockFile {
 
  private:
   enum class Created { Yes, Exists, Failed };
+  struct Record {
+    ByteString user, host, stamp, time;
+  };
+  Record ReadRecord() const;
   void Create();
   Created CreateExclusive();
   // Writes our record into the file we just created; when that fails the empty file goes.
