@@ -9,6 +9,20 @@
 #include <vector>
 
 #include <posixtest.hxx>
+#include <rtl/digest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -40,11 +54,15 @@ class StagedOffice : public ::testing::Test {
                          "[org.zudidedire.Setup/Office/Modules]\nWriter=true\n");
     components_ = "file://" + bin + "/nulloffice.uno.so";
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    // A crashed or killed office leaves its socket behind.
+    fs::remove(SocketPath());
+    fs::remove(SocketPath() + ".lock");
+    fs::remove_all(root_);
+  }
 
-  // Runs suitehost with `args`; `variables` go into its bootstrap file.
-  Result Start(const std::vector<std::string>& args, std::map<std::string, std::string> variables = {},
-               int terminateAfterMs = -1) {
+  // Writes the bootstrap file with `variables` and starts afresh with the office's log.
+  void Stage(std::map<std::string, std::string> variables) {
     std::string ini = "[Bootstrap]\nProductKey=Suite 1.1\n";
     variables.try_emplace("UserInstallation", "$ORIGIN/../user");
     variables.try_emplace("UNO_COMPONENTS", components_);
@@ -52,11 +70,67 @@ class StagedOffice : public ::testing::Test {
     for (const auto& [name, value] : variables) ini += name + "=" + value + "\n";
     posixtest::WriteText(root_ + "/program/suitehostrc", ini);
     fs::remove(root_ + "/office.log");
+  }
+  // Runs suitehost with `args`; `variables` go into its bootstrap file.
+  Result Start(const std::vector<std::string>& args, std::map<std::string, std::string> variables = {},
+               int terminateAfterMs = -1) {
+    Stage(std::move(variables));
+    return Again(args, terminateAfterMs);
+  }
+  // Runs suitehost once more as staged, in `cwd` (the scratch folder when empty).
+  Result Again(const std::vector<std::string>& args, int terminateAfterMs = -1, const std::string& cwd = {}) {
+    return posixtest::Run(root_ + "/program/suitehost", args, Options(terminateAfterMs, cwd));
+  }
+  posixtest::RunOptions Options(int terminateAfterMs, const std::string& cwd = {}) {
     posixtest::RunOptions options;
-    options.cwd = root_;
+    options.cwd = cwd.empty() ? root_ : cwd;
     options.env["LC_ALL"] = locale_;
     options.terminateAfterMs = terminateAfterMs;
-    return posixtest::Run(root_ + "/program/suitehost", args, options);
+    return options;
+  }
+
+  // An office that keeps running in the background until it ends or is signalled.
+  struct Running {
+    std::future<Result> result;
+    std::atomic<pid_t> pid{0};
+  };
+  // Starts it and waits until it has opened its start-up documents.
+  std::unique_ptr<Running> StartRunning(const std::vector<std::string>& args,
+                                        std::map<std::string, std::string> variables = {}) {
+    Stage(std::move(variables));
+    auto running = std::make_unique<Running>();
+    posixtest::RunOptions options = Options(30000);
+    Running* raw = running.get();
+    options.started = [raw](pid_t pid) { raw->pid = pid; };
+    std::string program = root_ + "/program/suitehost";
+    running->result = std::async(std::launch::async, [program, args, options] { return posixtest::Run(program, args, options); });
+    WaitForLog("create dez.ada.vivu.comp.ole.EmbedServer");
+    return running;
+  }
+  bool WaitForLog(const std::string& line, int ms = 10000) {
+    for (int waited = 0; waited < ms; waited += 10) {
+      if (Asked(line)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  // Where the office of this user installation serves its pipe.
+  std::string SocketPath() {
+    std::u16string url = fs::path("file://" + root_ + "/user").u16string();
+    std::string bytes;
+    for (char16_t c : url) {
+      bytes += char(c & 0xFF);
+      bytes += char(c >> 8);
+    }
+    sal_uInt8 digest[RTL_DIGEST_LENGTH_MD5];
+    rtl_digest_MD5(bytes.data(), sal_uInt32(bytes.size()), digest, sizeof digest);
+    char hex[4];
+    std::string suffix;
+    for (sal_uInt8 b : digest) {
+      std::snprintf(hex, sizeof hex, "%x", b);
+      suffix += hex;
+    }
+    return "/tmp/suite-" + std::to_string(geteuid()) + "/SingleOfficeIPC_" + suffix;
   }
   std::string Log() { return posixtest::ReadText(root_ + "/office.log"); }
   bool Asked(const std::string& line) { return Log().find(line) != std::string::npos; }
@@ -190,6 +264,82 @@ TEST_F(StagedOffice, CrashHandler) {
     EXPECT_EQ(r.err.find("[Error]") != std::string::npos, c.box) << c.name << ": " << r.err;
     EXPECT_EQ(LockThere(), c.lock) << c.name;
   }
+}
+
+// A second start hands its command line to the running office and ends at once with 0.
+TEST_F(StagedOffice, SecondStartsHandTheirCommandLineOver) {
+  // No arguments at all: the office shows its start page, a window to bring forward.
+  auto a = StartRunning({}, {{"UserInstallation", "file://" + root_ + "/user"}});
+  ASSERT_TRUE(Asked("create dez.ada.vivu.comp.sfx2.view.BackingComp")) << Log();
+
+  Result none = Again({});
+  EXPECT_EQ(none.code, 0) << none.err;
+  EXPECT_TRUE(WaitForLog("Window 1 toFront")) << Log();
+
+  Result help = Again({"-help"});
+  EXPECT_EQ(help.code, 0) << help.err;
+  EXPECT_EQ(help.err, "");  // the usage shows in the running office, not here
+
+  fs::create_directories(root_ + "/work/rel");
+  Result print = Again({"-pt", "Hall Printer", "rel/doc.odt"}, -1, root_ + "/work");
+  EXPECT_EQ(print.code, 0) << print.err;
+  EXPECT_TRUE(WaitForLog("setPrinter [Name=Hall Printer]")) << Log();
+  EXPECT_TRUE(Asked("Desktop loadComponentFromURL file://" + root_ + "/work/rel/doc.odt _blank 0")) << Log();
+
+  kill(a->pid, SIGTERM);
+  Result first = a->result.get();
+  EXPECT_NE(first.err.find("Usage: suitehost [options] [documents...]"), std::string::npos) << first.err;
+}
+
+TEST_F(StagedOffice, APrintBatchThatLeavesNothingOpenEndsTheOffice) {
+  auto a = StartRunning({"-nologo", "-nodefault"}, {{"UserInstallation", "file://" + root_ + "/user"}});
+  Result print = Again({"-p", "report.odt"});
+  EXPECT_EQ(print.code, 0) << print.err;
+  Result first = a->result.get();  // it ends by itself
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_TRUE(Asked("Desktop loadComponentFromURL file://" + root_ + "/report.odt _blank 0")) << Log();
+  EXPECT_TRUE(Asked("Desktop terminate -> true"));
+  EXPECT_FALSE(LockThere());
+  EXPECT_FALSE(fs::exists(SocketPath()));
+}
+
+TEST_F(StagedOffice, AKilledOfficesPipeIsTakenOver) {
+  auto a = StartRunning({"-nologo", "-nodefault"}, {{"UserInstallation", "file://" + root_ + "/user"}});
+  ASSERT_TRUE(fs::exists(SocketPath()));
+  kill(a->pid, SIGKILL);
+  EXPECT_EQ(a->result.get().code, 128 + SIGKILL);
+  ASSERT_TRUE(fs::exists(SocketPath()));  // left behind, with nobody answering
+
+  // The next start serves the pipe itself (and takes over its own stale lock).
+  auto c = StartRunning({"-nologo", "-nodefault"}, {{"UserInstallation", "file://" + root_ + "/user"}});
+  ASSERT_TRUE(Asked("create dez.ada.vivu.office.OfficeWrapper")) << Log();
+  Result none = Again({});
+  EXPECT_EQ(none.code, 0) << none.err;
+  kill(c->pid, SIGTERM);
+  c->result.get();
+}
+
+TEST_F(StagedOffice, TerminateSignalStopsThePipeDespiteAStalledClient) {
+  auto a = StartRunning({"-nologo", "-nodefault"}, {{"UserInstallation", "file://" + root_ + "/user"}});
+  std::string path = SocketPath();
+  int stalled = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(connect(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(send(stalled, "-tof", 4, MSG_NOSIGNAL), 4);  // and nothing more
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto start = std::chrono::steady_clock::now();
+  kill(a->pid, SIGTERM);
+  Result first = a->result.get();
+  EXPECT_EQ(first.code, kTerminated);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(fs::exists(path));  // the next start is the office, at once
+  char byte;
+  pollfd p{stalled, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 2000), 1);
+  EXPECT_LE(recv(stalled, &byte, 1, 0), 0);
+  close(stalled);
 }
 
 }  // namespace
