@@ -1,8 +1,9 @@
 // How long a second start takes to hand its command line to the running office and end,
 // side by side with what it cannot do without: starting a program and one round trip over a
-// Unix socket (a server thread of this process answers 27 bytes). The two are measured in
-// turns, 300 each, and compared by their medians. Then 1000 second starts at once against
-// one office: how many got their reply, how many failed, how long it took.
+// Unix socket (a server thread of this process answers 27 bytes). The program is a bare C++
+// one, and one that also loads the component runtime, as every program of the suite does.
+// The three are measured in turns, 300 each, and compared by their medians. Then 1000 second
+// starts at once against one office: how many got their reply, how many failed, how long.
 //   launcher_bench
 #include <fcntl.h>
 #include <signal.h>
@@ -154,22 +155,26 @@ int main() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
   EchoServer echo(root + "/echo");
-  std::string trivial = bin + "/launcher_bench_trivial";
-  std::vector<double> handOver, baseline;
+  const std::string trivial[] = {bin + "/launcher_bench_trivial", bin + "/launcher_bench_trivial_runtime"};
+  std::vector<double> handOver, baseline[2];
   int failed = 0;
   for (int round = 0; round < 300; ++round) {
     auto start = Clock::now();
     if (Wait(Spawn(suitehost, {}, root)) != 0) ++failed;
     handOver.push_back(Ms(Clock::now() - start));
-    start = Clock::now();
-    Wait(Spawn(trivial, {}, root));
-    if (!echo.RoundTrip()) ++failed;
-    baseline.push_back(Ms(Clock::now() - start));
+    for (int k = 0; k < 2; ++k) {
+      start = Clock::now();
+      if (Wait(Spawn(trivial[k], {}, root)) != 0 || !echo.RoundTrip()) ++failed;
+      baseline[k].push_back(Ms(Clock::now() - start));
+    }
   }
-  double h = Median(handOver), b = Median(baseline);
-  std::printf("hand-over (second start, reply, exit)        median %7.2f ms\n", h);
-  std::printf("trivial program start + raw socket round trip median %7.2f ms\n", b);
-  std::printf("ratio %.2f (failed: %d of %zu)\n\n", b > 0 ? h / b : 0.0, failed, handOver.size());
+  double h = Median(handOver), bare = Median(baseline[0]), runtime = Median(baseline[1]);
+  std::printf("hand-over: second start, reply, exit                        median %6.2f ms\n", h);
+  std::printf("bare C++ program start + raw socket round trip              median %6.2f ms  ratio %.2f\n", bare,
+              bare > 0 ? h / bare : 0.0);
+  std::printf("program with the component runtime + raw socket round trip  median %6.2f ms  ratio %.2f\n", runtime,
+              runtime > 0 ? h / runtime : 0.0);
+  std::printf("(failed: %d of %zu rounds)\n\n", failed, handOver.size());
 
   // 1000 at once.
   const int kStarts = 1000;
