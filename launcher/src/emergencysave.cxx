@@ -1,6 +1,5 @@
 // A copy of each modified document goes to the backup folder. The copies are not entered in
-// the recovery list yet, so the next start does not offer them (see the README's "does not
-// do").
+// the recovery list, so the next start does not offer them (see the README's "does not do").
 #include "emergencysave.hxx"
 
 #include <atomic>

@@ -8,7 +8,6 @@
 #include <rtl/ustrbuf.hxx>
 #include <svtools/moduleoptions.hxx>
 #include <unotools/bootstrap.hxx>
-#include <vos/process.hxx>
 #include <vos/security.hxx>
 
 #include "launcharguments.hxx"
@@ -308,14 +307,7 @@ IPCStatus startInstancePipe() {
   if (!connected) return IPC_STATUS_BOOTSTRAP_ERROR;
 
   // Another office serves this user installation: it gets our command line.
-  vos::StartupInfo startup;
-  std::vector<OUString> arguments;
-  for (sal_uInt32 i = 0; i < startup.getCommandArgCount(); ++i) {
-    OUString argument;
-    startup.getCommandArg(i, argument);
-    arguments.push_back(argument);
-  }
-  rtl::OString request = pipeRequestBytes(arguments);
+  rtl::OString request = pipeRequestBytes(processArguments());
   const char nul = '\0';
   if (connection.write(request.getStr(), sal_uInt32(request.getLength())) != request.getLength() ||
       connection.write(&nul, 1) != 1) {

@@ -110,22 +110,6 @@ Clock::time_point Deadline(sal_Int32 timeoutMs) { return Clock::now() + std::chr
 
 }  // namespace
 
-PipeConnection::~PipeConnection() { close(); }
-
-PipeConnection::PipeConnection(PipeConnection&& other) noexcept : handle_(other.handle_), wake_(std::move(other.wake_)) {
-  other.handle_ = kNoHandle;
-}
-
-PipeConnection& PipeConnection::operator=(PipeConnection&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    wake_ = std::move(other.wake_);
-    other.handle_ = kNoHandle;
-  }
-  return *this;
-}
-
 sal_Int32 PipeConnection::read(void* buffer, sal_uInt32 size, sal_Int32 timeoutMs) {
   if (!isValid()) return -1;
   int fd = int(handle_);
@@ -161,12 +145,6 @@ void PipeConnection::close() {
   handle_ = kNoHandle;
   wake_.reset();
 }
-
-NamedPipe::NamedPipe() = default;
-
-NamedPipe::~NamedPipe() { close(); }
-
-bool NamedPipe::isValid() const { return handle_ != PipeConnection::kNoHandle; }
 
 NamedPipe::Result NamedPipe::create(const rtl::OUString& name, const Security&) {
   close();

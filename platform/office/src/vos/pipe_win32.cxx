@@ -92,22 +92,6 @@ bool ServerIsUser(HANDLE pipe, const rtl::OUString& sid) {
 
 }  // namespace
 
-PipeConnection::~PipeConnection() { close(); }
-
-PipeConnection::PipeConnection(PipeConnection&& other) noexcept : handle_(other.handle_), wake_(std::move(other.wake_)) {
-  other.handle_ = kNoHandle;
-}
-
-PipeConnection& PipeConnection::operator=(PipeConnection&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    wake_ = std::move(other.wake_);
-    other.handle_ = kNoHandle;
-  }
-  return *this;
-}
-
 sal_Int32 PipeConnection::read(void* buffer, sal_uInt32 size, sal_Int32 timeoutMs) {
   if (!isValid()) return -1;
   HANDLE handle = reinterpret_cast<HANDLE>(handle_);
@@ -153,12 +137,6 @@ void PipeConnection::close() {
   handle_ = kNoHandle;
   wake_.reset();
 }
-
-NamedPipe::NamedPipe() = default;
-
-NamedPipe::~NamedPipe() { close(); }
-
-bool NamedPipe::isValid() const { return handle_ != PipeConnection::kNoHandle; }
 
 NamedPipe::Result NamedPipe::create(const rtl::OUString& name, const Security& security) {
   close();
