@@ -148,6 +148,13 @@ TEST_F(ExecutorTest, OnlyTheFirstBatchThatLeavesNothingOpenEndsTheOffice) {
   EXPECT_EQ(Trace("Desktop terminate").size(), 1u);  // a later batch does not
 }
 
+TEST_F(ExecutorTest, ManyLaterBatchesStillNeverEndTheOffice) {
+  // More batches than a 16-bit count holds: it must not come round to the first batch's end.
+  DocumentListRequest nothing;
+  for (int i = 0; i < 65537; ++i) executeDocumentListRequest(nothing);
+  EXPECT_EQ(Trace("Desktop terminate").size(), 1u);
+}
+
 TEST_F(ExecutorTest, ACommandStillAtWorkDelaysTheEnd) {
   nulloffice::Behaviour held;
   held.holdDispatchResults = true;

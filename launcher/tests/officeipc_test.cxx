@@ -17,6 +17,8 @@
 #include "acceptors.hxx"
 #include "launcharguments.hxx"
 
+#include <vos/security.hxx>
+
 namespace desktop::testing {
 namespace {
 
@@ -335,6 +337,34 @@ TEST_F(PipeStartTest, GivesUpWhenThePipeCanNeitherBeMadeNorOpened) {
   EXPECT_LT(Clock::now() - start, 10s);
   close(fd);
   EXPECT_EQ(startInstancePipe(), IPC_STATUS_OK);
+}
+
+TEST_F(PipeStartTest, HandsOverToTheOfficeThatServesAndWaitsForTheWholeReply) {
+  // The running office, played by the test: it takes the message and answers in two pieces.
+  OUString user;
+  utl::Bootstrap::locateUserInstallation(user);
+  vos::NamedPipe office;
+  ASSERT_EQ(office.create(OUString(u"SingleOfficeIPC_") + pipeNameSuffix(user), vos::Security()), vos::NamedPipe::E_None);
+  std::string received;
+  std::thread serving([&] {
+    // A start first only knocks, to see whether anybody serves: that connection says nothing.
+    vos::PipeConnection connection;
+    while (received.empty() && office.accept(connection) == vos::NamedPipe::E_None) {
+      char byte;
+      while (connection.read(&byte, 1, 5000) == 1) {
+        received += byte;
+        if (byte == '\0') break;
+      }
+    }
+    connection.write("InternalIPC::", 13, 1000);
+    std::this_thread::sleep_for(100ms);
+    connection.write("ProcessingDone", 14, 1000);
+  });
+  EXPECT_EQ(startInstancePipe(), IPC_STATUS_2ND_OFFICE);
+  serving.join();
+  rtl::OString sent = pipeRequestBytes(processArguments());  // this test program's own
+  EXPECT_EQ(received, std::string(sent.getStr(), size_t(sent.getLength())) + '\0');
+  EXPECT_EQ(OfficeIPCThread::GetCurrent(), nullptr);
 }
 
 TEST_F(PipeStartTest, AnUnsafeFolderMeansNoPipe) {

@@ -26,6 +26,10 @@ LaunchArguments* Arguments(const std::vector<std::string>& args) {
   return new LaunchArguments(list);
 }
 
+ApplicationEvent Event(const char* name, const std::string& data = std::string()) {
+  return ApplicationEvent(String(), ByteString(), ByteString(name), String(U(data)));
+}
+
 struct StartCase {
   const char* name;
   std::vector<std::string> args;
@@ -325,8 +329,18 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-ApplicationEvent Event(const char* name, const std::string& data = std::string()) {
-  return ApplicationEvent(String(), ByteString(), ByteString(name), String(U(data)));
+TEST_F(StartupDocumentsTest, WithoutADesktopNothingIsOpened) {
+  RecoveryList().Add({U("file:///docs/saved.odt"), U(""), U("file:///docs/saved.odt")});
+  comphelper::setProcessServiceFactory(
+      vivu::uno::Reference<vivu::lang::XMultiServiceFactory>(cppu::createServiceManager(), vivu::uno::UNO_QUERY));
+  std::unique_ptr<LaunchArguments> arguments(Arguments({"file:///docs/a.odt"}));
+  openStartupDocuments(*arguments);
+  openDefaultDocument(*arguments);
+  for (const char* event : {"Open", "Print", "APPEAR"}) handleApplicationEvent(Event(event, "file:///docs/a.odt"));
+  Pump();
+  comphelper::setProcessServiceFactory(manager_);
+  EXPECT_THAT(office_->trace(), IsEmpty());
+  EXPECT_FALSE(RecoveryList().IsEmpty());  // offered again once there is an office to open it
 }
 
 TEST_F(StartupDocumentsTest, AcceptAndUnaccept) {
