@@ -27,10 +27,10 @@ std::uint32_t Blend(std::uint32_t under, std::uint32_t over, unsigned alpha) {
 
 bool IsCjk(sal_Unicode c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF); }
 
-// Where a line may break before text[i]: after a blank, or beside a Chinese character.
+// Where a line may break before text[i]: at or after a blank, or beside a Chinese character.
 bool MayBreakBefore(const std::u16string& text, size_t i, size_t start) {
   if (i <= start || i >= text.size()) return false;
-  return text[i - 1] == u' ' || IsCjk(text[i]) || IsCjk(text[i - 1]);
+  return text[i] == u' ' || text[i - 1] == u' ' || IsCjk(text[i]) || IsCjk(text[i - 1]);
 }
 
 }  // namespace
@@ -252,7 +252,8 @@ void OutputDevice::DrawImage(const Point& p, const Size& size, const ::Image& im
   const bool masked = image.HasMask();
   Rectangle target(p, size);
   target.Move(GetOrigin().X(), GetOrigin().Y());
-  for (const Rectangle& part : Clip().GetRects()) {
+  const Region clip = Clip();
+  for (const Rectangle& part : clip.GetRects()) {
     const Rectangle r = part.GetIntersection(target);
     if (r.IsEmpty()) continue;
     for (long y = r.Top(); y <= r.Bottom(); ++y) {
