@@ -38,8 +38,15 @@ DialogResponder SetDialogResponder(DialogResponder next) {
   return previous;
 }
 
-Dialog::Dialog(Window* parent, WinBits style) : Window(parent ? parent : Application::GetDefDialogParent(), style, TopLevelTag()) {
+Dialog::Dialog(Window* parent, WinBits style)
+    : Window(parent ? parent : Application::GetDefDialogParent(), style, TopLevelTag()),
+      parent_(parent ? parent : Application::GetDefDialogParent()) {
   SetIcon(500);
+}
+
+void Dialog::SetPosSizePixel(const Point& p, const Size& s) {
+  if (p != GetPosPixel()) placed_ = true;
+  Window::SetPosSizePixel(p, s);
 }
 
 Dialog::Dialog(Window* parent, const ResourceId& id) : Dialog(parent) {
@@ -52,7 +59,7 @@ Dialog::Dialog(Window* parent, const ResourceId& id) : Dialog(parent) {
     scopeManager_ = manager;
     scopeId_ = id.GetId();
   }
-  Centre(parent ? parent : Application::GetDefDialogParent());
+  Centre(parent_);
 }
 
 Dialog::~Dialog() { FreeResource(); }
@@ -68,7 +75,7 @@ void Dialog::Centre(Window* parent) {
   const Point at = parent->OutputToScreenPixel(Point());
   const Size outer = parent->GetOutputSizePixel(), inner = GetOutputSizePixel();
   const long dx = (outer.Width() - inner.Width()) / 2, dy = (outer.Height() - inner.Height()) / 2;
-  SetPosPixel(Point(at.X() + std::max(dx, 0L), at.Y() + std::max(dy, 0L)));
+  Window::SetPosSizePixel(Point(at.X() + std::max(dx, 0L), at.Y() + std::max(dy, 0L)), inner);
 }
 
 void Dialog::EndDialog(long result) {
@@ -142,6 +149,7 @@ long Dialog::RunModal() {
     ended_ = false;
   }
   result_ = RET_CANCEL;
+  if (!placed_) Centre(parent_);
   Show();
   // The first control one can type into or press has the focus.
   std::vector<Window*> all;

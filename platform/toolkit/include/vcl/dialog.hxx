@@ -24,7 +24,8 @@
 
 class Dialog : public Window {
  public:
-  // A dialog of `parent` (the default dialog parent when null), centred over it.
+  // A dialog of `parent` (the default dialog parent when null), centred over it when it
+  // runs unless it was placed.
   explicit Dialog(Window* parent, WinBits style = WB_MOVEABLE | WB_CLOSEABLE);
   // A dialog of the resource file: its size (application-font units) and title. Until
   // FreeResource its local ids serve the controls, strings (ResourceId::toString) and
@@ -41,6 +42,7 @@ class Dialog : public Window {
   long GetResult() const { return result_; }
   bool Close() override;
   void KeyInput(const KeyEvent& event) override;
+  void SetPosSizePixel(const Point& p, const Size& s) override;
 
  protected:
   long RunModal();
@@ -52,7 +54,8 @@ class Dialog : public Window {
   std::optional<ResDialog> resource_;
   ResMgr* scopeManager_ = nullptr;
   sal_uInt16 scopeId_ = 0;
-  bool executing_ = false, ended_ = false;
+  Window* parent_ = nullptr;
+  bool executing_ = false, ended_ = false, placed_ = false;
   long result_ = 0;
 };
 
