@@ -95,4 +95,9 @@ unsigned long NativeWindow(const Window& w) {
   return frame && frame->native ? frame->native->Handle() : 0;
 }
 
+void Sync() {
+  vos::LockGuard solar(Application::GetSolarMutex());
+  detail::CurrentBackend().Sync();
+}
+
 }  // namespace vcl::test

@@ -45,6 +45,8 @@ class Backend {
   virtual int ConnectionFd() const { return -1; }
   // Handles the input that has arrived (under the solar mutex); true when there was any.
   virtual bool Dispatch() { return false; }
+  // Waits until the display has done everything asked of it.
+  virtual void Sync() {}
 };
 
 Backend& CurrentBackend();

@@ -222,6 +222,7 @@ class X11Backend : public Backend {
   bool IsHeadless() const override { return false; }
   std::unique_ptr<NativeFrame> CreateFrame(Frame& frame) override { return std::make_unique<X11Frame>(c_, frame); }
   int ConnectionFd() const override { return ConnectionNumber(c_->display); }
+  void Sync() override { XSync(c_->display, False); }
 
   bool Dispatch() override {
     bool any = false;

@@ -30,5 +30,7 @@ Bitmap ReadPng(const std::string& path);
 
 // The X window of a top level; 0 headless.
 unsigned long NativeWindow(const Window& w);
+// Returns once the display has shown everything pushed to it.
+void Sync();
 
 }  // namespace vcl::test
