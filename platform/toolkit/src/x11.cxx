@@ -84,10 +84,13 @@ class X11Frame : public NativeFrame {
   X11Frame(std::shared_ptr<Connection> connection, Frame& frame) : c_(std::move(connection)), frame_(frame) {
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
+    // Without a window manager nothing else frames a dialog over its parent.
+    attributes.border_pixel = 0x8C8983;
+    const unsigned border = frame.owner ? 1 : 0;
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask |
                             PropertyChangeMask | FocusChangeMask;
-    window_ = XCreateWindow(c_->display, c_->root, 0, 0, 1, 1, 0, c_->depth, InputOutput, c_->visual, CWBackPixmap | CWEventMask,
-                            &attributes);
+    window_ = XCreateWindow(c_->display, c_->root, 0, 0, 1, 1, border, c_->depth, InputOutput, c_->visual,
+                            CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
     gc_ = XCreateGC(c_->display, window_, 0, nullptr);
     c_->frames[window_] = &frame;
     XSetWMProtocols(c_->display, window_, &c_->deleteWindow, 1);
