@@ -14,18 +14,7 @@
 #include <cstdio>
 #include <vector>
 
-#define Window XWindow
-#define Region XRegion
-#define Font XFont
-#define Time XTime
-#define KeyCode XKeyCode
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#undef Window
-#undef Region
-#undef Font
-#undef Time
-#undef KeyCode
+#include <vcl/xlib.hxx>
 
 namespace {
 

@@ -15,21 +15,7 @@
 
 #include "windowimpl.hxx"
 
-// X11 names some of its types as the toolkit names its classes: keep X11's under other names.
-#define Window XWindow
-#define Region XRegion
-#define Font XFont
-#define Time XTime
-#define KeyCode XKeyCode
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
-#undef Window
-#undef Region
-#undef Font
-#undef Time
-#undef KeyCode
+#include <vcl/xlib.hxx>
 
 namespace vcl::detail {
 
