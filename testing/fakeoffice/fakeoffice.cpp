@@ -100,11 +100,11 @@ class OfficeWindow : public Object {
       return S_OK;
     });
     method(L"dispose", [this](const Call&) {
-      destroy();
+      close();
       return S_OK;
     });
   }
-  ~OfficeWindow() override { destroy(); }
+  ~OfficeWindow() override { close(); }
   HWND hwnd() const { return hwnd_; }
   void show(const std::wstring& text) {
     if (IsWindow(hwnd_)) {
@@ -113,14 +113,33 @@ class OfficeWindow : public Object {
     }
   }
 
- private:
-  void destroy() {
+  void close() {
     if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
     if (S().lastWindow == hwnd_) S().lastWindow = nullptr;
     hwnd_ = nullptr;
   }
+
+ private:
   HWND hwnd_ = nullptr;
 };
+
+// The page picture the office is asked for: a small file at the base it is given, plus ".bmp";
+// no base, no picture.
+void WritePagePicture(const std::vector<std::pair<std::wstring, com::Variant>>& arguments) {
+  for (auto& a : arguments) {
+    if (a.first != L"tbOtImageString" || a.second.vt != VT_BSTR || !a.second.bstrVal || !*a.second.bstrVal) continue;
+    std::wstring base = PathOfUrl(a.second.bstrVal);
+    if (base.empty()) base = a.second.bstrVal;
+    for (auto& c : base)
+      if (c == L'/') c = L'\\';
+    HANDLE file = CreateFileW((base + L".bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    const char picture[] = "BM page picture";
+    DWORD written = 0;
+    WriteFile(file, picture, sizeof picture - 1, &written, nullptr);
+    CloseHandle(file);
+  }
+}
 
 // ---- frames, their controllers and the documents they show
 
@@ -161,6 +180,8 @@ class Frame : public Object {
       return S_OK;
     });
     method(L"dispose", [this](const Call&) {
+      // The frame's window goes with it.
+      if (auto* w = dynamic_cast<OfficeWindow*>(Ours(window_.get()))) w->close();
       disposed_ = true;
       release();
       return S_OK;
@@ -191,6 +212,7 @@ class Frame : public Object {
       for (size_t i = 0; i < arguments.size(); ++i)
         line += (i ? L"; " : L"") + arguments[i].first + L"=" + Describe(arguments[i].second);
       S().dispatches.push_back(line + L"]");
+      if (address == L"slot:6701") WritePagePicture(arguments);
       // A document address loads; what cannot be read opens as an empty document.
       if (Lower(address).rfind(L"slot:", 0) != 0) {
         std::wstring why;

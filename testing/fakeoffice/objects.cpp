@@ -140,7 +140,14 @@ HRESULT Call::fail(const std::wstring& why) const {
 }
 
 void Call::returnObject(IDispatch* object) const {
-  if (!result) return;
+  if (!result) {
+    // Nobody takes it: a new object goes again at once.
+    if (object) {
+      object->AddRef();
+      object->Release();
+    }
+    return;
+  }
   VariantClear(result);
   result->vt = VT_DISPATCH;
   result->pdispVal = object;
