@@ -1,7 +1,8 @@
-// Which addresses the office runs as a command or script instead of loading as a document.
+// Which addresses a page may hand the office as a document to open, insert or show.
 #pragma once
 
-// True when `address` begins, after leading blanks and in any case, with a scheme the
-// office dispatches as a command or script (".uno", "slot:", "macro:", its script, job and
-// service schemes). A page must not make the control run those on its first load.
-bool IsCommandAddress(const wchar_t* address);
+// True when `address` begins, after leading blanks and in any case, with "file:", "http:",
+// "https:", "ftp:" or "private:factory/": documents and pictures, and the office's new
+// documents. Everything else (the office's commands and scripts, and schemes nobody thought
+// of) is refused, so a page can never make the office run something.
+bool IsDocumentAddress(const wchar_t* address);

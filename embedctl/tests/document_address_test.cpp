@@ -1,37 +1,39 @@
-#include "command_address.h"
+#include "document_address.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(CommandAddress, CommandsAndScriptsAgainstDocuments) {
+TEST(DocumentAddress, OnlyDocumentSchemesPass) {
   struct Row {
     const wchar_t* address;
-    bool command;
+    bool document;
   } rows[] = {
-      {L"slot:6312", true},
-      {L"SLOT:6312", true},
-      {L" \t.uno:Quit", true},
-      {L".UNO:Open", true},
-      {L".unoX", true},  // the office matches the prefix alone
-      {L"macro:///Standard.Module1.Main", true},
-      {L"Macro:x", true},
-      {L"service:dez.ada.vivu.x", true},
-      {L"vnd.dez.ada.vivu.script:a.js?language=JavaScript", true},
-      {L"vnd.ded.aved.script:Library.Module.Main?language=Basic&location=application", true},
-      {L" VND.DED.AVED.Job:event=onFirstVisibleTask", true},
+      {L"file:///c:/a.sxw", true},
+      {L"FILE:///C:/A.SXW", true},
+      {L"  \thttp://host:80/a.sxw", true},
+      {L"HTTP://host/slot:1", true},
+      {L"https://host/a.sxw", true},
+      {L"ftp://user:pw@host/a.sxw", true},
+      {L"private:factory/swriter", true},
+      {L"Private:Factory/swriter", true},
+      // The office's commands and scripts, and anything else.
+      {L"slot:6312", false},
+      {L" .uno:Quit", false},
+      {L"macro:///Standard.Module1.Main", false},
+      {L"service:dez.ada.vivu.x", false},
+      {L"vnd.ded.aved.script:Library.Module.Main?language=Basic", false},
       {L"vnd.ded.aved.help://swriter/start", false},
-      {L"private:factory/swriter", false},
-      {L"file:///c:/a.sxw", false},
-      {L"http://host/slot:1", false},
-      {L"ftp://host/macro:x", false},
+      {L"private:stream", false},
+      {L"private:factory", false},
+      {L"javascript:alert(1)", false},
+      {L"c:\\docs\\a.sxw", false},
+      {L"fil", false},
       {L"", false},
       {L"   ", false},
-      {L"slot", false},
-      {L"mac", false},
       {nullptr, false},
   };
-  for (const auto& r : rows) EXPECT_EQ(IsCommandAddress(r.address), r.command) << (r.address ? r.address : L"(null)");
+  for (const auto& r : rows) EXPECT_EQ(IsDocumentAddress(r.address), r.document) << (r.address ? r.address : L"(null)");
 }
 
 }  // namespace
