@@ -212,8 +212,8 @@ class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>,
   // The control model of the form button `name`.
   HRESULT findFormControl(const wchar_t* name, com::ComPtr<IDispatch>& control);
 
-  // Network transfers. Each reports its outcome; none of them is there yet, so each fails
-  // without touching the network or the file.
+  // Network transfers, each reporting its outcome. This build makes none: each fails at once,
+  // touching neither the network nor the file.
   virtual HRESULT httpDownload(const wchar_t* address, const TransferFile& file);
   virtual HRESULT httpUpload(const wchar_t* address, const TransferFile& file);
   virtual HRESULT ftpDownload(const wchar_t* address, const TransferFile& file);

@@ -1,4 +1,4 @@
-// The control's own network transfers. None is there yet: each fails at once, leaving the
+// The control's own network transfers. This build makes none: each fails at once, leaving the
 // network and the file alone, and its callers handle that failure as any other.
 #include "so_activex.h"
 
