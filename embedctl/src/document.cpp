@@ -24,6 +24,14 @@ Variant Flag16(VARIANT_BOOL flag) { return Variant::i2(flag); }
 
 Variant NoOptions() { return SOActiveX::makeSequence({}); }
 
+// Hands `object` to the caller in `out` (the caller's reference from then on).
+HRESULT GiveObject(VARIANT* out, ComPtr<IDispatch>& object) {
+  VariantClear(out);
+  out->vt = VT_DISPATCH;
+  out->pdispVal = object.detach();
+  return S_OK;
+}
+
 }  // namespace
 
 Transport TransportOf(const wchar_t* address) {
@@ -213,10 +221,7 @@ STDMETHODIMP SOActiveX::getDoc(VARIANT* iDispatch) {
   ComPtr<IDispatch> model;
   HRESULT hr = fetchModel(model);
   if (FAILED(hr)) return hr;
-  VariantClear(iDispatch);
-  iDispatch->vt = VT_DISPATCH;
-  iDispatch->pdispVal = model.detach();
-  return S_OK;
+  return GiveObject(iDispatch, model);
 }
 
 STDMETHODIMP SOActiveX::getView(VARIANT* iDispatch) {
@@ -224,10 +229,7 @@ STDMETHODIMP SOActiveX::getView(VARIANT* iDispatch) {
   ComPtr<IDispatch> controller;
   HRESULT hr = fetchController(controller);
   if (FAILED(hr)) return hr;
-  VariantClear(iDispatch);
-  iDispatch->vt = VT_DISPATCH;
-  iDispatch->pdispVal = controller.detach();
-  return S_OK;
+  return GiveObject(iDispatch, controller);
 }
 
 STDMETHODIMP SOActiveX::createUnoService(BSTR sServiceName, VARIANT_BOOL bFlag, VARIANT* iDispatch) {
@@ -243,10 +245,7 @@ STDMETHODIMP SOActiveX::createUnoService(BSTR sServiceName, VARIANT_BOOL bFlag, 
   ComPtr<IDispatch> service;
   HRESULT hr = createInstanceOf(factory.get(), sServiceName, service);
   if (FAILED(hr)) return hr;
-  VariantClear(iDispatch);
-  iDispatch->vt = VT_DISPATCH;
-  iDispatch->pdispVal = service.detach();
-  return S_OK;
+  return GiveObject(iDispatch, service);
 }
 
 STDMETHODIMP SOActiveX::splitTableCell(BSTR sTableName, BSTR sCellName, int iCount, VARIANT_BOOL bFlag) {

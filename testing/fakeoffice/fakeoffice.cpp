@@ -457,11 +457,7 @@ Object* MakeService(const std::wstring& name) {
   }
   if (name == L"dez.ada.vivu.util.PathSettings") {
     auto* paths = new PropertyObject(L"pathSettings", false);
-    VARIANT temp;
-    temp.vt = VT_BSTR;
-    temp.bstrVal = SysAllocString(Setting(L"Temp", TempFolderUrl()).c_str());
-    paths->setProperty(L"Temp", temp);
-    VariantClear(&temp);
+    paths->setText(L"Temp", Setting(L"Temp", TempFolderUrl()));
     return paths;
   }
   if (name == L"dez.ada.vivu.configuration.ConfigurationProvider") {

@@ -293,12 +293,8 @@ Model::Model() : PropertyObject(L"model", true), settings_(new PropertyObject(L"
       // The office takes the size from the picture; here every picture is this large.
       LONG width = 1000, height = 1000;
       swscanf(Setting(L"imageSize", L"1000 1000").c_str(), L"%ld %ld", &width, &height);
-      VARIANT v;
-      v.vt = VT_I4;
-      v.lVal = width;
-      g->setProperty(L"Width", v);
-      v.lVal = height;
-      g->setProperty(L"Height", v);
+      g->setNumber(L"Width", width);
+      g->setNumber(L"Height", height);
       c.returnObject(g);
     } else if (service == L"dez.ada.vivu.text.DocumentSettings") {
       c.returnObject(settings_.get());
@@ -472,25 +468,15 @@ void Model::insertAtStart(const fakedoc::Document& d) {
   }
   for (const auto& item : d.graphics) {
     ComPtr<Graphic> g(new Graphic(Wide(item.name), this));
-    VARIANT name;
-    name.vt = VT_BSTR;
-    name.bstrVal = SysAllocString(Wide(item.name).c_str());
-    g->setProperty(L"Name", name);
-    VariantClear(&name);
+    g->setText(L"Name", Wide(item.name));
     Load(*g.get(), item.properties);
     g->inserted = true;
     graphics_.push_back(g);
   }
   for (const auto& item : d.buttons) {
     ComPtr<Button> b(new Button(Wide(item.name), this));
-    VARIANT v;
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(Wide(item.name).c_str());
-    b->setProperty(L"Name", v);
-    VariantClear(&v);
-    v.vt = VT_BOOL;
-    v.boolVal = VARIANT_TRUE;  // printed unless the file says otherwise
-    b->setProperty(L"Printable", v);
+    b->setText(L"Name", Wide(item.name));
+    b->setFlag(L"Printable", true);  // printed unless the file says otherwise
     Load(*b.get(), item.properties);
     buttons_.push_back(b);
   }
@@ -548,13 +534,7 @@ void Model::removeButton(Button* b) {
 bool Model::insertGraphic(Graphic* g) {
   if (g->inserted || g->model() != this) return false;
   g->inserted = true;
-  if (g->propertyText(L"Name").empty()) {
-    VARIANT name;
-    name.vt = VT_BSTR;
-    name.bstrVal = SysAllocString((L"image" + std::to_wstring(++imagesMade_)).c_str());
-    g->setProperty(L"Name", name);
-    VariantClear(&name);
-  }
+  if (g->propertyText(L"Name").empty()) g->setText(L"Name", L"image" + std::to_wstring(++imagesMade_));
   graphics_.emplace_back(g);
   changed();
   return true;

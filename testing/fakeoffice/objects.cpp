@@ -417,6 +417,15 @@ void PropertyObject::setProperty(const std::wstring& name, const VARIANT& value)
   VariantCopy(slot, const_cast<VARIANT*>(&value));
 }
 
+void PropertyObject::setText(const std::wstring& name, const std::wstring& text) {
+  com::Variant v = com::Variant::string(text.c_str());
+  setProperty(name, v);
+}
+
+void PropertyObject::setNumber(const std::wstring& name, LONG n) { setProperty(name, com::Variant::i4(n)); }
+
+void PropertyObject::setFlag(const std::wstring& name, bool flag) { setProperty(name, com::Variant::boolean(flag)); }
+
 std::wstring PropertyObject::propertyText(const std::wstring& name) {
   VARIANT* v = property(name);
   return v && v->vt == VT_BSTR && v->bstrVal ? std::wstring(v->bstrVal, SysStringLen(v->bstrVal)) : std::wstring();

@@ -139,6 +139,9 @@ class PropertyObject : public Object {
 
   VARIANT* property(const std::wstring& name);
   void setProperty(const std::wstring& name, const VARIANT& value);
+  void setText(const std::wstring& name, const std::wstring& text);
+  void setNumber(const std::wstring& name, LONG n);
+  void setFlag(const std::wstring& name, bool flag);
   std::wstring propertyText(const std::wstring& name);
   LONG propertyNumber(const std::wstring& name);
   const std::vector<std::pair<std::wstring, VARIANT>>& properties() const { return properties_; }
