@@ -167,7 +167,7 @@ STDMETHODIMP SOActiveX::load(BSTR sLoadUrl) {
 
 // ---- saving
 
-HRESULT SOActiveX::storeDocumentTo(const wchar_t* url, const wchar_t* filter) {
+HRESULT SOActiveX::storeDocument(const wchar_t* method, const wchar_t* url, const wchar_t* filter) {
   ComPtr<IDispatch> model;
   HRESULT hr = fetchModel(model);
   if (FAILED(hr)) return hr;
@@ -175,25 +175,17 @@ HRESULT SOActiveX::storeDocumentTo(const wchar_t* url, const wchar_t* filter) {
   args[0] = makeSequence({makeStringProperty(L"FilterName", filter)});
   args[1] = Variant::string(url);
   Variant ignored;
-  hr = callMethodByName(model.get(), L"storeToURL", args, 2, &ignored);
+  hr = callMethodByName(model.get(), method, args, 2, &ignored);
   if (FAILED(hr)) return hr;
   firePostSave();
   return S_OK;
 }
 
-HRESULT SOActiveX::storeDocumentAs(const wchar_t* url) {
-  ComPtr<IDispatch> model;
-  HRESULT hr = fetchModel(model);
-  if (FAILED(hr)) return hr;
-  Variant args[2];
-  args[0] = makeSequence({makeStringProperty(L"FilterName", kNativeFilter)});
-  args[1] = Variant::string(url);
-  Variant ignored;
-  hr = callMethodByName(model.get(), L"storeAsURL", args, 2, &ignored);
-  if (FAILED(hr)) return hr;
-  firePostSave();
-  return S_OK;
+HRESULT SOActiveX::storeDocumentTo(const wchar_t* url, const wchar_t* filter) {
+  return storeDocument(L"storeToURL", url, filter);
 }
+
+HRESULT SOActiveX::storeDocumentAs(const wchar_t* url) { return storeDocument(L"storeAsURL", url, kNativeFilter); }
 
 STDMETHODIMP SOActiveX::saveEx(BSTR sSaveUrl, BSTR sFilterName) {
   const Transport transport = TransportOf(sSaveUrl);

@@ -249,6 +249,8 @@ class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>,
   void fire(DISPID id) { events_.Fire(id); }
   // The browser's events, for advising or cancelling the advise.
   void browserEvents(com::ComPtr<IConnectionPoint>& point);
+  // storeToURL or storeAsURL with the filter; PostSave when it went well.
+  HRESULT storeDocument(const wchar_t* method, const wchar_t* url, const wchar_t* filter);
   // getByName(name) on one of the model's containers (getGraphicObjects ...).
   HRESULT findNamed(IDispatch* model, const wchar_t* container, const wchar_t* name, com::ComPtr<IDispatch>& out);
 
