@@ -119,8 +119,9 @@ STDMETHODIMP SOActiveX::loadEx(BSTR sLoadUrl, BSTR sFilterName) {
     HRESULT hr = folder.create();
     if (FAILED(hr)) return hr;
     TransferFile file{folder.file(kTransferDocument), kShownDocument};
-    // A failed transfer leaves no file, and the load below fails on that.
-    download(transport, sLoadUrl, file);
+    // What a failed transfer left behind is no document to show.
+    hr = download(transport, sLoadUrl, file);
+    if (FAILED(hr)) return hr;
     address = TransferFolder::FileAddress(file.path);
   }
 

@@ -245,6 +245,8 @@ class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>,
 
  private:
   IUnknown* Self() { return static_cast<IOleObject*>(this); }
+  // The control's own scripting interface: methods that call others call them through it, as a
+  // page's script would.
   ISOActiveX* Script() { return this; }
   void fire(DISPID id) { events_.Fire(id); }
   // The browser's events, for advising or cancelling the advise.

@@ -71,7 +71,9 @@ TEST_F(Documents, LoadEx) {
       {"capitals make no web address: the office gets it as it is", L"HTTP://127.0.0.1:1/a.sxw", S_OK, E_FAIL, nullptr,
        false},
       {"a document that is not there", missing, S_OK, E_FAIL, nullptr, false},
-      {"a download that fails loads nothing", L"http://127.0.0.1:1/a.sxw", E_NOTIMPL, E_FAIL, L"http download", false},
+      {"a download that fails loads nothing", L"http://127.0.0.1:1/a.sxw", E_NOTIMPL, E_NOTIMPL, L"http download",
+       false},
+      {"nor over ftp", L"ftp://user:pw@127.0.0.1/dir/a.sxw", E_FAIL, E_FAIL, L"ftp download", false},
       {"a downloaded document", L"http://127.0.0.1:1/a.sxw", S_OK, S_OK, L"http download", true},
       {"over ftp", L"ftp://user:pw@127.0.0.1/dir/a.sxw", S_OK, S_OK, L"ftp download", true},
       {"an address the office would run", L"macro:///Standard.Module1.Main", S_OK, E_INVALIDARG, nullptr, false},
@@ -99,7 +101,10 @@ TEST_F(Documents, LoadEx) {
       EXPECT_EQ(t.shownName, "c:\\temp.sxw") << "servers see the same name from every user";
       EXPECT_FALSE(t.fileThere) << "a fresh folder holds nothing from earlier calls";
       loadedFrom = fixture::FileUrl(t.path);
-      EXPECT_TRUE(LogHas(L"typeDetection.queryTypeByURL(method; VT_BSTR \"" + loadedFrom + L"\")"));
+      if (row.loads)
+        EXPECT_TRUE(LogHas(L"typeDetection.queryTypeByURL(method; VT_BSTR \"" + loadedFrom + L"\")"));
+      else
+        EXPECT_EQ(Log(), L"") << "what a failed transfer left is not shown to the office";
     } else {
       EXPECT_TRUE(control->transfers.empty());
     }
