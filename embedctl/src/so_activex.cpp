@@ -385,7 +385,7 @@ HRESULT SOActiveX::cleanup() {
   return S_OK;
 }
 
-// ---- the form and naming methods: not in this control; early-bound callers are told so
+// ---- the form and naming methods: they do nothing and answer E_NOTIMPL to early-bound callers
 
 STDMETHODIMP SOActiveX::appendFormData(BSTR, BSTR, BSTR) { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::clearFormData() { return E_NOTIMPL; }
