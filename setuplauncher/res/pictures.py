@@ -50,7 +50,7 @@ def draw_pointer(size):
     return px, see_through
 
 
-def draw_intro(width=441, height=300):
+def draw_intro(width=441, height=400):
     """The start picture: a deep blue to teal sky, a light panel on the right where the buttons
     stand, and a row of rising bars on the left."""
     px = []

@@ -49,3 +49,59 @@ TEST(Gdi, WindowContextsGoBackToTheSystem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paints the minimised form whatever its state, so the drawing can be seen on a window that
+// has a client area.
+class IconicPainter : public CWnd {
+ public:
+  HICON icon = nullptr;
+
+ protected:
+  void OnPaint() { PaintIconic(icon); }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(IconicPainter, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(Gdi, TheIconOfAMinimisedWindowIsCentredInItsClientArea) {
+  const int size = ::GetSystemMetrics(SM_CXICON);
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP colour = ::CreateCompatibleBitmap(screen, size, size);
+  HBITMAP mask = ::CreateBitmap(size, size, 1, 1, nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  const RECT all{0, 0, size, size};
+  HGDIOBJ old = ::SelectObject(dc, colour);
+  HBRUSH green = ::CreateSolidBrush(RGB(0, 160, 60));
+  ::FillRect(dc, &all, green);
+  ::SelectObject(dc, mask);
+  ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  ::SelectObject(dc, old);
+  ICONINFO info{TRUE, 0, 0, mask, colour};
+  IconicPainter painter;
+  painter.icon = ::CreateIconIndirect(&info);
+  ::DeleteObject(green);
+  ::DeleteObject(colour);
+  ::DeleteObject(mask);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+
+  HWND hwnd = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 50, 50, 2 * size, 2 * size, nullptr, nullptr,
+                                nullptr, nullptr);
+  painter.SubclassWindow(hwnd);
+  ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  HDC window = ::GetDC(hwnd);
+  EXPECT_EQ(::GetPixel(window, size, size), RGB(0, 160, 60));
+  EXPECT_EQ(::GetPixel(window, size / 2, size / 2), RGB(0, 160, 60)) << "the icon's top left corner";
+  EXPECT_EQ(::GetPixel(window, 3 * size / 2 - 1, 3 * size / 2 - 1), RGB(0, 160, 60));
+  EXPECT_NE(::GetPixel(window, size / 2 - 1, size / 2 - 1), RGB(0, 160, 60)) << "nothing outside it";
+  EXPECT_NE(::GetPixel(window, 3 * size / 2, 3 * size / 2), RGB(0, 160, 60));
+  ::ReleaseDC(hwnd, window);
+  painter.UnsubclassWindow();
+  ::DestroyWindow(hwnd);
+  ::DestroyIcon(painter.icon);
+}
+
+}  // namespace
