@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every row is there to be read.
   volatile unsigned sum = 0;
   const BYTE* bits = dib.GetBits();
-  for (ULONGLONG i = 0; i < dib::ImageBytes(h.biWidth, h.biHeight, h.biBitCount); i += 61) sum += bits[i];
+  for (ULONGLONG i = 0; i < dib::ImageBytes(h.biWidth, h.biHeight, h.biBitCount); i += 61) sum = sum + bits[i];
 
   ftruncate(output, 0);
   const std::string saved = "/proc/self/fd/" + std::to_string(output);

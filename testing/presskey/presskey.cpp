@@ -1,11 +1,12 @@
 // Presses keys in another program's window through the system's input queue, as a user at the
 // keyboard would: for the demonstrations, where no test drives the program.
 //
-//   presskey TEXT KEY...
+//   presskey TEXT [KEY...]
 //
 // It waits (up to 15 seconds) for a visible top-level window with a control whose text is
 // TEXT, brings that window to the front, and presses each KEY (RETURN, TAB, ESCAPE, SPACE) in
-// turn. Exit code 0 when the keys went, 1 when no such window came, 2 for a wrong command line.
+// turn; without keys it only waits for the window. Exit code 0 when the window came (and the keys
+// went), 1 when it did not, 2 for a wrong command line.
 #include <windows.h>
 
 #include <string>
@@ -47,7 +48,7 @@ WORD KeyOf(const std::wstring& name) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 3) return 2;
+  if (argc < 2) return 2;
   for (int i = 2; i < argc; ++i) {
     if (!KeyOf(argv[i])) return 2;
   }
