@@ -9,6 +9,7 @@
 #include "running.h"
 #include "test_pictures.h"
 #include "test_resource.h"
+#include "screen.h"
 #include "wintest.h"
 
 using tbtest::kQuadrants;

@@ -13,6 +13,7 @@
 #include "running.h"
 #include "test_pictures.h"
 #include "test_resource.h"
+#include "screen.h"
 #include "wintest.h"
 
 using tbtest::TestPicture;
@@ -79,8 +80,9 @@ void Colour(CLauncherButton& button) {
   for (BYTE i = 0; i < 6; ++i) button.SetStateColor(i, colours[i], TRUE);
 }
 
+// The pointer in the screen's far corner, where no test puts a window.
 void Away() {
-  wintest::MovePointer(5, 5);
+  wintest::MovePointer(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2);
   ::Sleep(100);
 }
 
@@ -430,43 +432,33 @@ TEST(FlatButton, AnAddressKeepsAtMost259Bytes) {
   EXPECT_STREQ(button.GetUrl(), "");
 }
 
-// A square icon or bitmap of one colour; the bitmap has a border of its transparent colour.
-HICON SolidIcon(int size, COLORREF colour) {
-  HDC screen = ::GetDC(nullptr);
-  HBITMAP image = ::CreateCompatibleBitmap(screen, size, size);
-  HBITMAP mask = ::CreateBitmap(size, size, 1, 1, nullptr);
-  HDC dc = ::CreateCompatibleDC(screen);
-  HGDIOBJ old = ::SelectObject(dc, image);
-  const RECT all{0, 0, size, size};
-  HBRUSH brush = ::CreateSolidBrush(colour);
-  ::FillRect(dc, &all, brush);
-  ::SelectObject(dc, mask);
-  ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-  ::SelectObject(dc, old);
-  ICONINFO info{TRUE, 0, 0, mask, image};
-  HICON icon = ::CreateIconIndirect(&info);
-  ::DeleteObject(brush);
-  ::DeleteObject(image);
-  ::DeleteObject(mask);
-  ::DeleteDC(dc);
-  ::ReleaseDC(nullptr, screen);
-  return icon;
-}
-HBITMAP FramedBitmap(int size, COLORREF inside, COLORREF key) {
+// A square bitmap of `outer` with a middle of `inner`, two pixels in.
+HBITMAP FramedBitmap(int size, COLORREF inner, COLORREF outer) {
   HDC screen = ::GetDC(nullptr);
   HBITMAP image = ::CreateCompatibleBitmap(screen, size, size);
   HDC dc = ::CreateCompatibleDC(screen);
   HGDIOBJ old = ::SelectObject(dc, image);
   const RECT all{0, 0, size, size}, middle{2, 2, size - 2, size - 2};
-  HBRUSH k = ::CreateSolidBrush(key), in = ::CreateSolidBrush(inside);
-  ::FillRect(dc, &all, k);
-  ::FillRect(dc, &middle, in);
+  HBRUSH o = ::CreateSolidBrush(outer), i = ::CreateSolidBrush(inner);
+  ::FillRect(dc, &all, o);
+  ::FillRect(dc, &middle, i);
   ::SelectObject(dc, old);
-  ::DeleteObject(k);
-  ::DeleteObject(in);
+  ::DeleteObject(o);
+  ::DeleteObject(i);
   ::DeleteDC(dc);
   ::ReleaseDC(nullptr, screen);
   return image;
+}
+// An icon of one colour, with nothing see-through.
+HICON SolidIcon(int size, COLORREF colour) {
+  HBITMAP image = FramedBitmap(size, colour, colour);
+  std::vector<BYTE> opaque(static_cast<size_t>((size + 15) / 16 * 2) * size, 0);
+  HBITMAP mask = ::CreateBitmap(size, size, 1, 1, opaque.data());
+  ICONINFO info{TRUE, 0, 0, mask, image};
+  HICON icon = ::CreateIconIndirect(&info);
+  ::DeleteObject(image);
+  ::DeleteObject(mask);
+  return icon;
 }
 
 TEST(FlatButton, TheHooksTheLauncherLeavesUnset) {

@@ -8,6 +8,7 @@
 #include "launcher_dlg.h"
 #include "resource.h"
 #include "running.h"
+#include "screen.h"
 #include "wintest.h"
 
 namespace {

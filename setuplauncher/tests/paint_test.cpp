@@ -5,7 +5,6 @@
 
 #include "dib.h"
 #include "test_pictures.h"
-#include "wintest.h"
 
 using tbtest::kQuadrants;
 using tbtest::TestPicture;

@@ -6,23 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "screen.h"
 #include "wintest.h"
 
 namespace {
 
 const wchar_t kFolderName[] = L"安装 誠";
 const wchar_t kInstallCaption[] = L"安装(&S)";
-
-std::string ReadAll(const std::wstring& path) {
-  std::string bytes;
-  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[4096];
-  DWORD got = 0;
-  while (::ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got) bytes.append(buffer, got);
-  ::CloseHandle(h);
-  return bytes;
-}
 
 std::wstring FromUtf8(const std::string& bytes) {
   if (bytes.empty()) return {};
@@ -81,6 +71,20 @@ HWND WindowWith(DWORD pid, const wchar_t* text, HWND exclude = nullptr, DWORD ms
   return found.hwnd;
 }
 
+// A key pressed for `window`: brought to the front first, since the system's input goes to
+// whichever window is there (other tests' windows come and go on the same display).
+void Press(HWND window, WORD vk) {
+  wintest::WaitFor(
+      [&] {
+        if (::GetForegroundWindow() == window) return true;
+        ::SetForegroundWindow(window);
+        return false;
+      },
+      3000);
+  wintest::Key(vk);
+  ::Sleep(150);
+}
+
 // The launcher in its folder, the stub as Tollaby\setup.exe, and the picture beside them.
 class LauncherFolder : public ::testing::Test {
  protected:
@@ -116,12 +120,10 @@ class LauncherFolder : public ::testing::Test {
     ::CloseHandle(process.hThread);
     launcher_ = process.hProcess;
     pid_ = process.dwProcessId;
-    HWND dialog = WindowWith(pid_, kInstallCaption);
-    if (dialog) {
-      ::SetForegroundWindow(dialog);
-      ::Sleep(300);
-    }
-    return dialog;
+    dialog_ = WindowWith(pid_, kInstallCaption);
+    // Above the windows of other tests on the same display, for the screenshots.
+    if (dialog_) ::SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return dialog_;
   }
   bool LauncherEnds(DWORD ms = 10000) { return ::WaitForSingleObject(launcher_, ms) == WAIT_OBJECT_0; }
   std::wstring Record() const { return Path(L"Tollaby\\started.txt"); }
@@ -130,14 +132,15 @@ class LauncherFolder : public ::testing::Test {
   std::wstring folder_, elsewhere_;
   HANDLE launcher_ = nullptr, stub_ = nullptr;
   DWORD pid_ = 0;
+  HWND dialog_ = nullptr;
 };
 
 TEST_F(LauncherFolder, EnterRightAfterStartRunsTheSetupProgramAndTheLauncherEnds) {
   ASSERT_TRUE(Start());
-  wintest::Key(VK_RETURN);
-  ASSERT_TRUE(wintest::WaitFor([&] { return wintest::Exists(Record()); }, 15000)) << "the setup program never ran";
-  const std::vector<std::wstring> lines = Lines(ReadAll(Record()));
-  ASSERT_EQ(lines.size(), 3u);
+  Press(dialog_, VK_RETURN);
+  std::vector<std::wstring> lines;
+  ASSERT_TRUE(wintest::WaitFor([&] { return (lines = Lines(wintest::ReadFile(Record()))).size() == 3; }, 15000))
+      << "the setup program never ran";
   stub_ = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, std::stoul(lines[0]));
   ASSERT_NE(stub_, nullptr);
   // No arguments: an empty command line, or the one Wine makes of the program's own path.
@@ -156,9 +159,8 @@ TEST_F(LauncherFolder, EnterRightAfterStartRunsTheSetupProgramAndTheLauncherEnds
 
 TEST_F(LauncherFolder, TabThenEnterPressesExitAndStartsNothing) {
   ASSERT_TRUE(Start());
-  wintest::Key(VK_TAB);
-  ::Sleep(200);
-  wintest::Key(VK_RETURN);
+  Press(dialog_, VK_TAB);
+  Press(dialog_, VK_RETURN);
   EXPECT_TRUE(LauncherEnds());
   ::Sleep(300);
   EXPECT_FALSE(wintest::Exists(Record()));
@@ -166,7 +168,7 @@ TEST_F(LauncherFolder, TabThenEnterPressesExitAndStartsNothing) {
 
 TEST_F(LauncherFolder, EscapeCloses) {
   ASSERT_TRUE(Start());
-  wintest::Key(VK_ESCAPE);
+  Press(dialog_, VK_ESCAPE);
   EXPECT_TRUE(LauncherEnds());
   EXPECT_FALSE(wintest::Exists(Record()));
 }
@@ -175,19 +177,15 @@ TEST_F(LauncherFolder, AMissingSetupProgramIsToldAndTheWindowStays) {
   ASSERT_TRUE(::DeleteFileW(Path(L"Tollaby\\setup.exe").c_str()));
   HWND dialog = Start();
   ASSERT_TRUE(dialog);
-  wintest::Key(VK_RETURN);
+  Press(dialog, VK_RETURN);
   HWND box = WindowWith(pid_, L"打开安装文件失败！", dialog);
   ASSERT_TRUE(box) << "no box";
   EXPECT_EQ(::GetWindow(box, GW_OWNER), dialog) << "modal to the launcher";
   EXPECT_FALSE(LauncherEnds(300));
-  ::SetForegroundWindow(box);
-  ::Sleep(200);
-  wintest::Key(VK_RETURN);
+  Press(box, VK_RETURN);
   EXPECT_TRUE(wintest::WaitFor([&] { return !::IsWindow(box); }));
   EXPECT_TRUE(::IsWindowVisible(dialog)) << "the user may try again or leave";
-  ::SetForegroundWindow(dialog);
-  ::Sleep(200);
-  wintest::Key(VK_ESCAPE);
+  Press(dialog, VK_ESCAPE);
   EXPECT_TRUE(LauncherEnds());
 }
 
@@ -199,9 +197,8 @@ TEST_F(LauncherFolder, ABrokenPictureLeavesAPlainWindowThatWorks) {
   const wintest::Picture shot = wintest::CaptureWindow(dialog);
   EXPECT_EQ(shot.At(2, 2), ::GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(shot.At(shot.width - 3, shot.height - 3), ::GetSysColor(COLOR_BTNFACE));
-  wintest::Key(VK_TAB);
-  ::Sleep(200);
-  wintest::Key(VK_RETURN);
+  Press(dialog, VK_TAB);
+  Press(dialog, VK_RETURN);
   EXPECT_TRUE(LauncherEnds());
 }
 
@@ -226,7 +223,7 @@ TEST_F(LauncherFolder, TheScreenShowsThePictureWithTheChineseCaptions) {
     ::OffsetRect(&r, -window.left, -window.top);
     EXPECT_GT(shot.Count(r, ::GetSysColor(COLOR_BTNTEXT)), 30) << id;
   }
-  wintest::Key(VK_ESCAPE);
+  Press(dialog, VK_ESCAPE);
   EXPECT_TRUE(LauncherEnds());
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "mfc/wnd.h"
+#include "screen.h"
 #include "wintest.h"
 
 namespace tbtest {
@@ -31,6 +32,8 @@ class Running {
     if (!done_) {
       hwnd_ = dialog_->m_hWnd;
       ::SendMessageW(hwnd_, WM_NULL, 0, 0);  // answered once the initialisation is over
+      // Above the windows of other tests on the same display, for the pointer and the screenshots.
+      ::SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
   ~Running() {

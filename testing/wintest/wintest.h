@@ -1,13 +1,10 @@
 // Helpers for Windows tests under Wine: a scratch folder, files, the programs built beside
-// the test, process runs with an exact command line, screenshots and pixel probes, and real
-// input (pointer moves, presses and keys through the system's input queue).
+// the test, and process runs with an exact command line.
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace wintest {
 
@@ -28,6 +25,8 @@ class ScratchFolder {
 };
 
 void WriteFile(const std::wstring& path, const std::string& bytes);
+// The file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::wstring& path);
 bool Exists(const std::wstring& path);
 void RemoveTree(const std::wstring& path);
 
@@ -54,34 +53,5 @@ HANDLE Start(const std::wstring& program, const std::wstring& arguments);
 
 // Waits until another process holds `path` open without sharing, up to `timeoutMs`.
 bool WaitUntilHeld(const std::wstring& path, DWORD timeoutMs);
-
-// Polls `done` every 10 ms until it holds or `ms` have passed; its last answer.
-bool WaitFor(const std::function<bool()>& done, DWORD ms = 5000);
-
-// Pixels read back, rows from the top, as COLORREF values (0x00BBGGRR).
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<COLORREF> pixels;
-  // The colour at (x, y), or CLR_INVALID outside the picture.
-  COLORREF At(int x, int y) const;
-  // How many pixels of the rectangle (clipped to the picture) have `colour`.
-  int Count(const RECT& r, COLORREF colour) const;
-  // Writes the picture as a PNG file (8-bit RGB, uncompressed); false when it cannot.
-  bool SavePng(const std::wstring& path) const;
-};
-
-// What the screen shows of the window: its client area, or the whole window.
-Picture CaptureWindow(HWND hwnd, bool clientOnly = true);
-// The pixels of a bitmap (not selected into any context).
-Picture CaptureBitmap(HBITMAP bitmap);
-COLORREF PixelOf(HBITMAP bitmap, int x, int y);
-
-// Real input, as a user's: the pointer moved (the system then sends the move and leave
-// messages), the left button pressed or let go where the pointer is, a key pressed and let go.
-void MovePointer(int x, int y);
-void PressLeft();
-void ReleaseLeft();
-void Key(WORD vk);
 
 }  // namespace wintest

@@ -5,7 +5,7 @@
 
 #include "image_button.h"
 #include "resource.h"
-#include "wintest.h"
+#include "screen.h"
 
 namespace {
 
