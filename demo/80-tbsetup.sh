@@ -17,6 +17,8 @@ cp "$build/bin/setupstub.exe" "$folder_unix/Tollaby/setup.exe"
 echo "The launcher's folder, $folder_win:"
 (cd "$folder_unix" && find . -type f | sort | sed 's|^\./|  |')
 
+# Started from the demonstration's output folder, which the setup program then has as its own.
+cd "$out"
 echo "Starting $folder_win\\TBSetup.exe ..."
 "$wine_run" "$folder_win\\TBSetup.exe" &
 launcher=$!
