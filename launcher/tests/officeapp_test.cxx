@@ -29,6 +29,7 @@
 #include <vcl/msgbox.hxx>
 #include <vcl/optionalcomponent.hxx>
 #include <vcl/timer.hxx>
+#include <vos/pipe.hxx>
 
 namespace desktop {
 namespace {
@@ -67,6 +68,7 @@ class OfficeApp : public ::testing::Test {
     std::ofstream(root_ / "user" / "user" / "registry" / "office.ini") << "[org.zudidedire.Office.Common/Misc]\nFirstRun=true\n";
     rtl_bootstrap_setIniFileName(rootUrl_ + OUString(u"/program/suitehostrc"));
     utl::ConfigurationStore::get().reload();
+    vos::NamedPipe::setFolderForTesting(OUString((root_ / "pipes").u16string().c_str()));
     previousResponder_ = SetBoxResponder(&answers_);
   }
   void TearDown() override {
@@ -75,6 +77,7 @@ class OfficeApp : public ::testing::Test {
     comphelper::setProcessServiceFactory({});
     rtl_bootstrap_setIniFileName(OUString());
     utl::ConfigurationStore::get().reload();
+    vos::NamedPipe::setFolderForTesting(OUString());
     fs::remove_all(root_);
   }
   // Init and Main as the toolkit main runs them, with the null office's fakes registered in

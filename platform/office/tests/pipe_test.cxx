@@ -270,7 +270,8 @@ TEST_F(PipeTest, CloseLeavesASocketThatIsNotOurs) {
   NamedPipe again;
   ASSERT_EQ(again.create(name_, security_), NamedPipe::E_None);
   again.close();
-  EXPECT_FALSE(std::filesystem::exists(path));  // ours goes with us
+  EXPECT_FALSE(std::filesystem::exists(path));  // ours goes with us, and its lock file too
+  EXPECT_FALSE(std::filesystem::exists(path + ".lock"));
 }
 
 #endif

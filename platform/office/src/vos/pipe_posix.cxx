@@ -86,6 +86,42 @@ bool Answers(const sockaddr_un& address) {
   return result == 0 || (error != ECONNREFUSED && error != ENOENT);
 }
 
+// The lock file beside a socket, held while a server makes the socket, takes a dead one over
+// or removes its own. Its owner removes it too, under the lock: so a lock taken on a file that
+// is no longer the one in the folder is given up and taken on the new one.
+class LockFile {
+ public:
+  ~LockFile() { release(); }
+  NamedPipe::Result take(const std::string& path) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      release();
+      fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (fd_ < 0) return NamedPipe::E_Error;
+      if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? NamedPipe::E_InUse : NamedPipe::E_Error;
+      struct stat held {}, named {};
+      if (fstat(fd_, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+          held.st_dev == named.st_dev) {
+        path_ = path;
+        return NamedPipe::E_None;
+      }
+    }
+    return NamedPipe::E_InUse;
+  }
+  // Removes the file while it is still locked.
+  void remove() {
+    if (fd_ >= 0 && !path_.empty()) unlink(path_.c_str());
+  }
+  void release() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+    fd_ = -1;
+    path_.clear();
+  }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
 using Clock = std::chrono::steady_clock;
 
 // Waits until `fd` is ready for `events`: 1 ready, 0 the time ran out, -1 interrupted or failed.
@@ -156,13 +192,8 @@ NamedPipe::Result NamedPipe::create(const rtl::OUString& name, const Security&) 
   if (!SocketAddress(path, address)) return E_Invalid;
 
   // Whoever holds the lock is making the socket, or taking a dead one over.
-  int lock = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (lock < 0) return E_Error;
-  struct LockFile {
-    int fd;
-    ~LockFile() { ::close(fd); }  // closing lets the lock go
-  } held{lock};
-  if (flock(lock, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? E_InUse : E_Error;
+  LockFile held;
+  if (Result locked = held.take(path + ".lock"); locked != E_None) return locked;
 
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return E_Error;
@@ -248,10 +279,16 @@ void NamedPipe::interrupt() {
 void NamedPipe::close() {
   if (!isValid()) return;
   // Unlinked while our descriptor still answers, so nobody can have taken the name over in
-  // between; a socket someone else put there since stays.
+  // between; a socket someone else put there since stays. The lock file goes with our socket,
+  // unless a start holds it right now (that start finds our socket answering, or gone).
   std::string path = path_.toUtf8();
   struct stat st {};
-  if (lstat(path.c_str(), &st) == 0 && st.st_ino == inode_) unlink(path.c_str());
+  if (lstat(path.c_str(), &st) == 0 && st.st_ino == inode_) {
+    LockFile lock;
+    bool locked = lock.take(path + ".lock") == E_None;
+    unlink(path.c_str());
+    if (locked) lock.remove();
+  }
   ::close(int(handle_));
   handle_ = PipeConnection::kNoHandle;
   interrupt();
