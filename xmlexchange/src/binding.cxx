@@ -62,9 +62,23 @@ Reference<frame::XModel> DocumentBinding::model() {
 }
 
 Reference<container::XNameAccess> DocumentBinding::tables() {
+    if (m_haveTables) return m_tables;
     Reference<text::XTextTablesSupplier> supplier(model(), UNO_QUERY);
-    if (!supplier.is()) return {};
-    return supplier->getTextTables();
+    if (supplier.is()) m_tables = supplier->getTextTables();
+    m_haveTables = true;
+    return m_tables;
+}
+
+Reference<text::XTextTable> DocumentBinding::orderedTable(size_t index) {
+    const auto& order = tableOrder();
+    if (index >= order.size()) return {};
+    if (!m_fetched[index]) {
+        m_fetched[index] = true;
+        Reference<container::XNameAccess> all = tables();
+        if (all.is() && all->hasByName(order[index]))
+            m_orderedTables[index] = Reference<text::XTextTable>(all->getByName(order[index]), UNO_QUERY);
+    }
+    return m_orderedTables[index];
 }
 
 Reference<text::XTextViewCursor> DocumentBinding::viewCursor() {
@@ -75,6 +89,8 @@ Reference<text::XTextViewCursor> DocumentBinding::viewCursor() {
 
 void DocumentBinding::sortTablesByPosition() {
     m_order.clear();
+    m_orderedTables.clear();
+    m_fetched.clear();
     m_ordered = true;
     Reference<container::XNameAccess> all = tables();
     if (!all.is()) return;
@@ -100,6 +116,8 @@ void DocumentBinding::sortTablesByPosition() {
                 std::swap(ys[j], ys[k]);
                 std::swap(m_order[j], m_order[k]);
             }
+    m_orderedTables.resize(m_order.size());
+    m_fetched.assign(m_order.size(), false);
 }
 
 const std::vector<OUString>& DocumentBinding::tableOrder() {
@@ -117,17 +135,13 @@ Reference<text::XTextRange> DocumentBinding::cellRange(const OUString& ref) {
     sal_Int32 column = close < 0 ? 0 : parseDecimal(tail.copy(comma + 1, close - comma - 1));
     OUString cellName = makeCellName(row, column);
 
-    Reference<container::XNameAccess> all = tables();
-    if (!all.is()) return {};
-    const auto& order = tableOrder();
-    sal_Int64 n = sal_Int64(order.size()), index = -1;
+    if (!tables().is()) return {};
+    sal_Int64 n = sal_Int64(tableOrder().size()), index = -1;
     if (beginsWith(alias, u"t1")) index = 0;
     else if (beginsWith(alias, u"t2")) index = n - 2;
     else if (beginsWith(alias, u"t3")) index = n - 1;
     if (index < 0 || index >= n) return {};
-    const OUString& name = order[size_t(index)];
-    if (!all->hasByName(name)) return {};
-    Reference<text::XTextTable> table(all->getByName(name), UNO_QUERY);
+    Reference<text::XTextTable> table = orderedTable(size_t(index));
     if (!table.is()) return {};
     return Reference<text::XTextRange>(table->getCellByName(cellName), UNO_QUERY);
 }
@@ -208,8 +222,7 @@ void DocumentBinding::importBodyParagraphs(const XMLNode& from) {
     Reference<text::XTextRange> insertion = body->getStart();
     const auto& order = tableOrder();
     if (order.size() < 2) return;  // no second-to-last table: nothing to replace up to
-    Reference<container::XNameAccess> all = tables();
-    Reference<text::XTextTable> t2(all.is() ? all->getByName(order[order.size() - 2]) : uno::Any(), UNO_QUERY);
+    Reference<text::XTextTable> t2 = orderedTable(order.size() - 2);
     Reference<text::XTextRange> a1(t2.is() ? t2->getCellByName(OUString(u"A1")) : nullptr, UNO_QUERY);
     Reference<text::XTextViewCursor> cursor = viewCursor();
     if (!a1.is() || !cursor.is()) return;

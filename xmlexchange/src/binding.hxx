@@ -4,8 +4,9 @@
 // placeholders filled in (export) or walk it through an imported tree (import).
 //
 // One DocumentBinding serves one top-level call on one document: it holds the document
-// chain and the table order for that call only, so calls on other documents, or later calls
-// on this one, never see a stale order.
+// chain, the table order and the tables themselves for that call only, so calls on other
+// documents, or later calls on this one, never see a stale order. Each table is fetched once
+// per call; a reference then costs only its cell.
 #pragma once
 
 #include <string_view>
@@ -58,6 +59,8 @@ public:
 private:
     uno::Reference<::dez::ada::vivu::frame::XModel> model();
     uno::Reference<::dez::ada::vivu::container::XNameAccess> tables();
+    // The table at `index` of the order, fetched on first use; null when it is not there.
+    uno::Reference<::dez::ada::vivu::text::XTextTable> orderedTable(size_t index);
     uno::Reference<::dez::ada::vivu::text::XTextRange> cellRange(const OUString& text);
     uno::Reference<::dez::ada::vivu::text::XTextViewCursor> viewCursor();
     uno::Reference<::dez::ada::vivu::text::XParagraphCursor> paragraphWalk(uno::Reference<::dez::ada::vivu::text::XText>* text);
@@ -66,7 +69,11 @@ private:
     uno::Reference<::dez::ada::vivu::frame::XController> m_controller;
     uno::Reference<::dez::ada::vivu::frame::XModel> m_model;
     OUString& m_pendingSecrecyLevel;
+    uno::Reference<::dez::ada::vivu::container::XNameAccess> m_tables;
+    bool m_haveTables = false;
     std::vector<OUString> m_order;
+    std::vector<uno::Reference<::dez::ada::vivu::text::XTextTable>> m_orderedTables;
+    std::vector<bool> m_fetched;
     bool m_ordered = false;
 };
 

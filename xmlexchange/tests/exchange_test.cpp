@@ -97,6 +97,18 @@ TEST(Export, OneTableAndTies) {
     EXPECT_EQ(exported(none, u"<a>!Table(t1)(1,1)</a>"), "<a> </a>");
 }
 
+TEST(Export, EachTableIsFetchedOncePerCall) {
+    Bound b;
+    threeTables(b.doc.get()[0]);
+    b.describe(u"<a k=\"!Table(t1)(1,4)\">!Table(t1)(1,1) !Table(t1)(3,2) !Table(t3)(1,1) !Table(t1)(1,1)</a>").open();
+    b.doc->resetCalls();
+    EXPECT_EQ(utf8(b.svc.out->exportToString()), "<a k=\"签发人：张三\"> 甲 乙三 ta 甲</a>");
+    EXPECT_EQ(b.doc->calls("getTextTables"), 1);
+    EXPECT_EQ(b.doc->calls("hasByName"), 2) << "t1 and t3, once each";
+    EXPECT_EQ(b.doc->calls("getByName"), 3 + 2) << "three for the order, then t1 and t3";
+    EXPECT_EQ(b.doc->calls("getCellByName"), 3 + 5) << "A1 of each table for the order, then one per reference";
+}
+
 const std::u16string kGongwen = u"<公文><标题>!Table(t1)(1,1)</标题><正文>!NoTable</正文></公文>";
 const char kGongwenXml[] =
     "<公文> <标题> 通知</标题> <正文> <自然段> 第一段</自然段> <自然段> 第二段</自然段></正文></公文>";
@@ -129,6 +141,22 @@ TEST(ExportImport, TheOfficialDocumentExampleEndToEnd) {
     EXPECT_TRUE(single.svc.in->importFromString(OUString::fromUtf8(xml)));
     EXPECT_EQ(single.doc->cell(u"表", u"A1"), u"通知");
     EXPECT_EQ(single.doc->paragraphTexts(), (std::vector<std::u16string>{u"留下"}));
+}
+
+TEST(ExportImport, TablesAreFoundAfterTheBodyAboveThemChanged) {
+    // t1 (TA) lies inside the body above t2 (TB): replacing that body takes it along, and the
+    // tables below are still found by name, before and after the paragraphs come in.
+    Bound b;
+    b.doc->paragraph(u"一").table(u"TA", {{u"A1", u"a"}}).paragraph(u"二").table(u"TB", {{u"A1", u"b"}})
+        .paragraph(u"三").table(u"TC", {{u"A1", u"c"}});
+    b.describe(u"<r><x>!Table(t3)(1,1)</x><正文>!NoTable</正文><y>!Table(t2)(1,1)</y><z>!Table(t3)(1,1)</z></r>").open();
+    EXPECT_TRUE(b.svc.in->importFromString(
+        OUString(u"<r><x>甲</x><正文><自然段>新一</自然段><自然段>新二</自然段></正文><y>乙</y><z>丙</z></r>")));
+    EXPECT_EQ(b.doc->tableNames(), (std::vector<std::u16string>{u"TB", u"TC"}));
+    EXPECT_EQ(b.doc->cell(u"TB", u"A1"), u"乙");
+    EXPECT_EQ(b.doc->cell(u"TC", u"A1"), u"丙");
+    EXPECT_EQ(b.doc->cell(u"TA", u"A1"), u"");
+    EXPECT_EQ(b.doc->paragraphTexts(), (std::vector<std::u16string>{u"新一", u"新二", u"三"}));
 }
 
 struct ImportRow {
