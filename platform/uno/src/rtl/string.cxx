@@ -20,21 +20,12 @@ StringRep<C>* repAlloc(sal_Int32 capacity) {
     return r;
 }
 
-// The empty string is shared and never freed; its count starts high and is kept there.
-template <class C>
-StringRep<C>* repEmpty() {
-    static StringRep<C>* empty = [] {
-        StringRep<C>* r = repAlloc<C>(0);
-        r->refCount.store(1 << 30);
-        return r;
-    }();
-    empty->refCount.fetch_add(1, std::memory_order_relaxed);
-    return empty;
-}
+StringRep<char> emptyString8 = {{kStaticRep}, 0, 0, {0}};
+StringRep<char16_t> emptyString16 = {{kStaticRep}, 0, 0, {0}};
 
 template <class C>
-void repRelease(StringRep<C>* rep) {
-    if (rep->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(rep);
+void repFree(StringRep<C>* rep) {
+    std::free(rep);
 }
 
 template <class C>
@@ -49,10 +40,8 @@ StringRep<C>* repFrom(const C* src, sal_Int32 len) {
 
 template StringRep<char>* repAlloc<char>(sal_Int32);
 template StringRep<char16_t>* repAlloc<char16_t>(sal_Int32);
-template StringRep<char>* repEmpty<char>();
-template StringRep<char16_t>* repEmpty<char16_t>();
-template void repRelease<char>(StringRep<char>*);
-template void repRelease<char16_t>(StringRep<char16_t>*);
+template void repFree<char>(StringRep<char>*);
+template void repFree<char16_t>(StringRep<char16_t>*);
 template StringRep<char>* repFrom<char>(const char*, sal_Int32);
 template StringRep<char16_t>* repFrom<char16_t>(const char16_t*, sal_Int32);
 
