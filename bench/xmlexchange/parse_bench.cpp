@@ -9,7 +9,7 @@
 // moves single runs by a factor of up to three. Printed: the median time of each reader, the
 // median of the per-round ratios against ours, the heap held by each tree as a multiple of the
 // input, and how our time grows from 1 MB to 10 MB (linear: 10x).
-//   xmlexchange_bench [rounds]
+//   xmlexchange_bench [rounds [reader]]     (a reader's name runs it alone, for profiling)
 #include <expat.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -46,11 +46,11 @@ size_t heapInUse() {
 struct OursTree {
     XMLNode root;
     void build(const std::string& in) {
-        OUString text = decodeText(in, FileEncoding::Utf8);
+        OUString text = decodeText(in, FileEncoding::Utf8).value();
         sal_Int32 pos = 0;
         root.parse(text, pos, true);
     }
-    std::string write() const { return encodeText(root.serialize(), FileEncoding::Utf8); }
+    rtl::OString write() const { return encodeText(root.serialize(), FileEncoding::Utf8); }
 };
 
 struct StringWriter : pugi::xml_writer {
@@ -136,6 +136,9 @@ struct ExpatTree {
     }
 };
 
+size_t sizeOf(const std::string& s);
+size_t sizeOf(const rtl::OString& s);
+
 struct Reader {
     const char* name;
     // Parse and serialise once; the seconds it took.
@@ -152,8 +155,8 @@ Reader reader(const char* name) {
                       {
                           Tree t;
                           t.build(in);
-                          std::string out = t.write();
-                          if (out.size() < in.size() / 4) std::abort();  // it must have read the document
+                          auto out = t.write();
+                          if (sizeOf(out) < in.size() / 4) std::abort();  // it must have read the document
                       }
                       return std::chrono::duration<double>(Clock::now() - start).count();
                   },
@@ -165,6 +168,9 @@ Reader reader(const char* name) {
                       return after > before ? after - before : 0;
                   }};
 }
+
+size_t sizeOf(const std::string& s) { return s.size(); }
+size_t sizeOf(const rtl::OString& s) { return size_t(s.getLength()); }
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -192,6 +198,15 @@ int main(int argc, char** argv) {
     const std::string small = xmlgen::Generator(42).sized(size_t(1) << 20);
     std::vector<Reader> readers = {reader<OursTree>("ours"), reader<PugiTree>("pugixml"),
                                    reader<Libxml2Tree>("libxml2"), reader<ExpatTree>("expat")};
+    if (argc > 2) {
+        for (const Reader& r : readers)
+            if (std::string(argv[2]) == r.name)
+                for (int i = 0; i < rounds; ++i) {
+                    malloc_trim(0);
+                    r.run(big);
+                }
+        return 0;
+    }
 
     for (const Reader& r : readers) r.run(small);  // warm the code and the allocator
     auto times = interleaved(readers, big, rounds);

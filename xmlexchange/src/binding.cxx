@@ -21,21 +21,20 @@ constexpr sal_Unicode kColon = u'：';
 
 sal_Unicode columnLetter(sal_Int32 d) { return d < 26 ? sal_Unicode('A' + d) : sal_Unicode('a' + d - 26); }
 
-// The text between `open` and the first `close` after it, or empty.
-OUString between(const OUString& s, sal_Unicode open, sal_Unicode close, sal_Int32* after = nullptr) {
-    sal_Int32 a = s.indexOf(open);
-    sal_Int32 b = a < 0 ? -1 : s.indexOf(close, a + 1);
-    if (after) *after = b < 0 ? s.getLength() : b + 1;
-    return b < 0 ? OUString() : s.copy(a + 1, b - a - 1);
+// The text between `open` and the first `close` after it, or empty; `after` is the index
+// just past `close`, or the length when there is none.
+std::u16string_view between(std::u16string_view s, sal_Unicode open, sal_Unicode close, size_t* after) {
+    size_t a = s.find(open);
+    size_t b = a == s.npos ? s.npos : s.find(close, a + 1);
+    *after = b == s.npos ? s.size() : b + 1;
+    return b == s.npos ? std::u16string_view() : s.substr(a + 1, b - a - 1);
 }
 
 }  // namespace
 
-bool beginsWith(const OUString& text, const char16_t* prefix) { return text.startsWith(OUString(prefix)); }
-
-bool isTableReference(const OUString& text) {
-    OUString t(kTable);
-    return text.match(t, 0) || text.match(t, 1);
+bool isTableReference(std::u16string_view text) {
+    std::u16string_view t(kTable);
+    return beginsWith(text, t) || (!text.empty() && beginsWith(text.substr(1), t));
 }
 
 OUString makeCellName(sal_Int32 row, sal_Int32 column) {
@@ -125,14 +124,14 @@ const std::vector<OUString>& DocumentBinding::tableOrder() {
     return m_order;
 }
 
-Reference<text::XTextRange> DocumentBinding::cellRange(const OUString& ref) {
-    sal_Int32 rest = 0;
-    OUString alias = between(ref, '(', ')', &rest);
-    OUString tail = ref.copy(rest);
-    sal_Int32 open = tail.indexOf(u'('), comma = open < 0 ? -1 : tail.indexOf(u',', open + 1);
-    sal_Int32 close = comma < 0 ? -1 : tail.indexOf(u')', comma + 1);
-    sal_Int32 row = comma < 0 ? 0 : parseDecimal(tail.copy(open + 1, comma - open - 1));
-    sal_Int32 column = close < 0 ? 0 : parseDecimal(tail.copy(comma + 1, close - comma - 1));
+Reference<text::XTextRange> DocumentBinding::cellRange(std::u16string_view ref) {
+    size_t rest = 0;
+    std::u16string_view alias = between(ref, '(', ')', &rest);
+    std::u16string_view tail = ref.substr(rest);
+    size_t open = tail.find(u'('), comma = open == tail.npos ? tail.npos : tail.find(u',', open + 1);
+    size_t close = comma == tail.npos ? tail.npos : tail.find(u')', comma + 1);
+    sal_Int32 row = comma == tail.npos ? 0 : parseDecimal(tail.substr(open + 1, comma - open - 1));
+    sal_Int32 column = close == tail.npos ? 0 : parseDecimal(tail.substr(comma + 1, close - comma - 1));
     OUString cellName = makeCellName(row, column);
 
     if (!tables().is()) return {};
@@ -146,14 +145,14 @@ Reference<text::XTextRange> DocumentBinding::cellRange(const OUString& ref) {
     return Reference<text::XTextRange>(table->getCellByName(cellName), UNO_QUERY);
 }
 
-OUString DocumentBinding::resolveTableReference(const OUString& text) {
-    if (!isTableReference(text)) return text;
+OUString DocumentBinding::resolveTableReference(std::u16string_view text) {
+    if (!isTableReference(text)) return OUString(text);
     model();
     Reference<text::XTextRange> cell = cellRange(text);
     return cell.is() ? cell->getString() : OUString();
 }
 
-void DocumentBinding::writeTableReference(const OUString& text, const OUString& value) {
+void DocumentBinding::writeTableReference(std::u16string_view text, const OUString& value) {
     if (!isTableReference(text)) return;
     model();
     Reference<text::XTextRange> cell = cellRange(text);
@@ -206,11 +205,10 @@ void DocumentBinding::setBodyParagraph(const OUString& value, sal_Int32 n) {
 
 void DocumentBinding::exportBodyParagraphs(XMLNode& into) {
     Reference<text::XParagraphCursor> c = paragraphWalk(nullptr);
+    const OUString paragraph(kParagraph);
     do {
         c->gotoEndOfParagraph(true);
-        auto p = std::make_unique<XMLNode>(OUString(kParagraph), nullptr);
-        p->appendChild(std::make_unique<XMLTextNode>(c->getString(), nullptr));
-        into.appendChild(std::move(p));
+        into.appendElement(paragraph)->appendText(c->getString());
     } while (c->gotoNextParagraph(false));
 }
 
@@ -230,11 +228,10 @@ void DocumentBinding::importBodyParagraphs(const XMLNode& from) {
     cursor->goLeft(1, false);  // out of the table, to the end of the text above it
     cursor->gotoRange(insertion, true);
     cursor->setString(OUString());
-    const auto& children = from.getChildren();
-    for (size_t i = 0; i < children.size(); ++i) {
-        body->insertString(insertion, children[i]->getText(), false);
-        if (i + 1 < children.size())
+    for (XMLNode* c : from.getChildren()) {
+        if (c != from.getFirstChild())
             body->insertControlCharacter(insertion, text::ControlCharacter::PARAGRAPH_BREAK, false);
+        body->insertString(insertion, c->getText(), false);
     }
 }
 
@@ -267,34 +264,32 @@ OUString DocumentBinding::joinCombinedText(const XMLNode& node, const OUString& 
 }
 
 void ExportHandler::startElement(XMLNode& node) {
-    auto copy = std::make_unique<XMLNode>(node.getName(), nullptr);
+    XMLNode* copy = m_current->appendElement(node.getName());
     copy->setEmpty(node.isEmpty());
     copy->setSpecial(node.isSpecial());
-    for (const auto& [name, value] : node.getAttributes())
-        copy->setAttribute(name, m_binding.resolveTableReference(value));
-    m_current = m_current->appendChild(std::move(copy));
+    for (const XMLAttribute& a : node.getAttributes()) {
+        if (isTableReference(a.getValue())) copy->setAttribute(a.getName(), m_binding.resolveTableReference(a.getValue()));
+        else copy->setAttribute(a.getName(), a.getValue());
+    }
+    m_current = copy;
 }
 
 void ExportHandler::endElement(XMLNode&) {
     if (m_current->getParent()) m_current = m_current->getParent();
 }
 
-void ExportHandler::text(XMLNode&, const OUString& run) {
+void ExportHandler::text(XMLNode&, std::u16string_view run) {
     if (beginsWith(run, kNoTable)) {
         m_binding.exportBodyParagraphs(*m_current);
     } else if (beginsWith(run, kTable)) {
-        OUString value = m_binding.splitCombinedText(*m_current, m_binding.resolveTableReference(run));
-        m_current->appendChild(std::make_unique<XMLTextNode>(value, nullptr));
+        m_current->appendText(m_binding.splitCombinedText(*m_current, m_binding.resolveTableReference(run)));
     } else {
-        m_current->appendChild(std::make_unique<XMLTextNode>(run, nullptr));
+        m_current->appendText(run);
     }
 }
 
 ImportHandler::Level::Level(XMLNode* n) : node(n) {
-    for (const auto& c : n->getChildren()) {
-        const OUString& name = c->getName();
-        byName[std::u16string_view(name.getStr(), size_t(name.getLength()))].first.push_back(c.get());
-    }
+    for (XMLNode* c : n->getChildren()) byName[c->getName().view()].first.push_back(c);
 }
 
 void ImportHandler::enter(XMLNode* node) {
@@ -309,8 +304,7 @@ void ImportHandler::startElement(XMLNode& node) {
         ++m_skipDepth;
         return;
     } else {
-        const OUString& name = node.getName();
-        auto& [children, met] = m_levels.back().byName[std::u16string_view(name.getStr(), size_t(name.getLength()))];
+        auto& [children, met] = m_levels.back().byName[node.getName().view()];
         size_t n = met++;
         if (n >= children.size()) {
             m_skipDepth = 1;  // the import lacks this element: nothing inside it is written
@@ -321,9 +315,10 @@ void ImportHandler::startElement(XMLNode& node) {
     // The value as the file holds it: our reader keeps no quotes around values, so a quote
     // at either end is the value's own (a cell that read "x" was written as &quot;x&quot;).
     // A missing attribute empties its cell.
-    for (const auto& [name, value] : node.getAttributes()) {
-        const OUString* imported = m_current->peekAttribute(name);
-        m_binding.writeTableReference(value, imported ? *imported : OUString());
+    for (const XMLAttribute& a : node.getAttributes()) {
+        if (!isTableReference(a.getValue())) continue;
+        std::optional<std::u16string_view> imported = m_current->peekAttribute(a.getName().view());
+        m_binding.writeTableReference(a.getValue(), imported ? OUString(*imported) : OUString());
     }
 }
 
@@ -338,7 +333,7 @@ void ImportHandler::endElement(XMLNode&) {
     }
 }
 
-void ImportHandler::text(XMLNode& reader, const OUString& run) {
+void ImportHandler::text(XMLNode& reader, std::u16string_view run) {
     XMLNode* element = reader.getParent();
     if (!element || !m_current || m_skipDepth > 0) return;
     if (beginsWith(run, kNoTable)) {

@@ -94,12 +94,25 @@ sal_Int32 formatDouble(double value, char* out) {
 namespace rtl {
 
 namespace {
+// A conversion is built in room for its longest possible result; most results are much
+// shorter (Chinese UTF-8 is three bytes a character, ASCII one), so what is left over goes back.
 template <class C, class Fill>
 detail::StringRep<C>* repBuild(sal_Int32 bound, Fill fill) {
     if (bound <= 0) return detail::repEmpty<C>();
     detail::StringRep<C>* r = detail::repAlloc<C>(bound);
     r->length = fill(r->buffer);
     r->buffer[r->length] = 0;
+    if (r->length == 0) {
+        detail::repFree(r);
+        return detail::repEmpty<C>();
+    }
+    if (size_t(bound - r->length) * sizeof(C) >= 256) {
+        void* smaller = std::realloc(r, sizeof(detail::StringRep<C>) + sizeof(C) * size_t(r->length));
+        if (smaller) {
+            r = static_cast<detail::StringRep<C>*>(smaller);
+            r->capacity = r->length;
+        }
+    }
     return r;
 }
 }  // namespace
@@ -107,6 +120,15 @@ detail::StringRep<C>* repBuild(sal_Int32 bound, Fill fill) {
 OUString::OUString(const char* s, sal_Int32 len, rtl_TextEncoding enc, sal_uInt32)
     : StringBase(repBuild<sal_Unicode>(rtl_textDecodeBound(len),
                                        [&](sal_Unicode* d) { return rtl_textDecode(s, len, enc, d); })) {}
+
+bool decodeExactly(const char* s, sal_Int32 len, rtl_TextEncoding enc, OUString* target) {
+    bool invalid = false;
+    OUString decoded(repBuild<sal_Unicode>(rtl_textDecodeBound(len),
+                                           [&](sal_Unicode* d) { return rtl_textDecode(s, len, enc, d, &invalid); }));
+    if (invalid) return false;
+    *target = std::move(decoded);
+    return true;
+}
 
 OString::OString(const sal_Unicode* s, sal_Int32 len, rtl_TextEncoding enc, sal_uInt32)
     : StringBase(repBuild<char>(rtl_textEncodeBound(len),
