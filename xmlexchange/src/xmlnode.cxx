@@ -5,12 +5,15 @@
 #include <cstring>
 #include <deque>
 #include <new>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
 namespace xmlexchange {
 
 namespace {
+
+static_assert(alignof(OUString) >= 8, "node flags live in the low bits of name pointers");
 
 const OUString& emptyName() {
     static const OUString name;
@@ -167,6 +170,17 @@ struct XMLNode::Store {
     const OUString* intern(const OUString& s) { return intern(s.view(), &s); }
 };
 
+namespace {
+
+// An attribute array in the store, with its count in the word just before it.
+XMLAttribute* newAttributes(XMLNode::Store& store, size_t count) {
+    auto* block = static_cast<std::size_t*>(store.allocate(sizeof(std::size_t) + sizeof(XMLAttribute) * count));
+    block[0] = count;
+    return reinterpret_cast<XMLAttribute*>(block + 1);
+}
+
+}  // namespace
+
 // The text being parsed, with the index of its last "<": whether a tag follows a word can then
 // be answered without searching, which keeps the parse linear in the input.
 struct XMLNode::Input {
@@ -260,9 +274,9 @@ std::u16string XMLNode::Input::decodeReferences(std::u16string_view s) {
     return out;
 }
 
-XMLNode::XMLNode() : m_name(&emptyName()), m_parent(nullptr) { m_store = nullptr; }
+XMLNode::XMLNode() : m_name(std::uintptr_t(&emptyName())), m_parent(nullptr) { m_store = nullptr; }
 
-XMLNode::XMLNode(const OUString& name, XMLNode* parent) : m_name(&emptyName()), m_parent(parent) {
+XMLNode::XMLNode(const OUString& name, XMLNode* parent) : m_name(std::uintptr_t(&emptyName())), m_parent(parent) {
     if (!parent) m_store = nullptr;
     setName(name);
 }
@@ -277,28 +291,29 @@ XMLNode::Store& XMLNode::treeStore() {
     return *root->m_store;
 }
 
-void XMLNode::setName(const OUString& name) { m_name = name.isEmpty() ? &emptyName() : treeStore().intern(name); }
+void XMLNode::setName(const OUString& name) { setNamePointer(name.isEmpty() ? &emptyName() : treeStore().intern(name)); }
 
 XMLTextNode::XMLTextNode(const OUString& text, XMLNode* parent) : XMLNode(xmlTextName(), parent) {
-    m_isText = true;
+    setFlag(kTextFlag, true);
     setText(text);
 }
 
 XMLTextNode::XMLTextNode(InStore, std::u16string_view text, XMLNode* parent) : XMLNode(InStore{}, &xmlTextName(), parent) {
-    m_isText = true;
+    setFlag(kTextFlag, true);
     m_text = text.data();
-    m_count = sal_uInt32(text.size());
+    m_textLength = text.size();
 }
 
 void XMLTextNode::setText(const OUString& text) {
     std::u16string_view v = treeStore().hold(text);
     m_text = v.data();
-    m_count = sal_uInt32(v.size());
+    m_textLength = v.size();
 }
 
 void XMLTextNode::serializeInto(rtl::OUStringBuffer& out) const { appendEscaped(out, getTextView(), false); }
 
 void XMLNode::link(XMLNode* child) {
+    if (isText()) throw std::logic_error("a text has no children");
     if (m_lastChild) {
         child->m_next = m_lastChild->m_next;
         m_lastChild->m_next = child;
@@ -347,8 +362,9 @@ const XMLAttribute* XMLNode::findAttribute(std::u16string_view name) const {
 }
 
 void XMLNode::putAttribute(const OUString* name, std::u16string_view value) {
-    if (m_isText) return;  // a text has no attributes
-    XMLAttribute* end = m_attributes + m_count;
+    if (isText()) return;  // a text has no attributes
+    const sal_uInt32 count = attributeCount();
+    XMLAttribute* end = m_attributes + count;
     XMLAttribute* it = std::lower_bound(m_attributes, end, name->view(), [](const XMLAttribute& a, std::u16string_view n) {
         return a.getName().view() < n;
     });
@@ -356,11 +372,10 @@ void XMLNode::putAttribute(const OUString* name, std::u16string_view value) {
         // A new array one longer: attributes are set a few at a time, and the store frees
         // the old one with the tree.
         size_t at = size_t(it - m_attributes);
-        auto* grown = static_cast<XMLAttribute*>(treeStore().allocate(sizeof(XMLAttribute) * (m_count + 1)));
+        XMLAttribute* grown = newAttributes(treeStore(), count + 1);
         std::copy(m_attributes, m_attributes + at, grown);
         std::copy(m_attributes + at, end, grown + at + 1);
         m_attributes = grown;
-        ++m_count;
         it = grown + at;
         it->m_name = name;
     }
@@ -396,23 +411,22 @@ std::optional<std::u16string_view> XMLNode::peekAttribute(std::u16string_view na
 }
 
 void XMLNode::clear() {
-    m_lastChild = nullptr;
-    if (!m_isText) {
+    if (!isText()) {
+        m_lastChild = nullptr;
         m_attributes = nullptr;
-        m_count = 0;
     }
     if (!m_parent && m_store) {
         // A root's tree goes with its children; only its own name is kept.
-        OUString name = *m_name;
+        OUString name = getName();
         m_store->reset();
-        m_name = &emptyName();
+        setNamePointer(&emptyName());
         setName(name);
     }
 }
 
 sal_Int32 XMLNode::countChildrenNamed(const OUString& name) const {
     sal_Int32 n = 0;
-    for (XMLNode* c : getChildren()) n += *c->m_name == name;
+    for (XMLNode* c : getChildren()) n += c->getName() == name;
     return n;
 }
 
@@ -423,7 +437,7 @@ XMLNode* XMLNode::getRoot() {
 }
 
 OUString XMLNode::getText() const {
-    if (!m_lastChild) return OUString();
+    if (!hasChildren()) return OUString();
     const XMLNode& last = *m_lastChild;
     if (last.isTextNode()) return static_cast<const XMLTextNode&>(last).getTextValue();
     if (last.hasChildren()) return OUString();
@@ -432,7 +446,7 @@ OUString XMLNode::getText() const {
 
 XMLNode* XMLNode::firstChildNamed(const OUString& name) const {
     for (XMLNode* c : getChildren())
-        if (*c->m_name == name) return c;
+        if (c->getName() == name) return c;
     return nullptr;
 }
 
@@ -443,7 +457,7 @@ XMLNode* XMLNode::findByPath(const OUString& path) {
         if (!isRoot()) return getRoot()->findByPath(path);
         sal_Int32 slash = path.indexOf(u'/', 2);
         if (slash < 0) return nullptr;
-        if (!path.copy(2, slash - 2).equals(*m_name)) return nullptr;
+        if (!path.copy(2, slash - 2).equals(getName())) return nullptr;
         return findRelative(path, slash + 1);
     }
     return findRelative(path, 0);
@@ -471,7 +485,7 @@ XMLNode* XMLNode::findRelative(const OUString& path, sal_Int32 from) {
         }
         if (n < 0) return nullptr;
         for (XMLNode* c : node->getChildren()) {
-            if (*c->m_name != name) continue;
+            if (c->getName() != name) continue;
             if (n == 0) return c;
             --n;
         }
@@ -483,7 +497,7 @@ XMLNode* XMLNode::findByName(const OUString& name, sal_Int32 index) {
     if (index < 0 || name.indexOf(u'/') >= 0) return nullptr;
     sal_Int32 remaining = index;
     for (XMLNode* c : getChildren()) {
-        if (*c->m_name == name) {
+        if (c->getName() == name) {
             if (remaining == 0) return c;
             --remaining;
         } else if (remaining == index) {
@@ -507,10 +521,9 @@ bool XMLNode::parse(const OUString& text, sal_Int32& position, bool clear, XMLPa
 
 bool XMLNode::parseAt(Input& in, sal_Int32& position, bool clear, XMLParseHandler* handler, sal_Int32 depth) {
     if (clear) {
-        m_lastChild = nullptr;
-        m_attributes = nullptr;  // a reader is never a text node
-        m_count = 0;
-        m_isEmpty = m_isSpecial = false;
+        m_lastChild = nullptr;  // a reader is never a text node
+        m_attributes = nullptr;
+        m_name &= ~(kEmptyFlag | kSpecialFlag);
     }
     // Blanks, then either a tag or a word.
     const sal_Unicode* s = in.s;
@@ -519,10 +532,10 @@ bool XMLNode::parseAt(Input& in, sal_Int32& position, bool clear, XMLParseHandle
     if (i < in.len && s[i] == '<') {
         position = i;
         if (depth > kMaxDepth) throw XMLParseError{position};
-        m_name = &emptyName();
+        setNamePointer(&emptyName());
         if (!parseTag(in, position)) return false;
         if (handler) handler->startElement(*this);
-        if (m_isEmpty) {
+        if (isEmpty()) {
             if (handler) handler->endElement(*this);
             return true;
         }
@@ -535,7 +548,7 @@ bool XMLNode::parseAt(Input& in, sal_Int32& position, bool clear, XMLParseHandle
                 if (handler) handler->endElement(*this);
                 return true;
             }
-            if (!child->m_name->isEmpty()) {
+            if (!child->getName().isEmpty()) {
                 link(child);
                 child = nullptr;
             }
@@ -560,15 +573,14 @@ bool XMLNode::parseAt(Input& in, sal_Int32& position, bool clear, XMLParseHandle
 
 void XMLNode::storeAttributes(Input& in) {
     if (in.attributes.empty()) return;
-    if (m_count == 0) {
-        auto* a = static_cast<XMLAttribute*>(in.store.allocate(sizeof(XMLAttribute) * in.attributes.size()));
+    if (attributeCount() == 0) {
+        XMLAttribute* a = newAttributes(in.store, in.attributes.size());
         for (size_t k = 0; k < in.attributes.size(); ++k) {
             a[k].m_name = in.store.intern(in.attributes[k].first);
             a[k].m_value = in.attributes[k].second.data();
             a[k].m_length = sal_Int32(in.attributes[k].second.size());
         }
         m_attributes = a;
-        m_count = sal_uInt32(in.attributes.size());
     } else {
         for (const auto& [name, value] : in.attributes) putAttribute(in.store.intern(name), value);
     }
@@ -584,14 +596,14 @@ bool XMLNode::parseTag(Input& in, sal_Int32& position) {
         ++position;
         endTag = true;
     } else if (position < len && (s[position] == '!' || s[position] == '?')) {
-        m_isEmpty = m_isSpecial = true;
+        m_name |= kEmptyFlag | kSpecialFlag;
         const sal_Unicode* gt = std::find(s + position, s + len, u'>');
         if (gt == s + len) {
-            m_name = &emptyName();
+            setNamePointer(&emptyName());
             position = 0;  // stops every element being read
             return true;
         }
-        m_name = in.store.intern(std::u16string_view(s + position, size_t(gt - s - position)));
+        setNamePointer(in.store.intern(std::u16string_view(s + position, size_t(gt - s - position))));
         position = sal_Int32(gt - s) + 1;
         return true;
     }
@@ -601,7 +613,7 @@ bool XMLNode::parseTag(Input& in, sal_Int32& position) {
     if (position == start) return true;     // an empty name
     std::u16string_view name(s + start, size_t(position - start));
     if (endTag) {
-        if (m_parent && m_parent->m_name->view() == name) {
+        if (m_parent && m_parent->getName().view() == name) {
             sal_Int32 p = position;
             while (p < len && isBlank(s[p])) ++p;
             if (p < len) position = p;
@@ -612,7 +624,7 @@ bool XMLNode::parseTag(Input& in, sal_Int32& position) {
         }
         throw XMLParseError{position};
     }
-    m_name = in.store.intern(name);
+    setNamePointer(in.store.intern(name));
     in.attributes.clear();
     // The attributes read before a failure stay with the node, as they do after success.
     try {
@@ -638,7 +650,7 @@ bool XMLNode::parseAttributes(Input& in, sal_Int32& position) {
             return true;
         }
         if (s[position] == '/') {
-            m_isEmpty = true;
+            m_name |= kEmptyFlag;
             position = std::min(position + 2, len);
             return true;
         }
@@ -682,7 +694,8 @@ OUString XMLNode::serialize() const {
 
 void XMLNode::serializeInto(rtl::OUStringBuffer& out) const {
     out.append(u'<');
-    out.append(*m_name);
+    const OUString& name = getName();
+    out.append(name);
     for (const XMLAttribute& a : getAttributes()) {
         if (a.m_length == 0) continue;
         out.append(u' ');
@@ -691,15 +704,15 @@ void XMLNode::serializeInto(rtl::OUStringBuffer& out) const {
         appendEscaped(out, a.getValue(), true);
         out.append(u'"');
     }
-    if (!m_isEmpty) {
+    if (!isEmpty()) {
         out.append(u'>');
         for (XMLNode* c : getChildren()) {
             out.append(u' ');
             c->serializeInto(out);
         }
         out.appendAscii("</");
-        out.append(*m_name);
-    } else if (!m_isSpecial) {
+        out.append(name);
+    } else if (!isSpecial()) {
         out.append(u'/');
     }
     out.append(u'>');

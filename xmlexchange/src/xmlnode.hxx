@@ -10,6 +10,8 @@
 // destroying it ends them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -112,19 +114,19 @@ public:
     XMLNode(const XMLNode&) = delete;
     XMLNode& operator=(const XMLNode&) = delete;
 
-    const OUString& getName() const { return *m_name; }
+    const OUString& getName() const { return *namePointer(); }
     void setName(const OUString& name);
     XMLNode* getParent() const { return m_parent; }
-    Attributes getAttributes() const { return {m_isText ? nullptr : m_attributes, m_isText ? 0 : m_count}; }
-    Children getChildren() const { return {m_lastChild}; }
-    XMLNode* getFirstChild() const { return m_lastChild ? m_lastChild->m_next : nullptr; }
-    XMLNode* getLastChild() const { return m_lastChild; }
-    bool hasAttributes() const { return !m_isText && m_count != 0; }
-    bool hasChildren() const { return m_lastChild != nullptr; }
-    bool isEmpty() const { return m_isEmpty; }
-    bool isSpecial() const { return m_isSpecial; }
-    void setEmpty(bool b) { m_isEmpty = b; }
-    void setSpecial(bool b) { m_isSpecial = b; }
+    Attributes getAttributes() const { return {isText() ? nullptr : m_attributes, attributeCount()}; }
+    Children getChildren() const { return {isText() ? nullptr : m_lastChild}; }
+    XMLNode* getFirstChild() const { return hasChildren() ? m_lastChild->m_next : nullptr; }
+    XMLNode* getLastChild() const { return isText() ? nullptr : m_lastChild; }
+    bool hasAttributes() const { return attributeCount() != 0; }
+    bool hasChildren() const { return !isText() && m_lastChild != nullptr; }
+    bool isEmpty() const { return m_name & kEmptyFlag; }
+    bool isSpecial() const { return m_name & kSpecialFlag; }
+    void setEmpty(bool b) { setFlag(kEmptyFlag, b); }
+    void setSpecial(bool b) { setFlag(kSpecialFlag, b); }
     virtual bool isTextNode() const { return false; }
 
     // The i-th child; an index out of range gives the node itself.
@@ -161,11 +163,21 @@ public:
 
 protected:
     struct InStore {};  // a node made inside a tree's store
-    XMLNode(InStore, const OUString* name, XMLNode* parent) : m_name(name), m_parent(parent) {}
+    XMLNode(InStore, const OUString* name, XMLNode* parent) : m_name(std::uintptr_t(name)), m_parent(parent) {}
     Store& treeStore();
     void link(XMLNode* child);
 
-    const OUString* m_name;
+    // The name, with three flags in its low bits (a name is a string object, aligned to 8):
+    // nodes are many, and every word of a document is one.
+    static constexpr std::uintptr_t kTextFlag = 1, kEmptyFlag = 2, kSpecialFlag = 4, kFlags = 7;
+    std::uintptr_t m_name;
+    const OUString* namePointer() const { return reinterpret_cast<const OUString*>(m_name & ~kFlags); }
+    void setNamePointer(const OUString* name) { m_name = std::uintptr_t(name) | (m_name & kFlags); }
+    void setFlag(std::uintptr_t flag, bool on) { m_name = on ? m_name | flag : m_name & ~flag; }
+    bool isText() const { return m_name & kTextFlag; }
+    sal_uInt32 attributeCount() const {
+        return isText() || !m_attributes ? 0 : sal_uInt32(reinterpret_cast<const std::size_t*>(m_attributes)[-1]);
+    }
 
 private:
     struct Input;
@@ -178,9 +190,6 @@ private:
     void putAttribute(const OUString* name, std::u16string_view value);
 
     XMLNode* m_parent;
-    // The children form a ring through their next links: the last points back to the first,
-    // so one link per node gives both ends.
-    XMLNode* m_lastChild = nullptr;
     // A node in a tree is linked to its next sibling; a root has none and keeps its store.
     union {
         XMLNode* m_next = nullptr;
@@ -188,25 +197,25 @@ private:
     };
 
 protected:
-    // An element's attributes, or a text node's text: a text has no attributes, and a
-    // document holds many words.
+    // An element's children and attributes, or a text node's text: a text has neither, and
+    // a document holds many words. The children form a ring through their next links (the
+    // last points back to the first), so one link per node gives both ends. The attributes
+    // are an array in the store with their count just before it.
     union {
-        XMLAttribute* m_attributes = nullptr;
+        XMLNode* m_lastChild = nullptr;
         const sal_Unicode* m_text;
     };
-    sal_uInt32 m_count = 0;
-    bool m_isText = false;
-
-private:
-    bool m_isEmpty = false;
-    bool m_isSpecial = false;
+    union {
+        XMLAttribute* m_attributes = nullptr;
+        std::size_t m_textLength;
+    };
 };
 
 class XMLTextNode : public XMLNode {
 public:
     XMLTextNode(const OUString& text, XMLNode* parent);
-    std::u16string_view getTextView() const { return {m_text, size_t(m_count)}; }
-    OUString getTextValue() const { return OUString(m_text, sal_Int32(m_count)); }
+    std::u16string_view getTextView() const { return {m_text, m_textLength}; }
+    OUString getTextValue() const { return OUString(m_text, sal_Int32(m_textLength)); }
     void setText(const OUString& text);
     bool isTextNode() const override { return true; }
     void serializeInto(rtl::OUStringBuffer& out) const override;
