@@ -196,11 +196,10 @@ struct XMLNode::Input {
     Input(const OUString& t, Store& st) : s(t.getStr()), len(t.getLength()), lastLt(t.lastIndexOf(u'<')), store(st) {}
 
     // The text of a word or a value with its references decoded: a range of the input when it
-    // has none, else a decoded copy in the store.
-    std::u16string_view decoded(sal_Int32 from, sal_Int32 count) {
+    // has none (`amp` tells whether it holds an "&"), else a decoded copy in the store.
+    std::u16string_view decoded(sal_Int32 from, sal_Int32 count, bool amp) {
         std::u16string_view raw(s + from, size_t(count));
-        if (raw.find(u'&') == std::u16string_view::npos) return raw;
-        return store.copy(decodeReferences(raw));
+        return amp ? store.copy(decodeReferences(raw)) : raw;
     }
     static std::u16string decodeReferences(std::u16string_view s);
 
@@ -558,12 +557,13 @@ bool XMLNode::parseAt(Input& in, sal_Int32& position, bool clear, XMLParseHandle
     }
     if (i < in.len && in.lastLt > i) position = i;  // a word, and a tag somewhere after it
     sal_Int32 start = position;
-    while (position < in.len && !isDelimiter(s[position])) ++position;
+    bool amp = false;
+    for (; position < in.len && !isDelimiter(s[position]); ++position) amp |= s[position] == '&';
     if (position == start || position == in.len) {
         position = start;
         throw XMLParseError{-1};
     }
-    std::u16string_view run = in.decoded(start, position - start);
+    std::u16string_view run = in.decoded(start, position - start, amp);
     if (m_parent) {
         m_parent->link(new (in.store.allocate(sizeof(XMLTextNode))) XMLTextNode(InStore{}, run, m_parent));
         if (handler) handler->text(*this, run);
@@ -670,15 +670,17 @@ bool XMLNode::parseAttributes(Input& in, sal_Int32& position) {
         while (position < len && isBlank(s[position])) ++position;
         if (position >= len || s[position] != '"') throw XMLParseError{std::min(position, len)};
         ++position;
-        const sal_Unicode* close = std::find(s + position, s + len, u'"');
-        if (close != s + len) {
-            std::u16string_view value = in.decoded(position, sal_Int32(close - s) - position);
+        sal_Int32 close = position;
+        bool amp = false;
+        for (; close < len && s[close] != '"'; ++close) amp |= s[close] == '&';
+        if (close != len) {
+            std::u16string_view value = in.decoded(position, close - position, amp);
             auto& list = in.attributes;
             auto it = std::lower_bound(list.begin(), list.end(), attrName,
                                        [](const auto& a, std::u16string_view n) { return a.first < n; });
             if (it != list.end() && it->first == attrName) it->second = value;  // the later one wins
             else list.insert(it, {attrName, value});
-            position = sal_Int32(close - s) + 1;
+            position = close + 1;
         }
     }
 }

@@ -3,8 +3,11 @@
 // the Win32 code-page calls).
 #include "textcvt_backend.hxx"
 
-#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "osl/thread.h"
 
@@ -15,24 +18,36 @@ constexpr sal_Unicode kReplacement = 0xFFFD;
 inline bool isHigh(sal_uInt32 u) { return u >= 0xD800 && u < 0xDC00; }
 inline bool isLow(sal_uInt32 u) { return u >= 0xDC00 && u < 0xE000; }
 
-// Eight ASCII bytes, as loaded from memory, into eight UTF-16 units; and back, four at a time.
-inline void widenAscii(sal_uInt64 w, sal_Unicode* out) {
-    sal_Unicode u[8];
-    if constexpr (std::endian::native == std::endian::little) {
-        for (int k = 0; k < 8; ++k) u[k] = sal_Unicode((w >> (8 * k)) & 0xFF);
-    } else {
-        for (int k = 0; k < 8; ++k) u[k] = sal_Unicode((w >> (56 - 8 * k)) & 0xFF);
+// Markup and most text are ASCII: these copy the ASCII units at the start of a run, sixteen
+// or eight at a time where the processor has SSE2, and return how many there were. Each may
+// write a little past the run, never past the room a conversion has.
+inline sal_Int32 widenAscii(const unsigned char* s, sal_Int32 n, sal_Unicode* out) {
+    sal_Int32 i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        if (int high = _mm_movemask_epi8(v)) return i + __builtin_ctz(unsigned(high));
     }
-    std::memcpy(out, u, sizeof u);
+#endif
+    for (; i < n && s[i] < 0x80; ++i) out[i] = s[i];
+    return i;
 }
-inline void narrowAscii(sal_uInt64 w, unsigned char* out) {
-    unsigned char b[4];
-    if constexpr (std::endian::native == std::endian::little) {
-        for (int k = 0; k < 4; ++k) b[k] = (unsigned char)(w >> (16 * k));
-    } else {
-        for (int k = 0; k < 4; ++k) b[k] = (unsigned char)(w >> (48 - 16 * k));
+inline sal_Int32 narrowAscii(const sal_Unicode* s, sal_Int32 n, unsigned char* out) {
+    sal_Int32 i = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, v));
+        unsigned ascii = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)));
+        if (ascii != 0xFFFF) return i + __builtin_ctz(~ascii) / 2;
     }
-    std::memcpy(out, b, sizeof b);
+#endif
+    for (; i < n && s[i] < 0x80; ++i) out[i] = (unsigned char)s[i];
+    return i;
 }
 
 // Decodes UTF-8 with the "maximal subpart" rule: each maximal prefix of a well-formed
@@ -41,22 +56,11 @@ sal_Int32 decodeUtf8(const unsigned char* s, sal_Int32 len, sal_Unicode* d, bool
     sal_Unicode* out = d;
     sal_Int32 i = 0;
     while (i < len) {
-        // Markup and most text are ASCII: eight bytes at a time while none has its high bit.
-        while (i + 8 <= len) {
-            sal_uInt64 w;
-            std::memcpy(&w, s + i, 8);
-            if (w & 0x8080808080808080ull) break;
-            widenAscii(w, out);
-            out += 8;
-            i += 8;
-        }
+        sal_Int32 ascii = widenAscii(s + i, len - i, out);
+        out += ascii;
+        i += ascii;
         if (i >= len) break;
         unsigned b = s[i];
-        if (b < 0x80) {
-            *out++ = sal_Unicode(b);
-            ++i;
-            continue;
-        }
         // The well-formed two- and three-byte forms (all of Chinese) without the general steps.
         if (b >= 0xE1 && b <= 0xEC && i + 2 < len && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
             *out++ = sal_Unicode(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
@@ -117,18 +121,11 @@ sal_Int32 decodeUtf8(const unsigned char* s, sal_Int32 len, sal_Unicode* d, bool
 sal_Int32 encodeUtf8(const sal_Unicode* s, sal_Int32 len, unsigned char* d, bool* substituted) {
     unsigned char* out = d;
     for (sal_Int32 i = 0; i < len; ++i) {
-        // Four ASCII units at a time.
-        while (i + 4 <= len) {
-            sal_uInt64 w;
-            std::memcpy(&w, s + i, 8);
-            if (w & 0xFF80FF80FF80FF80ull) break;
-            narrowAscii(w, out);
-            out += 4;
-            i += 4;
-        }
+        sal_Int32 ascii = narrowAscii(s + i, len - i, out);
+        out += ascii;
+        i += ascii;
         if (i >= len) break;
         sal_uInt32 c = s[i];
-        if (c < 0x80) { *out++ = (unsigned char)c; continue; }
         if (c >= 0x800 && !isHigh(c) && !isLow(c)) {
             out[0] = (unsigned char)(0xE0 | (c >> 12));
             out[1] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
