@@ -166,12 +166,8 @@ bool UserLockFile::WriteRecord() {
 
 UserLockFile::Record UserLockFile::ReadRecord() const {
   Record record;
-  // Only a plain file is read: anything else in its place (a folder) holds no record.
-  oslFileStatus status;
-  if (path_.IsEmpty() || osl_getFileStatus(url_, &status, osl_FileStatus_Mask_Type) != osl_File_E_None ||
-      status.eType != osl_File_Type_Regular) {
-    return record;
-  }
+  if (path_.IsEmpty()) return record;
+  // A file that cannot be read (or is no file) reads as empty: no record.
   Config file(path_);
   file.SetGroup("Lockdata");
   record.user = file.ReadKey("User");
