@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "dictionary.h"
@@ -66,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     Check(d, data.size());
     for (int i = 0; i < 16; ++i) {
       const int op = (static_cast<uint8_t>(ops[3]) >> (i % 4 * 2)) & 3;
+      // Every other pair of calls shares one operation, of each kind in turn, so reads are
+      // also answered from what the operation read before.
+      std::unique_ptr<CDictionary::Operation> operation;
+      if (i % 2) operation.reset(new CDictionary::Operation(d, static_cast<CDictionary::Operation::Kind>(i / 2 % 3)));
       if (op == 0) d.MoveBy(1, TRUE);
       if (op == 1) d.MoveBy(1, FALSE);
       if (op == 2) d.ListNeighbours(-1);
