@@ -44,12 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   // The first bytes choose the operations, the rest is the data file.
   const std::string ops(reinterpret_cast<const char*>(bytes), 4);
   const std::string data(reinterpret_cast<const char*>(bytes) + 4, size - 4);
-  static const std::string folder = lexifuzz::ScratchFile("ops");
-  static const std::string indexPath = folder + "-free.idx";
-  static const std::string dataPath = [] {
-    std::string p = lexifuzz::ScratchFile("ops");
-    return p.substr(0, p.rfind('/')) + "/ops.dat";
-  }();
+  static const std::string indexPath = lexifuzz::ScratchFile("free.idx");
+  static const std::string dataPath = lexifuzz::ScratchFile("ops.dat");
   lexifuzz::WriteBytes(dataPath, data.data(), data.size());
   WriteIndex(indexPath, data, 16 + static_cast<uint8_t>(ops[0]));
   AfxSetMessageBoxHook([](const CString&, UINT) { return IDOK; });
