@@ -159,8 +159,9 @@ class SetupApp : public Application, public SiEventTarget {
   bool CallResponsePlugins(SiModule* module, std::unordered_set<std::string>& doneList);
 
   SetupRunMode GetRunMode() const { return runMode_; }
-  // The run mode the options and the files beside the program ask for.
+  // The run mode the options and the files beside the program ask for, and its run.
   SetupRunMode ChooseRunMode();
+  void RunMode(SetupRunMode mode);
   int ExitCode() const;
 
   // State, as the rest of the installer reaches it.
@@ -209,7 +210,6 @@ class SetupApp : public Application, public SiEventTarget {
   bool TestInstalledElsewhere();
   void CallUiProcedure();
 
-  void RunMode(SetupRunMode mode);
   void RunResponseIni();
   void RunResponseWizard();
   void RunRepair();
