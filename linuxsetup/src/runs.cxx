@@ -242,8 +242,14 @@ void SetupApp::CloseInstallation(ExecuterData* given) {
       }
     } else {
       std::string source = runMode == IM_NETWORK && env.BigArchive ? env.DestPath : data->SourcePath;
-      const SiCompiledScript& installed = env.InstallMode == IM_PATCH && pOldScript ? *pOldScript : *script;
-      written = db.Create(installed, runMode, source, record->Mode == IM_NETWORK);
+      if (env.InstallMode == IM_PATCH && pOldScript && pOldScript->GetInstallation()) {
+        // The patched installation stays what it was: its mode and source are its own,
+        // not the patch run's.
+        const SiInstallation* base = pOldScript->GetInstallation();
+        written = db.Create(*pOldScript, base->Mode, base->SourcePath, base->Mode == IM_NETWORK);
+      } else {
+        written = db.Create(*script, runMode, source, record->Mode == IM_NETWORK);
+      }
     }
     if (!written) {
       setup::ErrorBox(pWindow, setup::ToUnicode(db.GetError()));

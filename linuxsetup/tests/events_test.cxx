@@ -3,6 +3,7 @@
 // counters, a whole interactive installation on the worker thread, and the response wizard.
 #include "harness.hxx"
 #include "setupapp.hxx"
+#include "uicallback.hxx"
 
 #include <setup/agentdlg.hxx>
 #include <setup/critical.hxx>
@@ -608,6 +609,82 @@ TEST(FollowApps, ArgumentsOfAnArgumentText) {
     ASSERT_EQ(_CountParams(c.text), c.arguments.size()) << c.text;
     for (size_t i = 0; i < c.arguments.size(); ++i) EXPECT_EQ(_GetParam(c.text, sal_uInt16(i)), c.arguments[i]) << c.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Without a window every question gets the answer of an unwatched run; in a response run
+// the errors go to the critical-error report first.
+TEST(AgendaCallback, AnswersWithoutAWindow) {
+  SetupApp app;
+  app.LoadResources();
+  Critical::GetStaticInstance()->SetFlag(Critical::NOEXIT, true);
+  SiEnvironment env;
+  env.DestPath = "/opt/t";
+  UIAgendaCallback callback(nullptr, nullptr, &env);
+  const struct {
+    const char* what;
+    bool response;
+    std::function<int()> call;
+    int answer;
+    int critical;  // the error reported, 0 for none
+    const char* text;
+  } cases[] = {
+      {"disk", false, [&] { return callback.ChangeDisk("/cd/words.dat", 0, "T"); }, 2, 17, "/cd/words.dat"},
+      {"archive", true, [&] { return int(callback.RequestBigFile("T")); }, 0, 17, ""},
+      {"component", true, [&] { return callback.ErrorRegisterUnoComponent("x.uno"); }, 0, 0, nullptr},
+      {"overwrite", false, [&] { return int(callback.OverwriteFile("/opt/t/a", nullptr)); }, 1, 0, nullptr},
+      {"copy in a response run", true, [&] {
+         SiAction action{ACT_COPY, "program", "a.txt"};
+         return callback.ExecutionError(&action);
+       }, 0, 18, "An error occurred while copying the file a.txt to /opt/t/program"},
+      {"folder in a response run", true, [&] {
+         SiAction action{ACT_MAKEFOLDER, "share"};
+         return callback.ExecutionError(&action);
+       }, 0, 20, "An error occured while creating directory: /opt/t/share"},
+      {"unpack without a report", false, [&] {
+         SiAction action{ACT_UNPACK, "", "fonts.arc"};
+         return callback.ExecutionError(&action);
+       }, 0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    env.ResponseRun = c.response;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.call(), c.answer) << c.what;
+    std::string err = testing::internal::GetCapturedStderr();
+    if (!c.critical) {
+      EXPECT_EQ(err, "") << c.what;
+      continue;
+    }
+    EXPECT_EQ(Critical::GetStaticInstance()->LastError(), c.critical) << c.what;
+    std::string line = "setup: critical error " + std::to_string(c.critical) + (*c.text ? std::string(": ") + c.text : "") + "\n";
+    EXPECT_EQ(err, line) << c.what;
+  }
+  EXPECT_EQ(callback.GetAdminPassword(), ByteString());
+}
+
+// -V: each new action starts a line in its own words, repeats add a dot; the item is
+// written as it is, whatever it holds.
+TEST(AgendaCallback, VerboseEcho) {
+  SiEnvironment env;
+  env.Verbose = env.ResponseRun = true;
+  UIAgendaCallback callback(nullptr, nullptr, &env);
+  testing::internal::CaptureStderr();
+  callback.ProgressAction(ACT_COPY, 0, "a.txt");
+  callback.ProgressAction(ACT_COPY, 1, "100%s%n.txt");
+  callback.ProgressAction(ACT_BUILDHELP, 2, "");
+  callback.ProgressAction(ACT_BUILDHELP, 3, "");
+  callback.ProgressAction(SiActionType(13), 4, "odd");
+  callback.ProgressAction(ACT_WRITECONFIG, 5, "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\ncopy file: a.txt\ncopy file: 100%s%n.txt\nbuild help files: .\nwrite local configuration: ");
+  // Not in an interactive run.
+  env.ResponseRun = false;
+  testing::internal::CaptureStderr();
+  callback.ProgressAction(ACT_COPY, 0, "a.txt");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Builds a setup medium for tests, the demo and the benchmark:
 //
 //   mksetupmedium FOLDER [--name NAME] [--version VERSION] [--mode MODE] [--dest NAME]
-//                        [--old-versions LIST] [--bulk MEGABYTES] [--big]
+//                        [--old-versions LIST] [--patch-level N] [--bulk MEGABYTES] [--big]
 //
 // FOLDER gets "setup.ins" and what it installs: the program "setup" with its runtime
 // library and texts (taken from the folder mksetupmedium lies in), so that an installed
@@ -35,7 +35,7 @@ namespace {
 
 struct Options {
   std::string folder, name = "Tollaby Office", version = "1.1", mode = "LOCAL", dest = "tollaby", oldVersions;
-  unsigned long bulkMegabytes = 0;
+  unsigned long bulkMegabytes = 0, patchLevel = 0;
   bool big = false;
 };
 
@@ -61,6 +61,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     else if (option == "--dest") options->dest = value;
     else if (option == "--old-versions") options->oldVersions = value;
     else if (option == "--bulk") options->bulkMegabytes = std::strtoul(value.c_str(), nullptr, 10);
+    else if (option == "--patch-level") options->patchLevel = std::strtoul(value.c_str(), nullptr, 10);
     else return false;
   }
   return true;
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, &options)) {
     std::fprintf(stderr,
                  "usage: mksetupmedium FOLDER [--name NAME] [--version VERSION] [--mode MODE] [--dest NAME]\n"
-                 "                            [--old-versions LIST] [--bulk MEGABYTES] [--big]\n");
+                 "                            [--old-versions LIST] [--patch-level N] [--bulk MEGABYTES] [--big]\n");
     return 2;
   }
   ::mkdir(options.folder.c_str(), 0755);
@@ -255,6 +256,7 @@ int main(int argc, char** argv) {
       "  UiProcedure = \"proc_ui\";\n"
       "  FollowProgram = \"tools/after install\";\n";
   if (!options.oldVersions.empty()) installation += "  OldVersions = " + SiQuote(options.oldVersions) + ";\n";
+  if (options.patchLevel) installation += "  PatchLevel = " + std::to_string(options.patchLevel) + ";\n";
   installation +=
       "end\n"
       "InstallInfo\n"

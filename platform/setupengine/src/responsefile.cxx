@@ -112,5 +112,6 @@ unsigned long ResponseFile::ProcessEvents() const {
   if (Action == "modify") return 53;
   if (Action == "uninstall") return 54;
   if (Action == "repair") return 55;
+  if (env_->InstallMode == IM_PATCH) return 58;
   return env_->UpdateFound ? 44 : 52;
 }

@@ -471,6 +471,10 @@ TEST_F(AgendaTest, ResponseFileChoosesTheRunTheModulesAndTheWorkstations) {
   env_.UpdateFound = true;
   EXPECT_EQ(ResponseFile(&env_, &script_).ProcessEvents(), 44u);
   env_.UpdateFound = false;
+  // A patch medium's installation is the patch run.
+  env_.InstallMode = IM_PATCH;
+  EXPECT_EQ(ResponseFile(&env_, &script_).ProcessEvents(), 58u);
+  env_.InstallMode = IM_NONE;
 
   Write(root_ + "/r.ini",
         "[Installation]\nDestination=/opt/x\nLanguages=01,86\n[Modules]\nmod_writer=0\n"

@@ -33,7 +33,7 @@ class ResponseFile {
   bool Read(const std::string& path);
   bool Write(const std::string& path);
   // The first event of the run the file asks for: 52 install (44 when an older version
-  // is to be updated first), 53 modify, 54 uninstall, 55 repair.
+  // is to be updated first, 58 for a patch), 53 modify, 54 uninstall, 55 repair.
   unsigned long ProcessEvents() const;
   bool ExecStartProcedure() { return true; }
   bool ExecEndProcedure() { return true; }
