@@ -34,15 +34,6 @@ constexpr int kOsType = 4;
 // What the header reader reads of a script: the header's lines at their longest.
 constexpr size_t kHeaderBytes = size_t(SiCompiler::kHeaderLines + 2) * 4096;
 
-std::string Absolute(const std::string& path) {
-  std::error_code ec;
-  fs::path absolute = fs::absolute(path, ec);
-  if (ec) return path;
-  std::string text = absolute.lexically_normal().string();
-  if (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
-
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
@@ -86,6 +77,15 @@ std::vector<uint16_t> LanguageNumbers(const std::string& list) {
 
 namespace setup {
 
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) return path;
+  std::string text = absolute.lexically_normal().string();
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
 bool IsTrustedDatabase(const std::string& path, std::string* why) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -97,7 +97,7 @@ bool IsTrustedDatabase(const std::string& path, std::string* why) {
     return false;
   }
   // A link is judged by the file it names as well: both folders must be closed to others.
-  std::vector<std::string> folders = {setup::FolderOf(Absolute(path))};
+  std::vector<std::string> folders = {setup::FolderOf(setup::AbsolutePath(path))};
   char resolved[PATH_MAX];
   if (::realpath(path.c_str(), resolved)) folders.push_back(setup::FolderOf(resolved));
   for (const std::string& folder : folders) {
@@ -203,7 +203,7 @@ bool SetupApp::ReadScript(const std::string& file, SiCompiledScript* script) {
   }
   // A medium's script need not name the medium: it is where the script lies.
   if (SiInstallation* in = script->GetInstallation(); in && in->SourcePath.empty())
-    in->SourcePath = setup::FolderOf(Absolute(path));
+    in->SourcePath = setup::FolderOf(setup::AbsolutePath(path));
   return true;
 }
 
@@ -236,13 +236,13 @@ bool SetupApp::FindScriptFile(std::string* script) {
   env.NewInstallation = true;
   if (env.BigArchive) {
     auto archive = std::make_unique<ArchDirectory>();
-    std::string archivePath = Absolute(aSourceParam);
+    std::string archivePath = setup::AbsolutePath(aSourceParam);
     if (!archive->SetArchFile(archivePath) || !archive->GetFile("setup.ins", env.StartPath)) return ScriptNotFound(archivePath);
     env.SetArchive(archive.release(), &FindArch);
   }
   std::string tried = env.StartPath + "setup.ins";
   if (!setup::IsFile(tried) && !aSourceParam.empty() && !env.BigArchive) tried = setup::Join(aSourceParam, "setup.ins");
-  if (!setup::IsFile(tried)) return ScriptNotFound(Absolute(tried));
+  if (!setup::IsFile(tried)) return ScriptNotFound(setup::AbsolutePath(tried));
   *script = tried;
   return true;
 }
@@ -267,7 +267,7 @@ void SetupApp::TakeRecord(SiInstallation* record, bool* workstation) {
     env.ScriptFlag = (record->Flags & SiInstallation::kScriptFlagBit) != 0;
     env.InstallPath = env.DestPath = record->DestPath;
     if (env.InstallMode == IM_NETWORK) {
-      env.SourcePath = Absolute(Parent(env.StartPath));
+      env.SourcePath = setup::AbsolutePath(Parent(env.StartPath));
       env.ServerSource = true;
     } else {
       env.SourcePath = record->SourcePath;
@@ -394,7 +394,7 @@ void SetupApp::AddFollowProgram() {
   std::string program = record->FollowProgram;
   if (!setup::IsFile(program)) program = setup::Join(env.SourcePath, record->FollowProgram);
   if (!setup::IsFile(program)) return;
-  program = Absolute(program);
+  program = setup::AbsolutePath(program);
   if (program.find(' ') != std::string::npos) program = "'" + program + "'";
   env.FollowApps.push_back(program);
 }
@@ -500,7 +500,7 @@ void SetupApp::SimpleFindAndReadScript() {
   if (!FindDatabase(env.StartPath, &script)) {
     if (env.BigArchive) {
       ArchDirectory archive;
-      if (!archive.SetArchFile(Absolute(aSourceParam)) || !archive.GetFile("setup.ins", env.StartPath)) return;
+      if (!archive.SetArchFile(setup::AbsolutePath(aSourceParam)) || !archive.GetFile("setup.ins", env.StartPath)) return;
     }
     script = env.StartPath + "setup.ins";
     if (!setup::IsFile(script) && !aSourceParam.empty()) script = setup::Join(aSourceParam, "setup.ins");
@@ -543,7 +543,7 @@ void SetupApp::CheckLanguage() {
 
 std::string SetupApp::GetUpdateDestURL() const {
   if (aUpdatePath.empty()) return std::string();
-  return "file://" + Absolute(aUpdatePath);
+  return "file://" + setup::AbsolutePath(aUpdatePath);
 }
 
 void SetupApp::CheckForUpdate() {
@@ -561,7 +561,7 @@ void SetupApp::CheckForUpdate() {
     std::string name = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
     start = end == std::string::npos ? list.size() + 1 : end + 1;
     if (name.empty()) continue;
-    std::string folder = aUpdatePath.empty() ? std::string() : Absolute(aUpdatePath);
+    std::string folder = aUpdatePath.empty() ? std::string() : setup::AbsolutePath(aUpdatePath);
     if (folder.empty() && item) folder = SiHelp::FindInstallation(*item, name);
     if (folder.empty() && name.rfind("Adabas D", 0) == 0) {
       const char* root = std::getenv("DBROOT");

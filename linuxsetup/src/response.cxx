@@ -23,12 +23,6 @@ namespace {
 // The hash table of plug-in names done, as large as the engine makes it.
 constexpr size_t kDoneListBuckets = 1017;
 
-std::string Absolute(const std::string& path) {
-  std::error_code ec;
-  fs::path absolute = fs::absolute(path, ec);
-  return ec ? path : absolute.lexically_normal().string();
-}
-
 String ConfigName(const std::string& path) { return setup::ToUnicode(path); }
 
 struct UserDataKey {
@@ -95,7 +89,7 @@ void SetupApp::RunResponseWizard() {
   env.DeleteDestOnCancel = false;
   env.ResponseWizard = true;
   bool named = !env.ResponsePath.empty();
-  if (named) env.ResponsePath = Absolute(env.ResponsePath.front() == '/' ? env.ResponsePath : setup::Join(env.SourcePath, env.ResponsePath));
+  if (named) env.ResponsePath = setup::AbsolutePath(env.ResponsePath.front() == '/' ? env.ResponsePath : setup::Join(env.SourcePath, env.ResponsePath));
   pResponseFile = std::make_unique<ResponseFile>(pEnv.get(), pScript.get());
   bool read = named && pResponseFile->Read();
   if (read) {
@@ -109,7 +103,7 @@ void SetupApp::RunResponseWizard() {
     if (!pResponseFile->Destination.empty()) env.DestPath = pResponseFile->Destination;
   }
   if (!named) {
-    std::string dest = Absolute(env.DestPath);
+    std::string dest = setup::AbsolutePath(env.DestPath);
     while (dest.size() > 1 && dest.back() == '/') dest.pop_back();
     std::string parent = setup::FolderOf(dest);
     bool oneLevel = parent.empty() || parent == "/";
@@ -164,7 +158,7 @@ void SetupApp::RunRepair() {
   SiEnvironment& env = *pEnv;
   const SiProfileItem* item = pScript->GetInstallationInfo();
   std::string folder = item ? SiHelp::IsVersionAlreadyInstalled(*item) : std::string();
-  if (!folder.empty() && Absolute(folder) != Absolute(env.StartPath)) {
+  if (!folder.empty() && setup::AbsolutePath(folder) != setup::AbsolutePath(env.StartPath)) {
     std::string database;
     auto installed = std::make_unique<SiCompiledScript>();
     if (FindDatabase(setup::Join(folder, "program"), &database) && ReadScript(database, installed.get()) &&
@@ -205,7 +199,7 @@ void SetupApp::RunResponse() {
     return;
   }
   CheckForUpdate();
-  env.ResponsePath = Absolute(found);
+  env.ResponsePath = setup::AbsolutePath(found);
   pResponseFile = std::make_unique<ResponseFile>(pEnv.get(), pScript.get());
   env.ResponseRun = true;
   if (!pResponseFile->Read()) {

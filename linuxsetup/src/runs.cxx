@@ -27,15 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Absolute(const std::string& path) {
-  std::error_code ec;
-  fs::path absolute = fs::absolute(path, ec);
-  if (ec) return path;
-  std::string text = absolute.lexically_normal().string();
-  if (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
-
 std::string LanguageText(uint16_t number) {
   char text[8];
   std::snprintf(text, sizeof text, "%02u", unsigned(number));
@@ -76,15 +67,15 @@ namespace setup {
 
 bool MayKillEntireDir(const std::string& folder) {
   if (folder.empty() || folder.front() != '/') return false;
-  std::string normal = Absolute(folder);
+  std::string normal = setup::AbsolutePath(folder);
   char resolved[PATH_MAX];
   std::string real = ::realpath(normal.c_str(), resolved) ? std::string(resolved) : normal;
   const char* home = std::getenv("HOME");
   std::string homeReal;
-  if (home && *home) homeReal = ::realpath(home, resolved) ? std::string(resolved) : Absolute(home);
+  if (home && *home) homeReal = ::realpath(home, resolved) ? std::string(resolved) : setup::AbsolutePath(home);
   for (const std::string& path : {normal, real}) {
     size_t levels = std::count(path.begin(), path.end(), '/');
-    if (path == "/" || levels < 2 || (!homeReal.empty() && path == homeReal) || (home && path == Absolute(home)))
+    if (path == "/" || levels < 2 || (!homeReal.empty() && path == homeReal) || (home && path == setup::AbsolutePath(home)))
       return false;
   }
   return true;
@@ -315,7 +306,7 @@ void SetupApp::WriteWorkstationDB(ExecuterData* data) {
 void SetupApp::InstallWorkstation(std::unique_ptr<InitiateWorkstation> workstation) {
   SiEnvironment& env = *pEnv;
   auto script = std::make_unique<SiCompiledScript>();
-  std::string server = Absolute(setup::Join(pScript->GetSetupExePath(env), "instdb.ins"));
+  std::string server = setup::AbsolutePath(setup::Join(pScript->GetSetupExePath(env), "instdb.ins"));
   std::string why;
   if (!setup::IsTrustedDatabase(server, &why) || !ReadScript(server, script.get())) {
     // The loop stops here; the run ends rather than wait for an event nobody posts.
@@ -323,7 +314,7 @@ void SetupApp::InstallWorkstation(std::unique_ptr<InitiateWorkstation> workstati
     return;
   }
 
-  std::string folder = Absolute(workstation->Folder);
+  std::string folder = setup::AbsolutePath(workstation->Folder);
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec || ::chdir(folder.c_str()) != 0) {
@@ -441,7 +432,7 @@ void SetupApp::KillEntireDir(const std::string& folder) {
 
 void SetupApp::KillEntireDir(const std::string& folder, bool deleteFiles) {
   if (!setup::MayKillEntireDir(folder)) return;
-  std::string normal = Absolute(folder);
+  std::string normal = setup::AbsolutePath(folder);
   std::string parent = setup::FolderOf(normal), name = normal.substr(normal.rfind('/') + 1);
   int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -471,7 +462,7 @@ void SetupApp::KillSlideshowFiles(SiCompiledScript* script) {
       if (!script->RelativeFolder(file->DirectoryId, &folder) || !plain(file->Name) || (!folder.empty() && !plain(folder)))
         continue;
       file->Removed = true;
-      ::unlink(Absolute(setup::Join(setup::Join(pEnv->DestPath, folder), file->Name)).c_str());
+      ::unlink(setup::AbsolutePath(setup::Join(setup::Join(pEnv->DestPath, folder), file->Name)).c_str());
     }
   }
 }

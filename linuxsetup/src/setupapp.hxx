@@ -169,7 +169,7 @@ class SetupApp : public Application, public SiEventTarget {
   Accelerator* pAccel = nullptr;
   ResMgr* pResMgr = nullptr;
   ResMgr* pPatchResMgr = nullptr;
-  Window* pWindow = nullptr;  // the main window; none yet
+  Window* pWindow = nullptr;  // the main window; the installer has none, so it stays null
   SetupAgentDialog* pAgentDlg = nullptr;
   std::atomic<bool> bReadingScript{false};
   std::unique_ptr<SiEnvironment> pEnv;
@@ -281,6 +281,9 @@ bool isDBVersionOlder(const std::string& version);
 // A folder tree may be removed whole: an absolute path of at least two levels that is
 // neither the root nor HOME.
 bool MayKillEntireDir(const std::string& folder);
+
+// `path` made absolute against the current folder, without "." and ".." or a trailing "/".
+std::string AbsolutePath(const std::string& path);
 
 // The current folder becomes the folder of `program`.
 bool ChangeDirectory(const std::string& program);

@@ -1,5 +1,5 @@
 // The installer's agenda callback: what the engine reports and asks while an agenda runs.
-// The installer has no main window yet, so every question gets the answer of a run nobody
+// The installer has no main window, so every question gets the answer of a run nobody
 // watches; in response runs errors go to the critical-error report, and with -V each action
 // is echoed on standard error.
 #pragma once

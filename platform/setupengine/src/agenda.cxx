@@ -215,20 +215,21 @@ void SiAgenda::Report(SiActionType type, const std::string& item) {
   callback_->ProgressAction(type, static_cast<unsigned short>(current_ * 100 / count), Bytes(item));
 }
 
-std::string SiAgenda::FindSource(SiAction& action, bool* aborted) {
+int SiAgenda::OpenSource(SiAction& action, bool* aborted, uint64_t* size, unsigned* mode) {
   *aborted = false;
   while (true) {
     // Asked anew each time: the callback may have pointed the source somewhere else.
     std::string source = workstation_ ? setup::Join(env_->SourcePath, setup::Join(action.DirName, action.FileName))
                                       : setup::Join(env_->SourcePath, action.pFile->Source);
-    if (setup::IsFile(source)) return source;
+    int fd = setup::OpenRegularFile(source, size, mode);
+    if (fd >= 0) return fd;
     int answer = callback_->ChangeDisk(Bytes(source), 0, Bytes(env_->DisplayName));
     if (answer == 1) {
       SetAbort();
       *aborted = true;
-      return std::string();
+      return -1;
     }
-    if (answer != 0) return std::string();
+    if (answer != 0) return -1;
   }
 }
 
@@ -238,7 +239,6 @@ bool SiAgenda::CarryCopy(SiAction& action) {
   struct stat st;
   if (::lstat(target.c_str(), &st) == 0 && !callback_->OverwriteFile(Bytes(target), action.pFile)) return true;
   ArchDirectory* archive = env_->BigArchive && !workstation_ ? env_->GetArchive() : nullptr;
-  std::string source;
   if (archive) {
     if (const ArchDirectory::Member* member = archive->FindMember(action.pFile->Source)) {
       if (archive->ExtractTo(*member, target)) return true;
@@ -251,17 +251,20 @@ bool SiAgenda::CarryCopy(SiAction& action) {
       action.Error = archive->GetArchFile() + " lacks " + action.pFile->Source;
       return false;
     }
-    source = setup::Join(folder, action.pFile->Source);
-  } else {
-    bool aborted = false;
-    source = FindSource(action, &aborted);
-    if (source.empty()) {
-      if (!aborted) return true;  // skipped
-      action.Error = "the medium lacks " + action.pFile->Source;
-      return false;
-    }
+    return setup::CopyFile(setup::Join(folder, action.pFile->Source), target, &action.Error);
   }
-  return setup::CopyFile(source, target, &action.Error);
+  bool aborted = false;
+  uint64_t size = 0;
+  unsigned mode = 0;
+  int fd = OpenSource(action, &aborted, &size, &mode);
+  if (fd < 0) {
+    if (!aborted) return true;  // skipped
+    action.Error = "the medium lacks " + action.pFile->Source;
+    return false;
+  }
+  bool ok = setup::CopyIntoFile(fd, 0, size, target, mode, &action.Error);
+  ::close(fd);
+  return ok;
 }
 
 bool SiAgenda::CarryUnpack(SiAction& action) {
@@ -279,12 +282,14 @@ bool SiAgenda::CarryUnpack(SiAction& action) {
     source = extracted;
   } else {
     bool aborted = false;
-    source = FindSource(action, &aborted);
-    if (source.empty()) {
+    int fd = OpenSource(action, &aborted, nullptr, nullptr);
+    if (fd < 0) {
       if (!aborted) return true;
       action.Error = "the medium lacks " + action.pFile->Source;
       return false;
     }
+    ::close(fd);
+    source = setup::Join(env_->SourcePath, action.pFile->Source);
   }
   struct Leftover {
     std::string path;

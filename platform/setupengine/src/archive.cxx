@@ -97,6 +97,7 @@ bool ArchDirectory::ParseTable(const std::string& bytes, std::vector<Member>* me
 bool ArchDirectory::SetArchFile(const std::string& path) {
   path_ = path;
   members_.clear();
+  byName_.clear();
   std::ifstream in(path, std::ios::binary);
   std::error_code ec;
   uint64_t size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
@@ -104,13 +105,29 @@ bool ArchDirectory::SetArchFile(const std::string& path) {
     error_ = "cannot open " + path;
     return false;
   }
-  return ParseTable(in, size, &members_, &error_);
+  byName_.clear();
+  if (!ParseTable(in, size, &members_, &error_)) return false;
+  for (size_t i = 0; i < members_.size(); ++i) byName_.emplace(members_[i].name, i);
+  return true;
 }
 
 const ArchDirectory::Member* ArchDirectory::FindMember(const std::string& name) const {
-  for (const Member& member : members_)
-    if (member.name == name) return &member;
-  return nullptr;
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : &members_[it->second];
+}
+
+bool ArchDirectory::ExtractFrom(int fd, const Member& member, const std::string& target, std::string* madeFolder) {
+  std::string folder = setup::FolderOf(target);
+  if (!madeFolder || folder != *madeFolder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+      error_ = "cannot make the folder for " + target;
+      return false;
+    }
+    if (madeFolder) *madeFolder = folder;
+  }
+  return setup::CopyIntoFile(fd, member.offset, member.size, target, kMemberMode, &error_);
 }
 
 bool ArchDirectory::ExtractTo(const Member& member, const std::string& target) {
@@ -119,10 +136,7 @@ bool ArchDirectory::ExtractTo(const Member& member, const std::string& target) {
     error_ = "cannot open " + path_ + ": " + std::strerror(errno);
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
-  bool ok = !ec && setup::CopyIntoFile(fd, member.offset, member.size, target, kMemberMode, &error_);
-  if (ec) error_ = "cannot make the folder for " + target;
+  bool ok = ExtractFrom(fd, member, target, nullptr);
   ::close(fd);
   return ok;
 }
@@ -134,11 +148,19 @@ bool ArchDirectory::GetFile(const std::string& name, const std::string& destFold
 }
 
 bool ArchDirectory::ExtractAll(const std::string& destFolder, std::vector<std::string>* written) {
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error_ = "cannot open " + path_ + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string madeFolder;
+  bool ok = true;
   for (const Member& member : members_) {
-    if (!ExtractTo(member, setup::Join(destFolder, member.name))) return false;
+    if (!(ok = ExtractFrom(fd, member, setup::Join(destFolder, member.name), &madeFolder))) break;
     if (written) written->push_back(member.name);
   }
-  return true;
+  ::close(fd);
+  return ok;
 }
 
 bool ArchDirectory::Create(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members,

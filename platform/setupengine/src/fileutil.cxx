@@ -96,35 +96,56 @@ bool CopyBytes(int in, uint64_t offset, uint64_t size, int out) {
 }  // namespace
 
 bool CopyIntoFile(int fd, uint64_t offset, uint64_t size, const std::string& path, unsigned mode, std::string* error) {
+  // A new file is written in place: until the run is complete nothing claims it. One that
+  // is there already is replaced through a temporary file and a rename.
   static std::atomic<unsigned> serial{0};
-  std::string temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-  int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+  static const std::string pid = std::to_string(::getpid());
+  std::string target = path;
+  int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+  bool replacing = out < 0 && errno == EEXIST;
+  if (replacing) {
+    target = path + ".tmp" + pid + "-" + std::to_string(serial++);
+    out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+  }
   if (out < 0) {
-    *error = "cannot create " + temporary + ": " + std::strerror(errno);
+    *error = "cannot create " + target + ": " + std::strerror(errno);
     return false;
   }
   bool ok = CopyBytes(fd, offset, size, out);
   int saved = errno;
   ok = ::close(out) == 0 && ok;
-  if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!ok || (replacing && ::rename(target.c_str(), path.c_str()) != 0)) {
     saved = errno ? errno : saved;
-    ::unlink(temporary.c_str());
+    ::unlink(target.c_str());
     *error = "cannot write " + path + ": " + std::strerror(saved);
     return false;
   }
   return true;
 }
 
+int OpenRegularFile(const std::string& path, uint64_t* size, unsigned* mode) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  if (size) *size = uint64_t(st.st_size);
+  if (mode) *mode = st.st_mode & 0777;
+  return fd;
+}
+
 bool CopyFile(const std::string& source, const std::string& target, std::string* error) {
-  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  uint64_t size = 0;
+  unsigned mode = 0;
+  int in = OpenRegularFile(source, &size, &mode);
   if (in < 0) {
     *error = "cannot open " + source + ": " + std::strerror(errno);
     return false;
   }
-  struct stat st;
-  bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
-  if (!ok) *error = source + " is not a file";
-  ok = ok && CopyIntoFile(in, 0, uint64_t(st.st_size), target, st.st_mode & 0777, error);
+  bool ok = CopyIntoFile(in, 0, size, target, mode, error);
   ::close(in);
   return ok;
 }

@@ -129,8 +129,8 @@ class SiAgenda {
   bool CarryHelp(SiAction& action);
   bool CarryCustom(SiAction& action);
   bool CarryRegisterUno(SiAction& action);
-  // The source file of a copy, asking for the medium while it is missing; empty to skip.
-  std::string FindSource(SiAction& action, bool* aborted);
+  // The source file of a copy, open, asking for the medium while it is missing; -1 to skip.
+  int OpenSource(SiAction& action, bool* aborted, uint64_t* size, unsigned* mode);
   void Report(SiActionType type, const std::string& item);
   void Close();
 

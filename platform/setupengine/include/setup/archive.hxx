@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ArchDirectory {
@@ -46,7 +47,11 @@ class ArchDirectory {
                      std::string* error);
 
  private:
+  // Writes a member from the open archive; the folder made last is not made again.
+  bool ExtractFrom(int fd, const Member& member, const std::string& target, std::string* madeFolder);
+
   std::string path_;
   std::string error_;
   std::vector<Member> members_;
+  std::unordered_map<std::string, size_t> byName_;
 };

@@ -11,11 +11,14 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
 // Writes `bytes` to `path` through a temporary file beside it and a rename, so that a
 // failed write leaves the old file (or none) instead of a torn one. Mode 0644.
 bool WriteNewFile(const std::string& path, const std::string& bytes, std::string* error);
-// Copies `size` bytes of the open file `fd` from `offset` into a new file at `path`, made
-// with `mode` under the file-creation mask. The bytes go to a temporary file beside it that
-// is renamed over `path`, so a failed copy leaves the old file (and a running program keeps
-// its image). Nothing is synced: a run syncs its destination once, when it is complete.
+// Copies `size` bytes of the open file `fd` from `offset` into the file at `path`, made
+// with `mode` under the file-creation mask. A file that is there already is replaced
+// through a temporary file beside it and a rename, so a failed copy leaves the old one (and
+// a running program keeps its image); a failed new file is removed again. Nothing is
+// synced: a run syncs its destination once, when it is complete.
 bool CopyIntoFile(int fd, uint64_t offset, uint64_t size, const std::string& path, unsigned mode, std::string* error);
+// Opens a regular file for reading, with its size and permission bits; -1 (errno set) otherwise.
+int OpenRegularFile(const std::string& path, uint64_t* size, unsigned* mode);
 // Copies a whole file that way, with the source's permission bits.
 bool CopyFile(const std::string& source, const std::string& target, std::string* error);
 // Writes everything of the file system that holds `path` to disk.
