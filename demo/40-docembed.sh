@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The document embedding control: registered with regsvr32, then activated in place in the
 # test container the way a page's host does it, with the fake office standing in for the
-# office; we print its PostInitialize event and the office calls it made. Last, a short JScript
-# through cscript creates it by ProgID, as a page's script would.
+# office. First the start document and the office calls that brought it; then a page's work on
+# a document (load, page count, author, a region's markers removed, a local save), with the
+# commands the office got and the file it stored. Last, a short JScript through cscript
+# creates the control by ProgID, as a page's script would.
 set -euo pipefail
 build="$SUITE_BUILD_WINDOWS"
 wine_run="$WINE_RUN"
@@ -20,19 +22,43 @@ trap '"$wine_run" reg delete "${office_key%\\InprocServer32}" /f >/dev/null 2>&1
 
 echo
 echo "In the container, with the page parameter DocUrl=file:///c:/报告/季度.sxw and readonly=true:"
-"$wine_run" "$build/bin/comhost.exe" --hold 500 'DocUrl=file:///c:/报告/季度.sxw' readonly=true | sed 's/^/  /'
+"$wine_run" "$build/bin/comhost.exe" --hold 500 --log 'DocUrl=file:///c:/报告/季度.sxw' readonly=true | sed 's/^/  /'
 
 echo
 echo "A page may not make it run office commands: with DocUrl=slot:6312 it opens a new document."
-"$wine_run" "$build/bin/comhost.exe" DocUrl=slot:6312 | grep -E 'activation|event|dispatcher.dispatch' | sed 's/^/  /'
+"$wine_run" "$build/bin/comhost.exe" DocUrl=slot:6312 | grep -E 'activation|event|slot|factory' | sed 's/^/  /'
 
-echo
 demo_unix="$build/wineprefix/drive_c/suite-demo"
 mkdir -p "$demo_unix"
+rm -f "$demo_unix/saved.fakedoc"
+# A document of the fake office (testing/fakeoffice/README.md describes the format): a region
+# named Applicant between two marker fields, a field of its own, a table, three pages.
+cat >"$demo_unix/申请.fakedoc" <<'DOC'
+fakeoffice document
+pages 3
+text 申请人：{Content="Applicant__@*Start@"}李四{Content="Applicant__@*End@"}
+text 电话：{PlaceHolder="phone" Hint="电话号码"}
+table Table1 A1="名称" B1="数量"
+DOC
+echo
+echo "A page's script: load a document, read its page count, set the author, remove the markers"
+echo "of the region Applicant (its text stays), save the document locally:"
+"$wine_run" "$build/bin/comhost.exe" \
+  --call loadEx 'file:///c:/suite-demo/申请.fakedoc' '' \
+  --call getPage \
+  --call setAuthor 张三 \
+  --call removeControl NOTEFIELD.Applicant \
+  --call save 'file:///c:/suite-demo/saved.fakedoc' | sed 's/^/  /'
+echo "The stored file:"
+sed 's/^/  /' "$demo_unix/saved.fakedoc"
+
+echo
 cat >"$demo_unix/page.js" <<'JS'
 var control = new ActiveXObject("docembed.SOActiveX");
 control.load("file:///c:/a.sxw");
-WScript.Echo("cscript: created docembed.SOActiveX by ProgID; late-bound calls return without error");
+var paths = control.createUnoService("dez.ada.vivu.util.PathSettings", true);
+WScript.Echo("cscript: created docembed.SOActiveX by ProgID; the office's temporary folder is " +
+             paths.getPropertyValue("Temp"));
 JS
 echo "JScript through cscript:"
 "$wine_run" cscript //nologo 'C:\suite-demo\page.js' | sed 's/^/  /'

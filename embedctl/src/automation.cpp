@@ -27,6 +27,11 @@ bool PutsByReference(const VARIANT& v) {
 
 }  // namespace
 
+bool IsTrue(const VARIANT& v) {
+  Variant flag;
+  return SUCCEEDED(VariantChangeType(&flag, const_cast<VARIANT*>(&v), 0, VT_BOOL)) && flag.boolVal != VARIANT_FALSE;
+}
+
 HRESULT SOActiveX::callMethodByName(IDispatch* object, const wchar_t* name, VARIANT* args, unsigned argCount,
                                     VARIANT* result) {
   if (!object) return E_FAIL;
@@ -153,6 +158,19 @@ ComPtr<IDispatch> SOActiveX::makeBoolProperty(const wchar_t* name, bool flag) {
   return property;
 }
 
+Variant SOActiveX::makeSequence(const std::vector<ComPtr<IDispatch>>& items) {
+  Variant sequence;
+  SafeArray array = SafeArray::vector(VT_DISPATCH, static_cast<ULONG>(items.size()));
+  if (!array.get()) return sequence;
+  for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i) {
+    // SafeArrayPutElement keeps a reference of its own.
+    SafeArrayPutElement(array.get(), &i, items[i].get());
+  }
+  sequence.vt = VT_ARRAY | VT_DISPATCH;
+  sequence.parray = array.detach();
+  return sequence;
+}
+
 HRESULT SOActiveX::dispatchUrl(const wchar_t* url) {
   // Taken out of the member first: the calls below pump messages, and whatever is queued
   // must not carry over to a later dispatch, failed or not.
@@ -171,26 +189,17 @@ HRESULT SOActiveX::dispatchUrl(const wchar_t* url) {
   hr = callMethodForObject(officeFrame.get(), L"queryDispatch", query, 3, dispatcher);
   if (FAILED(hr)) return hr;
 
-  const std::size_t total = queued.intNames.size() + queued.boolNames.size() + queued.stringNames.size();
-  SafeArray arguments = SafeArray::vector(VT_DISPATCH, static_cast<ULONG>(total));
-  if (!arguments.get()) return E_OUTOFMEMORY;
-  LONG index = 0;
-  auto store = [&](const ComPtr<IDispatch>& property) {
-    // SafeArrayPutElement keeps a reference of its own.
-    SafeArrayPutElement(arguments.get(), &index, property.get());
-    ++index;
-  };
+  std::vector<ComPtr<IDispatch>> arguments;
   for (std::size_t i = 0; i < queued.intNames.size(); ++i)
-    store(makeShortProperty(queued.intNames[i], queued.intValues[i]));
+    arguments.push_back(makeShortProperty(queued.intNames[i], queued.intValues[i]));
   for (std::size_t i = 0; i < queued.boolNames.size(); ++i)
-    store(makeBoolProperty(queued.boolNames[i], queued.boolValues[i] != 0));
+    arguments.push_back(makeBoolProperty(queued.boolNames[i], queued.boolValues[i] != 0));
   for (std::size_t i = 0; i < queued.stringNames.size(); ++i)
-    store(makeStringProperty(queued.stringNames[i], queued.stringValues[i]));
+    arguments.push_back(makeStringProperty(queued.stringNames[i], queued.stringValues[i]));
+  Variant sequence = makeSequence(arguments);
+  if (!sequence.parray) return E_OUTOFMEMORY;
 
-  Variant call[2];
-  call[0].vt = VT_ARRAY | VT_DISPATCH;
-  call[0].parray = arguments.detach();
-  call[1] = Variant::dispatch(urlStruct.get());
+  Variant call[2] = {sequence, Variant::dispatch(urlStruct.get())};
   Variant ignored;
   return callMethodByName(dispatcher.get(), L"dispatch", call, 2, &ignored);
 }
@@ -235,6 +244,24 @@ HRESULT SOActiveX::fetchViewCursor(ComPtr<IDispatch>& out) {
 }
 
 HRESULT SOActiveX::refreshView() { return dispatchUrl(L"slot:20126"); }
+
+HRESULT SOActiveX::createInstanceOf(IDispatch* factory, const wchar_t* service, ComPtr<IDispatch>& out) {
+  Variant name = Variant::string(service);
+  return callMethodForObject(factory, L"createInstance", &name, 1, out);
+}
+
+HRESULT SOActiveX::setPropertyValue(IDispatch* object, const wchar_t* name, const VARIANT& value) {
+  Variant args[2];  // last argument first
+  VariantCopy(&args[0], const_cast<VARIANT*>(&value));
+  args[1] = Variant::string(name);
+  Variant ignored;
+  return callMethodByName(object, L"setPropertyValue", args, 2, &ignored);
+}
+
+HRESULT SOActiveX::getPropertyValue(IDispatch* object, const wchar_t* name, Variant& out) {
+  Variant arg = Variant::string(name);
+  return callMethodByName(object, L"getPropertyValue", &arg, 1, out.put());
+}
 
 HRESULT SOActiveX::sendOaFlag(std::int32_t value) {
   pendingArguments.queueInt(L"nOAFlag", value);

@@ -14,6 +14,7 @@ const CLSID CLSID_OfficeServiceManager = {
     0x82154420, 0x0FBF, 0x11D4, {0x83, 0x13, 0x00, 0x50, 0x04, 0x52, 0x6A, 0xB4}};
 
 const wchar_t kNewTextDocument[] = L"private:factory/swriter";
+const wchar_t kNativeFilter[] = L"ZozuRedive XML (Writer)";
 
 namespace {
 
@@ -101,8 +102,7 @@ void SOActiveX::firePostSave() { fire(2); }
 void SOActiveX::firePostLoad() { fire(3); }
 
 STDMETHODIMP SOActiveX::EnumConnectionPoints(IEnumConnectionPoints** out) {
-  if (out) *out = nullptr;
-  return E_NOTIMPL;
+  return com::ConnectionPointEnumerator::Create({&events_}, 0, out);
 }
 
 STDMETHODIMP SOActiveX::FindConnectionPoint(REFIID iid, IConnectionPoint** out) {
@@ -116,13 +116,23 @@ STDMETHODIMP SOActiveX::FindConnectionPoint(REFIID iid, IConnectionPoint** out) 
 
 // ---- site and browser
 
+void SOActiveX::browserEvents(ComPtr<IConnectionPoint>& point) {
+  ComPtr<IConnectionPointContainer> container;
+  if (SUCCEEDED(webBrowser.query(IID_IConnectionPointContainer, container)) && container)
+    container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.put());
+}
+
 STDMETHODIMP SOActiveX::SetClientSite(IOleClientSite* site) {
   HRESULT result = ControlBase::SetClientSite(site);
-  auto browserEvents = [this](ComPtr<IConnectionPoint>& point) {
-    ComPtr<IConnectionPointContainer> container;
-    if (SUCCEEDED(webBrowser.query(IID_IConnectionPointContainer, container)) && container)
-      container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.put());
-  };
+  // A new site, or none: the browser of the old one hears no more from us. The browser holds
+  // the control through the advise, so both references go, or neither object is ever freed.
+  if (webBrowser) {
+    ComPtr<IConnectionPoint> point;
+    browserEvents(point);
+    if (point) point->Unadvise(browserCookie);
+    browserCookie = 0;
+    webBrowser.reset();
+  }
   if (site) {
     ComPtr<IOleContainer> container;
     ComPtr<IServiceProvider> services;
@@ -135,14 +145,6 @@ STDMETHODIMP SOActiveX::SetClientSite(IOleClientSite* site) {
       browserEvents(point);
       if (point) point->Advise(Self(), &browserCookie);
     }
-  } else if (webBrowser) {
-    ComPtr<IConnectionPoint> point;
-    browserEvents(point);
-    if (point) point->Unadvise(browserCookie);
-    // The browser holds the control through the advise: both references go, or neither
-    // object is ever freed.
-    browserCookie = 0;
-    webBrowser.reset();
   }
   return result;
 }
@@ -330,9 +332,9 @@ HRESULT SOActiveX::createFrame(HWND window, int width, int height) {
 }
 
 HRESULT SOActiveX::loadUrlToFrame() {
-  // A page may set any address, but only documents are loaded from it: a command or script
-  // address opens a new text document instead, as if none were given.
-  if (IsCommandAddress(documentUrl)) {
+  // A page may set any address, but only documents are loaded from it: anything else opens a
+  // new text document instead, as if none were given.
+  if (!IsDocumentAddress(documentUrl)) {
     SysFreeString(documentUrl);
     documentUrl = SysAllocString(kNewTextDocument);
   }
@@ -383,52 +385,16 @@ HRESULT SOActiveX::cleanup() {
   return S_OK;
 }
 
-// ---- scripting methods of later work; they say so until they exist
+// ---- the form and naming methods: they do nothing and answer E_NOTIMPL to early-bound callers
 
-STDMETHODIMP SOActiveX::put_modified(VARIANT_BOOL) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::get_modified(VARIANT_BOOL*) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::put_recordChange(VARIANT_BOOL) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::put_showChange(VARIANT_BOOL) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::loadEx(BSTR, BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::load(BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::saveEx(BSTR, BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::save(BSTR) { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::appendFormData(BSTR, BSTR, BSTR) { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::clearFormData() { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::setNamingValue(BSTR, BSTR) { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::getNamingValue(BSTR, BSTR*) { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::setNamingProperty(BSTR, VARIANT) { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::getNamingProperty(BSTR, VARIANT*) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::setAuthor(BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::setRunFlag(int) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::setReadOnly(VARIANT_BOOL) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::menuContol(VARIANT_BOOL) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::getDoc(VARIANT*) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::getView(VARIANT*) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::createUnoService(BSTR, VARIANT_BOOL, VARIANT*) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::splitTableCell(BSTR, BSTR, int, VARIANT_BOOL) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::insertPlugin(BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::insertDoc(BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::insertImage(BSTR) { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::setNoteFieldContent(BSTR, BSTR) { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::getNoteFieldContent(BSTR, BSTR*) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::closeDoc() { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::insertStringInField(BSTR, BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::printSwDoc() { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::hideAllMenu() { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::showAllMenu() { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::setOAMenu(int) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::PostSave(BSTR, int, BSTR, BSTR, VARIANT_BOOL) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::outImage(int, int, int, int, BSTR) { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::insertBreak(BSTR) { return E_NOTIMPL; }
 STDMETHODIMP SOActiveX::setFieldProp(BSTR, BSTR, int) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::insertCachet(BSTR, BSTR, VARIANT_BOOL, int, int) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::disableMenu() { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::enableMenu() { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::handMark(VARIANT_BOOL, int, int) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::setSecurityLevel(int) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::setSecurityFilter(BSTR, BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::RGBColor(int, int, int, int*) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::printControl(BSTR, VARIANT_BOOL) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::removeControl(BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::getPage(int*) { return E_NOTIMPL; }

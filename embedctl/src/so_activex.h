@@ -15,8 +15,8 @@
 #include "com/control.h"
 #include "com/dispatch.h"
 #include "com/holders.h"
-#include "command_address.h"
 #include "docembed.h"
+#include "document_address.h"
 
 // The named arguments queued for the next dispatch to the office frame. The names and string
 // values are borrowed: they must outlive the dispatch (they are normally the BSTR arguments
@@ -57,6 +57,31 @@ extern const CLSID CLSID_OfficeServiceManager;
 
 // The address loaded when the page gives none.
 extern const wchar_t kNewTextDocument[];
+
+// The office's filter for its own text documents.
+extern const wchar_t kNativeFilter[];
+
+// A file on its way to or from a server: where it lies on this machine, and the name the
+// server is told, which is the same for every user so that no user name leaves the machine.
+struct TransferFile {
+  std::wstring path;
+  const char* shownName;
+};
+
+// An office answer taken as a flag: true when it converts to a true VT_BOOL.
+bool IsTrue(const VARIANT& v);
+
+// How an address is fetched or sent by the control itself: the scheme, in small letters, at
+// its very start.
+enum class Transport { kOffice, kHttp, kFtp };
+Transport TransportOf(const wchar_t* address);
+
+// A control of the document as a page names it: kind "." name, such as "BUTTON.Submit". The
+// name is all that follows the first "."; a text without one is both kind and name.
+struct ControlAddress {
+  std::wstring kind, name;
+  explicit ControlAddress(const wchar_t* address);
+};
 
 
 class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>, public IConnectionPointContainer {
@@ -145,6 +170,8 @@ class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>,
   com::ComPtr<IDispatch> makeStringProperty(const wchar_t* name, const wchar_t* text);
   com::ComPtr<IDispatch> makeShortProperty(const wchar_t* name, std::int32_t value);
   com::ComPtr<IDispatch> makeBoolProperty(const wchar_t* name, bool flag);
+  // A sequence of structs for the office: VT_ARRAY | VT_DISPATCH, lower bound 0.
+  static com::Variant makeSequence(const std::vector<com::ComPtr<IDispatch>>& items);
   HRESULT dispatchUrl(const wchar_t* url);
   HRESULT fetchFrame(com::ComPtr<IDispatch>& out);
   HRESULT fetchController(com::ComPtr<IDispatch>& out);
@@ -154,6 +181,11 @@ class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>,
   HRESULT fetchViewCursor(com::ComPtr<IDispatch>& out);
   HRESULT refreshView();
   HRESULT sendOaFlag(std::int32_t value);
+  // createInstance(service) on an office factory.
+  HRESULT createInstanceOf(IDispatch* factory, const wchar_t* service, com::ComPtr<IDispatch>& out);
+  // setPropertyValue(name, value) and getPropertyValue(name) on an office object.
+  HRESULT setPropertyValue(IDispatch* object, const wchar_t* name, const VARIANT& value);
+  HRESULT getPropertyValue(IDispatch* object, const wchar_t* name, com::Variant& out);
   // The whole text in the system's ANSI code page; empty for a null or empty text.
   static std::string toAnsi(const wchar_t* text);
 
@@ -164,6 +196,30 @@ class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>,
   HRESULT loadUrlToFrame();
   HRESULT createFrame(HWND window, int width, int height);
   HRESULT cleanup();
+
+  // Storing the document; PostSave follows a store that went well.
+  HRESULT storeDocumentTo(const wchar_t* url, const wchar_t* filter);
+  HRESULT storeDocumentAs(const wchar_t* url);
+  // The value of "MacroExecutionMode" for the documents loadEx opens: the office's own macro
+  // settings decide, unless this machine's settings of the control say otherwise.
+  static std::int16_t macroExecutionMode();
+
+  // Named fields, tables and graphic objects of the document.
+  void rebuildFieldMap();
+  HRESULT findTextField(const wchar_t* name, com::ComPtr<IDispatch>& field);
+  HRESULT findTextTable(const wchar_t* name, com::ComPtr<IDispatch>& table);
+  HRESULT findGraphicObject(const wchar_t* name, com::ComPtr<IDispatch>& object);
+  // The control model of the form button `name`.
+  HRESULT findFormControl(const wchar_t* name, com::ComPtr<IDispatch>& control);
+
+  // Network transfers, each reporting its outcome. This build makes none: each fails at once,
+  // touching neither the network nor the file.
+  virtual HRESULT httpDownload(const wchar_t* address, const TransferFile& file);
+  virtual HRESULT httpUpload(const wchar_t* address, const TransferFile& file);
+  virtual HRESULT ftpDownload(const wchar_t* address, const TransferFile& file);
+  virtual HRESULT ftpUpload(const wchar_t* address, const TransferFile& file);
+  HRESULT download(Transport transport, const wchar_t* address, const TransferFile& file);
+  HRESULT upload(Transport transport, const wchar_t* address, const TransferFile& file);
 
   // Members, in the order the rest of the control relies on.
   com::ComPtr<IUnknown> webBrowser;
@@ -189,7 +245,16 @@ class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>,
 
  private:
   IUnknown* Self() { return static_cast<IOleObject*>(this); }
+  // The control's own scripting interface: methods that call others call them through it, as a
+  // page's script would.
+  ISOActiveX* Script() { return this; }
   void fire(DISPID id) { events_.Fire(id); }
+  // The browser's events, for advising or cancelling the advise.
+  void browserEvents(com::ComPtr<IConnectionPoint>& point);
+  // storeToURL or storeAsURL with the filter; PostSave when it went well.
+  HRESULT storeDocument(const wchar_t* method, const wchar_t* url, const wchar_t* filter);
+  // getByName(name) on one of the model's containers (getGraphicObjects ...).
+  HRESULT findNamed(IDispatch* model, const wchar_t* container, const wchar_t* name, com::ComPtr<IDispatch>& out);
 
   com::ConnectionPoint<16> events_{this, DIID__ISOActiveXEvents};
 };

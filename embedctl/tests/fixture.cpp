@@ -124,6 +124,36 @@ HWND OfficeWindow() {
   return h.vt == VT_I4 ? reinterpret_cast<HWND>(static_cast<LONG_PTR>(h.lVal)) : nullptr;
 }
 
+std::wstring OfficeDocument() {
+  com::Variant d = Call(L"fakeDocument");
+  return d.vt == VT_BSTR && d.bstrVal ? std::wstring(d.bstrVal) : std::wstring();
+}
+
+long DesktopFrames() {
+  com::Variant n = Call(L"fakeDesktopFrames");
+  return n.vt == VT_I4 ? n.lVal : -1;
+}
+
+std::wstring FileUrl(const std::wstring& path) {
+  std::wstring url = L"file:///" + path;
+  for (auto& c : url)
+    if (c == L'\\') c = L'/';
+  return url;
+}
+
+std::vector<std::wstring> TransferFolders() {
+  wchar_t temp[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, temp);
+  std::vector<std::wstring> found;
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((std::wstring(temp) + L"docembed-*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return found;
+  do found.push_back(std::wstring(temp) + entry.cFileName);
+  while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return found;
+}
+
 bool KeyExists(const std::wstring& path) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;

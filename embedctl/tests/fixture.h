@@ -30,6 +30,15 @@ long LiveObjects();
 void FailOnCall(const std::wstring& key, int nth = 0);
 void Configure(const std::wstring& name, const std::wstring& value);
 HWND OfficeWindow();
+// The document the office's frame took last, as its document file would hold it.
+std::wstring OfficeDocument();
+// Frames in the office's desktop.
+long DesktopFrames();
+
+// "file:///" and the path with "/" for "".
+std::wstring FileUrl(const std::wstring& path);
+// The control's transfer folders now in the user's temporary folder.
+std::vector<std::wstring> TransferFolders();
 
 // Registry reads under HKEY_CLASSES_ROOT.
 bool KeyExists(const std::wstring& path);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "com/late_dispatch.h"
 #include "comhost.h"
 #include "docembed.h"
 #include "fixture.h"
@@ -55,10 +56,14 @@ TEST_F(LifeCycle, PageParameters) {
        true},
       {"only text-typed rows count", {{L"DocUrl", L"file:///c:/x.sxw", VT_I4}},
        L"private:factory/swriter [ReadOnly=VT_BOOL 0]", true},
-      {"an empty DocUrl loads as given", {{L"DocUrl", L""}}, L" [ReadOnly=VT_BOOL 0]", true},
+      {"an empty DocUrl opens a new document", {{L"DocUrl", L""}}, L"private:factory/swriter [ReadOnly=VT_BOOL 0]",
+       true},
+      {"a secure web address loads", {{L"DocUrl", L"HTTPS://host/a.sxw"}}, L"HTTPS://host/a.sxw [ReadOnly=VT_BOOL 0]",
+       true},
       {"a web address with a command inside loads", {{L"DocUrl", L"http://host/slot:1"}},
        L"http://host/slot:1 [ReadOnly=VT_BOOL 0]", true},
-      // A page must not make the office run commands or scripts: those open a new document.
+      // Only documents are opened from a page: commands, scripts and any scheme the control
+      // does not know open a new document.
       {"slot: command", {{L"DocUrl", L"slot:6312"}}, L"private:factory/swriter [ReadOnly=VT_BOOL 0]", true},
       {".uno: command after blanks", {{L"DocUrl", L"  .uno:Quit"}}, L"private:factory/swriter [ReadOnly=VT_BOOL 0]",
        true},
@@ -67,6 +72,8 @@ TEST_F(LifeCycle, PageParameters) {
       {"script scheme", {{L"DocUrl", L"vnd.ded.aved.script:Lib.Mod.Main?language=Basic"}},
        L"private:factory/swriter [ReadOnly=VT_BOOL 0]", true},
       {"service scheme", {{L"DocUrl", L"service:dez.ada.vivu.Evil"}}, L"private:factory/swriter [ReadOnly=VT_BOOL 0]",
+       true},
+      {"a scheme nobody listed", {{L"DocUrl", L"vnd.ded.aved.tool:run"}}, L"private:factory/swriter [ReadOnly=VT_BOOL 0]",
        true},
   };
   for (const auto& c : cases) {
@@ -280,6 +287,98 @@ TEST_F(LifeCycle, BrowserQuitDisposesTheFrame) {
   EXPECT_EQ(host.browserConnections(), 0) << "dropping the site cancels the advise";
 }
 
+TEST_F(LifeCycle, ANewSiteLeavesTheOldBrowserAlone) {
+  Container host;
+  ASSERT_EQ(host.Create(CLSID_SOActiveX), S_OK);
+  ASSERT_EQ(host.browserConnections(), 1);
+  // A container may hand the same control a site again: the browser then still has one
+  // listener, and quitting reaches the control once.
+  ASSERT_EQ(host.Resite(), S_OK);
+  ASSERT_EQ(host.Resite(), S_OK);
+  EXPECT_EQ(host.browserConnections(), 1);
+  ASSERT_EQ(host.InitNew(), S_OK);
+  ASSERT_EQ(host.Activate(), S_OK);
+  fixture::ResetOffice();
+  ASSERT_TRUE(host.QuitBrowser());
+  auto log = fixture::OfficeLog();
+  EXPECT_EQ(log.find(L"task.dispose"), log.rfind(L"task.dispose")) << log;
+  host.Close();
+  EXPECT_EQ(host.browserConnections(), 0);
+}
+
+// A sink of the control's events that counts them.
+class CountingSink : public com::LateDispatch {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IDispatch) && !IsEqualIID(iid, DIID__ISOActiveXEvents))
+      return E_NOINTERFACE;
+    *out = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs); }
+  STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--refs); }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    events.push_back(id);
+    return S_OK;
+  }
+  std::vector<DISPID> events;
+  long refs = 1;
+};
+
+TEST_F(LifeCycle, HostsThatEnumerateFindTheEvents) {
+  Container host;
+  ASSERT_EQ(host.Create(CLSID_SOActiveX), S_OK);
+  com::ComPtr<IConnectionPointContainer> points;
+  ASSERT_EQ(host.control()->QueryInterface(IID_IConnectionPointContainer, points.putVoid()), S_OK);
+  com::ComPtr<IEnumConnectionPoints> enumPoints;
+  ASSERT_EQ(points->EnumConnectionPoints(enumPoints.put()), S_OK);
+  IConnectionPoint* found[2] = {};
+  ULONG fetched = 0;
+  EXPECT_EQ(enumPoints->Next(2, found, &fetched), S_FALSE);
+  ASSERT_EQ(fetched, 1u);
+  com::ComPtr<IConnectionPoint> point = com::ComPtr<IConnectionPoint>::adopt(found[0]);
+  IID iid = {};
+  EXPECT_EQ(point->GetConnectionInterface(&iid), S_OK);
+  EXPECT_TRUE(IsEqualIID(iid, DIID__ISOActiveXEvents));
+  EXPECT_EQ(enumPoints->Next(1, found, nullptr), S_FALSE) << "only one point";
+  EXPECT_EQ(enumPoints->Reset(), S_OK);
+  EXPECT_EQ(enumPoints->Skip(1), S_OK);
+  EXPECT_EQ(enumPoints->Skip(1), S_FALSE);
+
+  // Advised through the point it found, a host hears the events; its connection is listed
+  // beside the container's own sink.
+  CountingSink sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  com::ComPtr<IEnumConnections> connections;
+  ASSERT_EQ(point->EnumConnections(connections.put()), S_OK);
+  CONNECTDATA data[3] = {};
+  ASSERT_EQ(connections->Next(3, data, &fetched), S_FALSE);
+  ASSERT_EQ(fetched, 2u);
+  EXPECT_EQ(data[1].dwCookie, cookie);
+  EXPECT_EQ(data[1].pUnk, static_cast<IUnknown*>(&sink));
+  com::ComPtr<IEnumConnections> copy;
+  ASSERT_EQ(connections->Clone(copy.put()), S_OK);
+  EXPECT_EQ(copy->Next(1, data + 2, nullptr), S_FALSE) << "a copy goes on from where it was";
+  for (ULONG i = 0; i < fetched; ++i) data[i].pUnk->Release();
+  connections.reset();
+  copy.reset();
+  EXPECT_EQ(sink.refs, 2) << "the enumerators gave back what they held";
+
+  ASSERT_EQ(host.InitNew(), S_OK);
+  ASSERT_EQ(host.Activate(), S_OK);
+  EXPECT_EQ(sink.events, std::vector<DISPID>{1});
+  EXPECT_EQ(point->Unadvise(cookie), S_OK);
+  ASSERT_EQ(point->EnumConnections(connections.put()), S_OK);
+  EXPECT_EQ(connections->Next(3, data, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 1u);
+  data[0].pUnk->Release();
+  EXPECT_EQ(sink.refs, 1);
+}
+
 TEST_F(LifeCycle, WithoutBrowser) {
   comhost::Options options;
   options.browser = false;
@@ -309,11 +408,10 @@ TEST_F(LifeCycle, InvokeEdges) {
   LPOLESTR name = const_cast<LPOLESTR>(L"RGBColor");
   EXPECT_EQ(control->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
   EXPECT_EQ(id, 48);
-  // Early-bound callers get the method's own result.
+  // Early-bound callers get the method's own result: without a frame there is no document.
   com::ComPtr<ISOActiveX> early;
   ASSERT_EQ(host.control()->QueryInterface(IID_ISOActiveX, early.putVoid()), S_OK);
-  int rgb = 0;
-  EXPECT_EQ(early->RGBColor(1, 2, 3, &rgb), E_NOTIMPL);
+  EXPECT_EQ(early->closeDoc(), E_FAIL);
 }
 
 TEST_F(LifeCycle, EventSinks) {

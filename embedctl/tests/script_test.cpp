@@ -22,17 +22,27 @@ TEST(Script, CreatedByProgIdAndCalledLateBound) {
   wintest::WriteFile(script,
                      "var c = new ActiveXObject(\"docembed.SOActiveX\");\r\n"
                      "c.load(\"file:///c:/a.sxw\");\r\n"
-                     "c.RGBColor(1, 2, 3);\r\n"
+                     "var rgb = c.RGBColor(1, 2, 3);\r\n"
                      "c.PostSave(\"host\", 80, \"/save\", \"doc\", true);\r\n"
                      "c.modified = true;\r\n"
                      "var m = c.modified;\r\n"
                      "c.closeDoc();\r\n"
+                     // Office-wide services need no frame; the page calls the service by name.
+                     "var paths = c.createUnoService(\"dez.ada.vivu.util.PathSettings\", true);\r\n"
+                     "var temp = paths.getPropertyValue(\"Temp\");\r\n"
+                     "var none = c.createUnoService(\"dez.ada.vivu.NoSuchService\", true);\r\n"
                      "var unknownFails = false;\r\n"
                      "try { c.noSuchMethod(); } catch (e) { unknownFails = true; }\r\n"
-                     "WScript.Quit(unknownFails ? 7 : 8);\r\n");
+                     "if (!unknownFails) WScript.Quit(8);\r\n"
+                     "if (rgb != 197121) WScript.Quit(9);\r\n"
+                     "if (temp.indexOf(\"file:///\") != 0) WScript.Quit(10);\r\n"
+                     "if (none !== null) WScript.Quit(11);\r\n"
+                     "WScript.Quit(7);\r\n");
   auto run = wintest::Run(SystemProgram(L"cscript.exe"), L"//nologo \"" + script + L"\"", 60000);
   ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.exitCode, 7u) << "every call of the control returns S_OK to the script";
+  // 8: an unknown name raised no error; 9: a wrong colour; 10, 11: a wrong service. A call
+  // that raised an error would end the script with another code.
+  EXPECT_EQ(run.exitCode, 7u) << "every call of the control returns S_OK to the script, with its values";
 }
 
 // The office as a local server: activation, the frame built across processes, the office's

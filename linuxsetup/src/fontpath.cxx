@@ -4,11 +4,13 @@
 
 #include <setup/critical.hxx>
 
-// X11 names its window handle Window, as the toolkit names its window class: keep X11's
-// under another name in this file.
+// X11 names its window and font handles Window and Font, as the toolkit names its classes:
+// keep X11's under other names in this file.
 #define Window XWindow
+#define Font XFont
 #include <X11/Xlib.h>
 #undef Window
+#undef Font
 
 #include <cstdio>
 #include <vector>

@@ -319,10 +319,24 @@ Container::~Container() {
 }
 
 HRESULT Container::Create(REFCLSID clsid) {
-  HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control_.putVoid());
+  ComPtr<IDispatch> control;
+  HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control.putVoid());
   if (FAILED(hr)) return hr;
+  return Create(control.get());
+}
+
+HRESULT Container::Resite() {
   ComPtr<IOleObject> object;
-  hr = control_.query(IID_IOleObject, object);
+  HRESULT hr = control_.query(IID_IOleObject, object);
+  if (FAILED(hr)) return hr;
+  return object->SetClientSite(static_cast<IOleClientSite*>(site_));
+}
+
+HRESULT Container::Create(IDispatch* control) {
+  if (!control) return E_POINTER;
+  control_ = ComPtr<IDispatch>(control);
+  ComPtr<IOleObject> object;
+  HRESULT hr = control_.query(IID_IOleObject, object);
   if (FAILED(hr)) return hr;
   hr = object->SetClientSite(static_cast<IOleClientSite*>(site_));
   if (FAILED(hr)) return hr;

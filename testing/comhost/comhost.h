@@ -42,6 +42,10 @@ class Container {
   // CoCreateInstance, then the client site (before loading, as the control's misc status asks)
   // and an advise of the event sink on the control's default source.
   HRESULT Create(REFCLSID clsid);
+  // The same for a control that already exists (one built into the test program).
+  HRESULT Create(IDispatch* control);
+  // Gives the control its client site once more, as a container does when it moves it.
+  HRESULT Resite();
   HRESULT Load(const std::vector<Param>& params);  // IPersistPropertyBag::Load
   HRESULT InitNew();                               // IPersistStreamInit::InitNew
   HRESULT Activate();                              // DoVerb(OLEIVERB_INPLACEACTIVATE)

@@ -1,10 +1,14 @@
-// comhost: shows an ActiveX control in the test container, as a page's host would, and tells
-// what happened. For the demo and for looking at the control's window.
-//   comhost [--hold MS] [--progid ID] [name=value ...]
-// The name=value pairs are the page's parameters; without any the control starts new.
+// comhost: shows an ActiveX control in the test container, as a page's host would, calls its
+// methods as a page's script does, and tells what happened. For the demo and for looking at
+// the control's window.
+//   comhost [--hold MS] [--progid ID] [--log] [name=value ...] [--call NAME ARG... ...]
+// The name=value pairs are the page's parameters; without any the control starts new. Each
+// --call is a late-bound call with the arguments up to the next --call: text, or i:N (VT_I4),
+// s:N (VT_I2), b:true / b:false (VT_BOOL). With --log the office's calls are printed too.
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -21,23 +25,72 @@ std::string Utf8(const std::wstring& w) {
   return s;
 }
 
+struct ScriptCall {
+  std::wstring name;
+  std::vector<com::Variant> args;
+};
+
+com::Variant Argument(const std::wstring& text) {
+  auto number = [&](size_t from) { return std::wcstol(text.c_str() + from, nullptr, 10); };
+  if (text.rfind(L"i:", 0) == 0) return com::Variant::i4(number(2));
+  if (text.rfind(L"s:", 0) == 0) return com::Variant::i2(static_cast<SHORT>(number(2)));
+  if (text == L"b:true" || text == L"b:false") return com::Variant::boolean(text == L"b:true");
+  return com::Variant::string(text.c_str());
+}
+
+// "TYPE VALUE", as the out lines show a value.
+std::string Shown(const VARIANT& v) {
+  switch (v.vt) {
+    case VT_EMPTY: return "VT_EMPTY";
+    case VT_I2: return "VT_I2 " + std::to_string(v.iVal);
+    case VT_I4: return "VT_I4 " + std::to_string(v.lVal);
+    case VT_INT: return "VT_INT " + std::to_string(v.intVal);
+    case VT_BOOL: return std::string("VT_BOOL ") + (v.boolVal ? "true" : "false");
+    case VT_BSTR: return "VT_BSTR \"" + Utf8(v.bstrVal ? std::wstring(v.bstrVal, SysStringLen(v.bstrVal)) : L"") + "\"";
+    case VT_DISPATCH: return std::string("VT_DISPATCH ") + (v.pdispVal ? "object" : "null");
+    default: return "VT_" + std::to_string(v.vt);
+  }
+}
+
+const char* EventName(DISPID id) {
+  switch (id) {
+    case 1: return " (PostInitialize)";
+    case 2: return " (PostSave)";
+    case 3: return " (PostLoad)";
+    default: return "";
+  }
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: comhost [--hold MS] [--progid ID] [--log] [name=value ...] [--call NAME ARG... ...]\n");
+  return 2;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   DWORD hold = 0;
+  bool log = false;
   std::wstring progId = L"docembed.SOActiveX";
   std::vector<comhost::Param> params;
+  std::vector<ScriptCall> calls;
   for (int i = 1; i < argc; ++i) {
     std::wstring a = argv[i];
-    if (a == L"--hold" && i + 1 < argc) {
+    if (a == L"--call") {
+      if (i + 1 >= argc) return Usage();
+      calls.push_back({argv[++i], {}});
+    } else if (!calls.empty()) {
+      calls.back().args.push_back(Argument(a));
+    } else if (a == L"--hold" && i + 1 < argc) {
       hold = static_cast<DWORD>(_wtoi(argv[++i]));
     } else if (a == L"--progid" && i + 1 < argc) {
       progId = argv[++i];
+    } else if (a == L"--log") {
+      log = true;
     } else if (auto eq = a.find(L'='); eq != std::wstring::npos) {
       params.push_back({a.substr(0, eq), a.substr(eq + 1)});
     } else {
-      std::fprintf(stderr, "usage: comhost [--hold MS] [--progid ID] [name=value ...]\n");
-      return 2;
+      return Usage();
     }
   }
   if (FAILED(OleInitialize(nullptr))) return 1;
@@ -56,18 +109,39 @@ int wmain(int argc, wchar_t** argv) {
       comhost::CallByName(office.get(), L"fakeReset");
 
     comhost::Container host;
+    size_t eventsShown = 0;
+    auto showEvents = [&] {
+      for (; eventsShown < host.events().size(); ++eventsShown) {
+        DISPID id = host.events()[eventsShown];
+        std::printf("event %ld%s\n", id, EventName(id));
+      }
+    };
     hr = host.Create(clsid);
     if (SUCCEEDED(hr)) hr = params.empty() ? host.InitNew() : host.Load(params);
     if (SUCCEEDED(hr)) hr = host.Activate();
     std::printf("activation: 0x%08lX\n", hr);
-    comhost::Container::Pump(hold);
-    for (DISPID id : host.events()) std::printf("event %ld%s\n", id, id == 1 ? " (PostInitialize)" : "");
-    if (office) {
-      com::Variant log;
-      comhost::CallByName(office.get(), L"fakeLog", {}, &log);
-      if (log.vt == VT_BSTR) std::printf("office calls:\n%s", Utf8(log.bstrVal ? log.bstrVal : L"").c_str());
-    }
+    showEvents();
     if (FAILED(hr)) rc = 1;
+    for (const ScriptCall& call : calls) {
+      if (FAILED(hr)) break;
+      com::Variant result;
+      HRESULT called = comhost::CallByName(host.control(), call.name.c_str(), call.args, &result);
+      std::printf("call %s -> 0x%08lX\n", Utf8(call.name).c_str(), called);
+      if (result.vt != VT_EMPTY) std::printf("out 1 = %s\n", Shown(result).c_str());
+      showEvents();
+      if (FAILED(called)) rc = 1;
+    }
+    comhost::Container::Pump(hold);
+    showEvents();
+    if (office) {
+      com::Variant dispatches;
+      comhost::CallByName(office.get(), L"fakeDispatches", {}, &dispatches);
+      if (dispatches.vt == VT_BSTR)
+        std::printf("dispatches:\n%s", Utf8(dispatches.bstrVal ? dispatches.bstrVal : L"").c_str());
+      com::Variant calls;
+      if (log && SUCCEEDED(comhost::CallByName(office.get(), L"fakeLog", {}, &calls)) && calls.vt == VT_BSTR)
+        std::printf("office calls:\n%s", Utf8(calls.bstrVal ? calls.bstrVal : L"").c_str());
+    }
   }
   OleUninitialize();
   return rc;

@@ -1,16 +1,12 @@
 #include "fakeoffice.h"
 
-#include <oleauto.h>
-
-#include <algorithm>
 #include <cwctype>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "com/late_dispatch.h"
+#include "model.h"
+#include "objects.h"
 
 const CLSID CLSID_FakeOfficeServiceManager = {
     0x82154420, 0x0FBF, 0x11D4, {0x83, 0x13, 0x00, 0x50, 0x04, 0x52, 0x6A, 0xB4}};
@@ -18,335 +14,7 @@ const CLSID CLSID_FakeOfficeServiceManager = {
 namespace fake {
 namespace {
 
-// Answered only by our own objects: lets the log describe an argument that is one of them.
-const IID kIidFakeObject = {0x5d0c1e4a, 0x7b2f, 0x4c1d, {0x9e, 0x31, 0x6a, 0x0b, 0x77, 0x2e, 0x41, 0x90}};
-
-std::wstring Lower(std::wstring s) {
-  for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));
-  return s;
-}
-
-struct State {
-  std::vector<std::wstring> log;
-  std::vector<std::wstring> dispatches;
-  struct Failure {
-    int nth = 0;
-    int calls = 0;
-  };
-  std::map<std::wstring, Failure> failures;  // lower-case "label.member"
-  std::map<std::wstring, std::wstring> config;
-  LONG live = 0;
-  HWND lastWindow = nullptr;
-  HINSTANCE instance = nullptr;
-};
-
-State& S() {
-  static State state;
-  return state;
-}
-
-std::wstring Hex(HRESULT hr) {
-  wchar_t text[16];
-  swprintf(text, 16, L"0x%08X", static_cast<unsigned>(hr));
-  return text;
-}
-
-class Object;
-std::wstring Describe(const VARIANT& v);
-
-// One call as the handler sees it: the arguments in the method's order.
-struct Call {
-  Object& self;
-  DISPPARAMS* params;
-  VARIANT* result;
-  EXCEPINFO* exception;
-
-  unsigned count() const { return params ? params->cArgs : 0; }
-  VARIANT& arg(unsigned i) const { return params->rgvarg[params->cArgs - 1 - i]; }
-  // Coerces like the bridge does; false when the argument is missing or does not convert.
-  bool number(unsigned i, LONG& out) const {
-    if (i >= count()) return false;
-    VARIANT v;
-    VariantInit(&v);
-    if (FAILED(VariantChangeType(&v, &arg(i), 0, VT_I4))) return false;
-    out = v.lVal;
-    return true;
-  }
-  bool text(unsigned i, std::wstring& out) const {
-    if (i >= count()) return false;
-    VARIANT v;
-    VariantInit(&v);
-    if (FAILED(VariantChangeType(&v, &arg(i), 0, VT_BSTR))) return false;
-    out.assign(v.bstrVal ? v.bstrVal : L"", SysStringLen(v.bstrVal));
-    VariantClear(&v);
-    return true;
-  }
-  IDispatch* object(unsigned i) const {
-    if (i >= count()) return nullptr;
-    VARIANT& v = arg(i);
-    if (v.vt == VT_DISPATCH) return v.pdispVal;
-    if (v.vt == (VT_BYREF | VT_DISPATCH) && v.ppdispVal) return *v.ppdispVal;
-    if (v.vt == VT_UNKNOWN && v.punkVal) {
-      IDispatch* d = nullptr;
-      v.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d));
-      if (d) d->Release();  // the argument keeps it alive for the call
-      return d;
-    }
-    return nullptr;
-  }
-  HRESULT fail(const std::wstring& why) const;
-  void returnObject(IDispatch* object) const {
-    if (!result) return;
-    VariantClear(result);
-    result->vt = VT_DISPATCH;
-    result->pdispVal = object;
-    if (object) object->AddRef();
-  }
-  void returnNumber(LONG n) const {
-    if (!result) return;
-    VariantClear(result);
-    result->vt = VT_I4;
-    result->lVal = n;
-  }
-  void returnBool(bool b) const {
-    if (!result) return;
-    VariantClear(result);
-    result->vt = VT_BOOL;
-    result->boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
-  }
-  void returnText(const std::wstring& t) const {
-    if (!result) return;
-    VariantClear(result);
-    result->vt = VT_BSTR;
-    result->bstrVal = SysAllocStringLen(t.data(), static_cast<UINT>(t.size()));
-  }
-};
-
-using Handler = std::function<HRESULT(const Call&)>;
-
-// Every office object: members by name, and, for structs, named fields.
-class Object : public com::LateDispatch {
- public:
-  explicit Object(std::wstring label, bool counted = true) : label_(std::move(label)), counted_(counted) {
-    if (counted_) InterlockedIncrement(&S().live);
-  }
-  virtual ~Object() {
-    for (auto& f : fields_) VariantClear(&f.second);
-    if (counted_) InterlockedDecrement(&S().live);
-  }
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
-
-  const std::wstring& label() const { return label_; }
-  void method(const wchar_t* name, Handler h) { methods_[Lower(name)] = std::move(h); }
-  void field(const wchar_t* name) {
-    VARIANT v;
-    VariantInit(&v);
-    fields_.push_back({name, v});
-  }
-  VARIANT* fieldValue(const std::wstring& name) {
-    for (auto& f : fields_)
-      if (Lower(f.first) == Lower(name)) return &f.second;
-    return nullptr;
-  }
-  std::wstring fieldText(const wchar_t* name) {
-    VARIANT* v = fieldValue(name);
-    return v && v->vt == VT_BSTR && v->bstrVal ? std::wstring(v->bstrVal) : std::wstring();
-  }
-  void setFieldText(const wchar_t* name, const std::wstring& text) {
-    if (VARIANT* v = fieldValue(name)) {
-      VariantClear(v);
-      v->vt = VT_BSTR;
-      v->bstrVal = SysAllocString(text.c_str());
-    }
-  }
-  virtual std::wstring describe() { return label_; }
-  ULONG refs() const { return static_cast<ULONG>(refs_); }
-
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (IsEqualIID(iid, kIidFakeObject)) {
-      *out = this;  // not counted: only used while the caller holds the object
-      return S_OK;
-    }
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IDispatch)) return E_NOINTERFACE;
-    *out = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-  STDMETHODIMP_(ULONG) Release() override {
-    LONG left = InterlockedDecrement(&refs_);
-    if (left == 0 && counted_) delete this;
-    return static_cast<ULONG>(left);
-  }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    if (!names || !ids || count == 0) return E_INVALIDARG;
-    std::wstring spelled = names[0] ? names[0] : L"";
-    std::wstring key = Lower(spelled);
-    if (!methods_.count(key) && !fieldValue(spelled)) {
-      ids[0] = DISPID_UNKNOWN;
-      S().log.push_back(label_ + L"." + spelled + L" -> unknown name");
-      return DISP_E_UNKNOWNNAME;
-    }
-    // One id per spelling, so the log shows the name as the caller wrote it.
-    auto at = std::find(spellings_.begin(), spellings_.end(), spelled);
-    if (at == spellings_.end()) at = spellings_.insert(spellings_.end(), spelled);
-    ids[0] = static_cast<DISPID>(at - spellings_.begin()) + 1;
-    for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-    return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
-  }
-  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                      UINT*) override {
-    if (id < 1 || static_cast<size_t>(id) > spellings_.size()) return DISP_E_MEMBERNOTFOUND;
-    // Held across the call: a handler may drop the last outside reference to us.
-    AddRef();
-    const std::wstring spelled = spellings_[id - 1];
-    HRESULT hr = dispatch(spelled, flags, params, result, exception);
-    Release();
-    return hr;
-  }
-
- private:
-  HRESULT dispatch(const std::wstring& spelled, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* exception) {
-    std::wstring kind = (flags & DISPATCH_METHOD) ? L"method"
-                        : (flags & DISPATCH_PROPERTYPUTREF) ? L"putref"
-                        : (flags & DISPATCH_PROPERTYPUT)    ? L"put"
-                                                            : L"get";
-    std::wstring line = label_ + L"." + spelled + L"(" + kind;
-    UINT n = params ? params->cArgs : 0;
-    for (UINT i = 0; i < n; ++i) line += (i ? L", " : L"; ") + Describe(params->rgvarg[n - 1 - i]);
-    line += L")";
-    // The test members stay out of the log they read.
-    const bool logged = Lower(spelled).rfind(L"fake", 0) != 0;
-    const size_t at = S().log.size();
-    if (logged) S().log.push_back(line);
-
-    HRESULT hr;
-    Call call{*this, params, result, exception};
-    if (injected(spelled)) {
-      hr = call.fail(L"injected failure");
-    } else if (auto m = methods_.find(Lower(spelled)); m != methods_.end() && !(flags & (DISPATCH_PROPERTYPUT |
-                                                                                         DISPATCH_PROPERTYPUTREF))) {
-      hr = m->second(call);
-    } else if (VARIANT* f = fieldValue(spelled)) {
-      if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
-        hr = n == 1 ? VariantCopyInd(f, &params->rgvarg[0]) : DISP_E_BADPARAMCOUNT;
-      } else {
-        hr = result ? VariantCopy(result, f) : S_OK;
-      }
-    } else {
-      hr = DISP_E_MEMBERNOTFOUND;
-    }
-    if (logged && at < S().log.size()) S().log[at] += L" -> " + (hr == S_OK ? std::wstring(L"S_OK") : Hex(hr));
-    return hr;
-  }
-
-  bool injected(const std::wstring& spelled) {
-    auto f = S().failures.find(Lower(label_ + L"." + spelled));
-    if (f == S().failures.end()) return false;
-    ++f->second.calls;
-    return f->second.nth == 0 || f->second.nth == f->second.calls;
-  }
-
-  std::wstring label_;
-  bool counted_;
-  LONG refs_ = 0;
-  std::map<std::wstring, Handler> methods_;
-  std::vector<std::pair<std::wstring, VARIANT>> fields_;
-  std::vector<std::wstring> spellings_;
-};
-
-HRESULT Call::fail(const std::wstring& why) const {
-  if (exception) {
-    *exception = EXCEPINFO();
-    exception->scode = E_FAIL;
-    exception->bstrSource = SysAllocString(L"fakeoffice");
-    exception->bstrDescription = SysAllocString((self.label() + L": " + why).c_str());
-  }
-  return DISP_E_EXCEPTION;
-}
-
-Object* Ours(IDispatch* d) {
-  void* p = nullptr;
-  if (d && SUCCEEDED(d->QueryInterface(kIidFakeObject, &p))) return static_cast<Object*>(p);
-  return nullptr;
-}
-
-std::wstring DescribeObject(IDispatch* d) {
-  if (!d) return L"null";
-  Object* o = Ours(d);
-  return o ? o->describe() : L"foreign";
-}
-
-std::wstring Describe(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_EMPTY: return L"VT_EMPTY";
-    case VT_I2: return L"VT_I2 " + std::to_wstring(v.iVal);
-    case VT_I4: return L"VT_I4 " + std::to_wstring(v.lVal);
-    case VT_INT: return L"VT_INT " + std::to_wstring(v.intVal);
-    case VT_R8: return L"VT_R8 " + std::to_wstring(v.dblVal);
-    case VT_BOOL: return L"VT_BOOL " + std::to_wstring(v.boolVal);
-    case VT_BSTR: return L"VT_BSTR \"" + std::wstring(v.bstrVal ? v.bstrVal : L"", SysStringLen(v.bstrVal)) + L"\"";
-    case VT_DISPATCH: return L"VT_DISPATCH " + DescribeObject(v.pdispVal);
-    case VT_BYREF | VT_DISPATCH: return L"VT_BYREF|VT_DISPATCH " + DescribeObject(v.ppdispVal ? *v.ppdispVal : nullptr);
-    case VT_ARRAY | VT_DISPATCH: {
-      std::wstring out = L"VT_ARRAY|VT_DISPATCH [";
-      LONG lo = 0, hi = -1;
-      if (v.parray) {
-        SafeArrayGetLBound(v.parray, 1, &lo);
-        SafeArrayGetUBound(v.parray, 1, &hi);
-      }
-      for (LONG i = lo; i <= hi; ++i) {
-        IDispatch* d = nullptr;
-        SafeArrayGetElement(v.parray, &i, &d);
-        out += (i > lo ? L", " : L"") + DescribeObject(d);
-        if (d) d->Release();
-      }
-      return out + L"]";
-    }
-    default: {
-      wchar_t text[32];
-      swprintf(text, 32, L"VT_%u", static_cast<unsigned>(v.vt));
-      return text;
-    }
-  }
-}
-
-// ---- structs
-
-class Struct : public Object {
- public:
-  Struct(std::wstring type, std::initializer_list<const wchar_t*> names)
-      : Object(type.substr(type.rfind(L'.') + 1)), type_(std::move(type)) {
-    for (auto* n : names) field(n);
-  }
-  std::wstring describe() override {
-    if (label() == L"URL") return L"URL(" + fieldText(L"Complete") + L")";
-    if (label() == L"PropertyValue") {
-      VARIANT* value = fieldValue(L"Value");
-      return L"PropertyValue(" + fieldText(L"Name") + L"=" + (value ? Describe(*value) : L"") + L")";
-    }
-    return label();
-  }
-  const std::wstring& type() const { return type_; }
-
- private:
-  std::wstring type_;
-};
-
-Object* MakeStruct(const std::wstring& type) {
-  if (type == L"dez.ada.vivu.util.URL")
-    return new Struct(type, {L"Complete", L"Main", L"Protocol", L"User", L"Password", L"Server", L"Port", L"Path",
-                             L"Name", L"Arguments", L"Mark"});
-  if (type == L"dez.ada.vivu.beans.PropertyValue") return new Struct(type, {L"Name", L"Handle", L"Value", L"State"});
-  if (type == L"dez.ada.vivu.awt.Rectangle") return new Struct(type, {L"X", L"Y", L"Width", L"Height"});
-  if (type == L"dez.ada.vivu.awt.WindowDescriptor")
-    return new Struct(type, {L"Type", L"WindowServiceName", L"Parent", L"ParentIndex", L"Bounds", L"WindowAttributes"});
-  return nullptr;
-}
+using com::ComPtr;
 
 // A URL the office can parse: a scheme of letters, digits and "+-." before the first colon.
 bool ParseUrl(Object& url) {
@@ -361,11 +29,6 @@ bool ParseUrl(Object& url) {
   url.setFieldText(L"Main", complete);
   url.setFieldText(L"Path", complete.substr(colon + 1));
   return true;
-}
-
-bool Configured(const wchar_t* name, const wchar_t* value) {
-  auto c = S().config.find(name);
-  return c != S().config.end() && c->second == value;
 }
 
 bool HasNoDispatcher(const std::wstring& url) {
@@ -437,11 +100,11 @@ class OfficeWindow : public Object {
       return S_OK;
     });
     method(L"dispose", [this](const Call&) {
-      destroy();
+      close();
       return S_OK;
     });
   }
-  ~OfficeWindow() override { destroy(); }
+  ~OfficeWindow() override { close(); }
   HWND hwnd() const { return hwnd_; }
   void show(const std::wstring& text) {
     if (IsWindow(hwnd_)) {
@@ -450,39 +113,47 @@ class OfficeWindow : public Object {
     }
   }
 
- private:
-  void destroy() {
+  void close() {
     if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
     if (S().lastWindow == hwnd_) S().lastWindow = nullptr;
     hwnd_ = nullptr;
   }
+
+ private:
   HWND hwnd_ = nullptr;
 };
 
-// ---- document side: controller, model, text, cursors
-
-Object* MakeController() {
-  auto* controller = new Object(L"controller");
-  controller->method(L"getModel", [](const Call& c) {
-    auto* model = new Object(L"model");
-    model->method(L"getText", [](const Call& c2) {
-      auto* text = new Object(L"text");
-      text->method(L"createTextCursor", [](const Call& c3) {
-        c3.returnObject(new Object(L"textCursor"));
-        return S_OK;
-      });
-      c2.returnObject(text);
-      return S_OK;
-    });
-    c.returnObject(model);
-    return S_OK;
-  });
-  controller->method(L"getViewCursor", [](const Call& c) {
-    c.returnObject(new Object(L"viewCursor"));
-    return S_OK;
-  });
-  return controller;
+// The page picture the office is asked for: a small file at the base it is given, plus ".bmp";
+// no base, no picture.
+void WritePagePicture(const std::vector<std::pair<std::wstring, com::Variant>>& arguments) {
+  for (auto& a : arguments) {
+    if (a.first != L"tbOtImageString" || a.second.vt != VT_BSTR || !a.second.bstrVal || !*a.second.bstrVal) continue;
+    std::wstring base = PathOfUrl(a.second.bstrVal);
+    if (base.empty()) base = a.second.bstrVal;
+    for (auto& c : base)
+      if (c == L'/') c = L'\\';
+    HANDLE file = CreateFileW((base + L".bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    const char picture[] = "BM page picture";
+    DWORD written = 0;
+    WriteFile(file, picture, sizeof picture - 1, &written, nullptr);
+    CloseHandle(file);
+  }
 }
+
+// ---- frames, their controllers and the documents they show
+
+class Frame;
+
+class Controller : public Object {
+ public:
+  explicit Controller(Frame* frame);
+  // The frame goes before its controller when a page still holds the controller.
+  void leave() { frame_ = nullptr; }
+
+ private:
+  Frame* frame_;
+};
 
 class Frame : public Object {
  public:
@@ -490,8 +161,7 @@ class Frame : public Object {
     method(L"initialize", [this](const Call& c) {
       IDispatch* w = c.object(0);
       if (!w) return c.fail(L"initialize needs a window");
-      window_ = w;
-      window_->AddRef();
+      window_ = ComPtr<IDispatch>(w);
       return S_OK;
     });
     method(L"queryDispatch", [this](const Call& c) {
@@ -505,14 +175,13 @@ class Frame : public Object {
     });
     method(L"getController", [this](const Call& c) {
       if (disposed_) return c.fail(L"disposed");
-      if (!controller_) {
-        controller_ = MakeController();
-        controller_->AddRef();
-      }
-      c.returnObject(controller_);
+      if (!controller_) controller_ = ComPtr<Controller>(new Controller(this));
+      c.returnObject(controller_.get());
       return S_OK;
     });
     method(L"dispose", [this](const Call&) {
+      // The frame's window goes with it.
+      if (auto* w = dynamic_cast<OfficeWindow*>(Ours(window_.get()))) w->close();
       disposed_ = true;
       release();
       return S_OK;
@@ -520,49 +189,159 @@ class Frame : public Object {
   }
   ~Frame() override { release(); }
 
+  // What the frame shows: one document per load, a new empty one until the first.
+  Object* document() {
+    if (!document_ && !disposed_) show(EmptyDocument());
+    return document_.get();
+  }
+  void show(Object* document) {
+    document_ = ComPtr<Object>(document);
+    S().lastDocument = document;
+  }
+
  private:
   Object* makeDispatcher() {
     auto* d = new Object(L"dispatcher");
-    // The dispatcher keeps its frame alive for as long as it lives itself.
-    AddRef();
-    std::shared_ptr<Frame> owner(this, [](Frame* f) { f->Release(); });
-    d->method(L"dispatch", [this, owner](const Call& c) {
+    d->holds(this);
+    d->method(L"dispatch", [this](const Call& c) {
       Object* url = Ours(c.object(0));
-      if (!url || c.count() != 2 || c.arg(1).vt != (VT_ARRAY | VT_DISPATCH))
-        return c.fail(L"dispatch(URL, PropertyValue[])");
+      std::vector<std::pair<std::wstring, com::Variant>> arguments;
+      if (!url || c.count() != 2 || !c.properties(1, arguments)) return c.fail(L"dispatch(URL, PropertyValue[])");
       std::wstring address = url->fieldText(L"Complete");
       std::wstring line = address + L" [";
-      SAFEARRAY* a = c.arg(1).parray;
-      LONG lo = 0, hi = -1;
-      SafeArrayGetLBound(a, 1, &lo);
-      SafeArrayGetUBound(a, 1, &hi);
-      for (LONG i = lo; i <= hi; ++i) {
-        IDispatch* e = nullptr;
-        SafeArrayGetElement(a, &i, &e);
-        Object* pv = Ours(e);
-        VARIANT* value = pv ? pv->fieldValue(L"Value") : nullptr;
-        line += (i > lo ? L"; " : L"") + (pv ? pv->fieldText(L"Name") : L"?") + L"=" +
-                (value ? Describe(*value) : L"?");
-        if (e) e->Release();
-      }
+      for (size_t i = 0; i < arguments.size(); ++i)
+        line += (i ? L"; " : L"") + arguments[i].first + L"=" + Describe(arguments[i].second);
       S().dispatches.push_back(line + L"]");
-      // A document address loads; the window shows what it holds.
-      if (address.rfind(L"slot:", 0) != 0)
-        if (auto* w = dynamic_cast<OfficeWindow*>(Ours(window_))) w->show(L"Document: " + address);
+      if (address == L"slot:6701") WritePagePicture(arguments);
+      // A document address loads; what cannot be read opens as an empty document.
+      if (Lower(address).rfind(L"slot:", 0) != 0) {
+        std::wstring why;
+        Object* opened = OpenDocument(address, why);
+        show(opened ? opened : EmptyDocument());
+        if (auto* w = dynamic_cast<OfficeWindow*>(Ours(window_.get()))) w->show(L"Document: " + address);
+      }
       return S_OK;
     });
     return d;
   }
   void release() {
-    if (window_) window_->Release();
-    window_ = nullptr;
-    if (controller_) controller_->Release();
-    controller_ = nullptr;
+    window_.reset();
+    if (controller_) controller_->leave();
+    controller_.reset();
+    document_.reset();
+    auto& frames = S().desktopFrames;
+    for (auto at = frames.begin(); at != frames.end(); ++at)
+      if (*at == this) {
+        frames.erase(at);
+        break;
+      }
   }
-  IDispatch* window_ = nullptr;
-  Object* controller_ = nullptr;
+  ComPtr<IDispatch> window_;
+  ComPtr<Controller> controller_;
+  ComPtr<Object> document_;
   bool disposed_ = false;
 };
+
+Controller::Controller(Frame* frame) : Object(L"controller"), frame_(frame) {
+  method(L"getModel", [this](const Call& c) {
+    Object* document = frame_ ? frame_->document() : nullptr;
+    if (!document) return c.fail(L"no document");
+    c.returnObject(document);
+    return S_OK;
+  });
+  method(L"getViewCursor", [this](const Call& c) {
+    Object* document = frame_ ? frame_->document() : nullptr;
+    if (!document) return c.fail(L"no document");
+    c.returnObject(MakeViewCursor(document));
+    return S_OK;
+  });
+}
+
+// The loader of every type the detection names: it reads the file given as "FileName".
+Object* MakeLoader() {
+  auto* loader = new Object(L"frameLoader");
+  loader->method(L"load", [](const Call& c) {
+    std::vector<std::pair<std::wstring, com::Variant>> arguments;
+    auto* frame = OursAs<Frame>(c.object(1));
+    if (!c.properties(0, arguments) || !frame) return c.fail(L"load(PropertyValue[], frame)");
+    std::wstring file;
+    for (auto& a : arguments)
+      if (a.first == L"FileName" && a.second.vt == VT_BSTR) file = a.second.bstrVal ? a.second.bstrVal : L"";
+    std::wstring why;
+    Object* document = OpenDocument(file, why);
+    if (document) frame->show(document);
+    c.returnBool(document != nullptr);
+    return S_OK;
+  });
+  return loader;
+}
+
+// A set of the configuration, seen through an update access: elements by name, each with a
+// "Command". Changes count at once; commitChanges only confirms them.
+Object* MakeConfigurationSet(const std::wstring& nodePath) {
+  auto* set = new Object(L"configurationSet");
+  auto elements = [nodePath]() -> std::vector<std::pair<std::wstring, std::wstring>>& {
+    return S().configSets[nodePath];
+  };
+  set->method(L"createInstance", [](const Call& c) {
+    c.returnObject(new PropertyObject(L"configurationElement", true));
+    return S_OK;
+  });
+  set->method(L"insertByName", [elements](const Call& c) {
+    std::wstring name;
+    auto* element = OursAs<PropertyObject>(c.object(1));
+    if (!c.text(0, name) || !element) return c.fail(L"insertByName(name, element)");
+    for (auto& e : elements())
+      if (e.first == name) return c.fail(L"element exists: " + name);
+    elements().emplace_back(name, element->propertyText(L"Command"));
+    return S_OK;
+  });
+  set->method(L"removeByName", [elements](const Call& c) {
+    std::wstring name;
+    if (!c.text(0, name)) return c.fail(L"removeByName(name)");
+    auto& list = elements();
+    for (auto at = list.begin(); at != list.end(); ++at)
+      if (at->first == name) {
+        list.erase(at);
+        return S_OK;
+      }
+    return c.fail(L"no element " + name);
+  });
+  set->method(L"hasElements", [elements](const Call& c) {
+    c.returnBool(!elements().empty());
+    return S_OK;
+  });
+  set->method(L"getElementNames", [elements](const Call& c) {
+    auto& list = elements();
+    SAFEARRAY* names = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(list.size()));
+    for (LONG i = 0; i < static_cast<LONG>(list.size()); ++i) {
+      BSTR name = SysAllocString(list[i].first.c_str());
+      SafeArrayPutElement(names, &i, name);
+      SysFreeString(name);
+    }
+    if (c.result) {
+      VariantClear(c.result);
+      c.result->vt = VT_ARRAY | VT_BSTR;
+      c.result->parray = names;
+    } else {
+      SafeArrayDestroy(names);
+    }
+    return S_OK;
+  });
+  set->method(L"commitChanges", [](const Call&) { return S_OK; });
+  return set;
+}
+
+// The office's temporary folder as the path settings give it: a file URL.
+std::wstring TempFolderUrl() {
+  wchar_t temp[MAX_PATH] = L"";
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring url = L"file:///" + std::wstring(temp);
+  for (auto& c : url)
+    if (c == L'\\') c = L'/';
+  if (url.size() > 8 && url.back() == L'/') url.pop_back();
+  return url;
+}
 
 Object* MakeService(const std::wstring& name) {
   if (name == L"dez.ada.vivu.util.URLTransformer") {
@@ -645,14 +424,57 @@ Object* MakeService(const std::wstring& name) {
     auto* desktop = new Object(L"desktop");
     desktop->method(L"getFrames", [](const Call& c) {
       auto* frames = new Object(L"frames");
-      frames->method(L"append", [](const Call& c2) { return c2.object(0) ? S_OK : c2.fail(L"append(frame)"); });
+      frames->method(L"append", [](const Call& c2) {
+        Object* frame = Ours(c2.object(0));
+        if (!frame) return c2.fail(L"append(frame)");
+        if (dynamic_cast<Frame*>(frame)) S().desktopFrames.push_back(frame);
+        return S_OK;
+      });
       c.returnObject(frames);
       return S_OK;
     });
     return desktop;
   }
-  if (name == L"dez.ada.vivu.document.TypeDetection") return new Object(L"typeDetection");
-  if (name == L"dez.ada.vivu.frame.FrameLoaderFactory") return new Object(L"frameLoaderFactory");
+  if (name == L"dez.ada.vivu.document.TypeDetection") {
+    auto* detection = new Object(L"typeDetection");
+    detection->method(L"queryTypeByURL", [](const Call& c) {
+      std::wstring url;
+      if (!c.text(0, url)) return c.fail(L"queryTypeByURL(url)");
+      c.returnText(DetectType(url));
+      return S_OK;
+    });
+    return detection;
+  }
+  if (name == L"dez.ada.vivu.frame.FrameLoaderFactory") {
+    auto* factory = new Object(L"frameLoaderFactory");
+    factory->method(L"createInstance", [](const Call& c) {
+      std::wstring type;
+      if (!c.text(0, type)) return c.fail(L"createInstance(type name)");
+      if (type == L"fake_new" || type == L"fake_document" || type == L"fake_text") c.returnObject(MakeLoader());
+      return S_OK;
+    });
+    return factory;
+  }
+  if (name == L"dez.ada.vivu.util.PathSettings") {
+    auto* paths = new PropertyObject(L"pathSettings", false);
+    paths->setText(L"Temp", Setting(L"Temp", TempFolderUrl()));
+    return paths;
+  }
+  if (name == L"dez.ada.vivu.configuration.ConfigurationProvider") {
+    auto* provider = new Object(L"configurationProvider");
+    provider->method(L"createInstanceWithArguments", [](const Call& c) {
+      std::wstring service, nodePath;
+      std::vector<std::pair<std::wstring, com::Variant>> arguments;
+      if (!c.text(0, service) || !c.properties(1, arguments)) return c.fail(L"createInstanceWithArguments(name, args)");
+      for (auto& a : arguments)
+        if (a.first == L"nodepath" && a.second.vt == VT_BSTR) nodePath = a.second.bstrVal ? a.second.bstrVal : L"";
+      if (service != L"dez.ada.vivu.configuration.ConfigurationUpdateAccess" || nodePath.empty())
+        return c.fail(L"no update access to " + nodePath);
+      c.returnObject(MakeConfigurationSet(nodePath));
+      return S_OK;
+    });
+    return provider;
+  }
   return nullptr;
 }
 
@@ -685,6 +507,7 @@ class ServiceManager : public Object {
       S().dispatches.clear();
       S().failures.clear();
       S().config.clear();
+      S().configSets.clear();
       return S_OK;
     });
     method(L"fakeLog", [](const Call& c) {
@@ -711,6 +534,14 @@ class ServiceManager : public Object {
     });
     method(L"fakeLiveObjects", [](const Call& c) {
       c.returnNumber(S().live);
+      return S_OK;
+    });
+    method(L"fakeDesktopFrames", [](const Call& c) {
+      c.returnNumber(static_cast<LONG>(S().desktopFrames.size()));
+      return S_OK;
+    });
+    method(L"fakeDocument", [](const Call& c) {
+      c.returnText(S().lastDocument ? DocumentFile(S().lastDocument) : std::wstring());
       return S_OK;
     });
     method(L"fakeOfficeWindow", [](const Call& c) {

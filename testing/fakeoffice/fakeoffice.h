@@ -1,20 +1,8 @@
-// A fake office for the embedding control's tests: the office's automation service manager and
-// the objects behind it, answering by name as the office's automation bridge does (names in any
-// case, coercible argument types, failures as DISP_E_EXCEPTION with a filled EXCEPINFO). One
-// code base, built as an in-process DLL and as a local-server EXE.
-//
-// Every call is logged as one line `label.Name(kind; VT value, ...) -> hr`, the name as the
-// caller spelled it and the arguments in the method's order. Tests reach a few members of
-// their own on the service manager, by name:
-//   fakeReset()                     empties the log, the dispatches, failures and settings
-//   fakeLog()                       the log, one call a line
-//   fakeDispatches()                one line per dispatch: `url [Name=VT value; ...]`
-//   fakeFail(key[, nth])            "label.member" fails on its nth call (0 or missing: always)
-//   fakeConfig(name, value)         "noTask" "1": no Task service; "noDispatch" "url|url":
-//                                   addresses without a dispatcher; "parseReplace" "1":
-//                                   parseStrict puts a new struct into the by-ref slot
-//   fakeLiveObjects()               objects alive besides the service manager
-//   fakeOfficeWindow()              the handle of the last office window made
+// A fake office for the embedding control's tests and demo: the office's automation service
+// manager and the objects behind it, answering by name as the office's automation bridge does
+// (names in any case, coercible argument types, failures as DISP_E_EXCEPTION with a filled
+// EXCEPINFO). One code base, built as an in-process DLL and as a local-server EXE. Its
+// documents, the test members and the settings are described in README.md beside this file.
 #pragma once
 
 #include <windows.h>

@@ -25,6 +25,8 @@ class ScratchFolder {
 };
 
 void WriteFile(const std::wstring& path, const std::string& bytes);
+// The file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::wstring& path);
 bool Exists(const std::wstring& path);
 void RemoveTree(const std::wstring& path);
 

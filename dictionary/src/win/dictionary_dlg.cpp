@@ -148,14 +148,7 @@ void CDictionaryDlg::OnPaint() {
     Default();
     return;
   }
-  PAINTSTRUCT ps;
-  HDC dc = ::BeginPaint(m_hWnd, &ps);
-  ::SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-  RECT r;
-  GetClientRect(&r);
-  const int cx = ::GetSystemMetrics(SM_CXICON), cy = ::GetSystemMetrics(SM_CYICON);
-  ::DrawIcon(dc, (r.right - cx + 1) / 2, (r.bottom - cy + 1) / 2, m_hIcon);
-  ::EndPaint(m_hWnd, &ps);
+  PaintIconic(m_hIcon);
 }
 
 void CDictionaryDlg::OnAbout() {

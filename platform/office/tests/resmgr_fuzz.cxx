@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       manager->ReadString(id);
       manager->GetBox(id);
       manager->GetDialog(id);
+      manager->GetControl(id, ByteString("fixedtext"));
+      manager->GetImage(id);
     }
   }
   return 0;

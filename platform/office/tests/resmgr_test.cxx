@@ -81,7 +81,7 @@ TEST_F(ResourceFolders, ReadsTextsBoxesAndDialogsOfEachLanguage) {
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->width, 200);
   EXPECT_EQ(dialog->title, U("登录"));
-  ASSERT_EQ(dialog->controls.size(), 2u);
+  ASSERT_EQ(dialog->controls.size(), 3u);
   EXPECT_EQ(dialog->controls[0].id, 1013);
   EXPECT_TRUE(dialog->controls[0].text.IsEmpty());
   EXPECT_EQ(dialog->controls[1].type, ByteString("okbutton"));
@@ -149,6 +149,36 @@ TEST_F(ResourceFolders, BrokenFileIsPassedOverForTheNextFolder) {
   EXPECT_EQ(fs::path(manager->GetFileName().str()), good / "tst64501.res");
 }
 
+TEST_F(ResourceFolders, ControlsPicturesAndADialogsOwnTexts) {
+  Search({Folder("both", {"tst64501.res", "tst64586.res"})});
+  std::unique_ptr<ResMgr> manager(ResMgr::CreateResMgr("tst645", LANGUAGE_CHINESE_SIMPLIFIED));
+  ASSERT_TRUE(manager);
+  auto alone = manager->GetControl(1, ByteString("fixedtext"));
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->text, U("单独"));
+  EXPECT_EQ(alone->width, 30);
+  EXPECT_FALSE(manager->GetControl(1, ByteString("edit"))) << "another kind of the same id";
+  auto picture = manager->GetImage(1);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->rfind("/* XPM */", 0), 0u);
+  auto dialog = manager->GetDialog(1000);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->strings.at(1), U("字节"));
+  EXPECT_EQ(dialog->images.at(2), *picture);
+  EXPECT_EQ(dialog->controls.back().type, ByteString("fixedimage"));
+  EXPECT_EQ(dialog->controls.back().picture, *picture);
+
+  // While the dialog is built, its own string 1 comes first.
+  EXPECT_EQ(ResourceId(1, manager.get()).toString(), U("你好"));
+  ResMgr::OpenLocalScope(manager.get(), 1000);
+  EXPECT_EQ(ResourceId(1, manager.get()).toString(), U("字节"));
+  EXPECT_EQ(ResourceId(2, manager.get()).toString(), U("Only English, product %PRODUCTNAME")) << "the dialog has no string 2";
+  EXPECT_TRUE(ResMgr::GetLocalImage(manager.get(), 2));
+  ResMgr::CloseLocalScope(manager.get(), 1000);
+  EXPECT_EQ(ResourceId(1, manager.get()).toString(), U("你好"));
+  EXPECT_FALSE(ResMgr::GetLocalImage(manager.get(), 2));
+}
+
 TEST(ResMgrParse, RejectsBrokenFilesWithTheLine) {
   struct Case {
     const char* bytes;
@@ -161,6 +191,12 @@ TEST(ResMgrParse, RejectsBrokenFilesWithTheLine) {
       {"suite-resources 1\nbox 1 error ok\n", "2: bad box header"},
       {"suite-resources 1\ndialog 1 10 10\ncontrol 1 edit 1 2 3\n", "3: bad control line"},
       {"suite-resources 1\nstring 1\ncontrol 1 edit 1 2 3 4 x\n", "3: line does not belong"},
+      {"suite-resources 1\nimage 1 Qk0=x\n", "2: bad image"},                    // not base64
+      {"suite-resources 1\nimage 1 aGVsbG8=\n", "2: bad image"},                 // "hello": no picture
+      {"suite-resources 1\nstring 1\npicture Qk0=\n", "3: line does not belong"},  // no control above
+      {"suite-resources 1\nwindow 1 fixedtext 1 2 3\n", "2: bad window line"},
+      {"suite-resources 1\nlocal 1 text\n", "2: line does not belong"},
+      {"suite-resources 1\ndialog 1 10 10\nlocalimage 1\n", "3: bad local image"},
   };
   for (const Case& c : cases) {
     String error;

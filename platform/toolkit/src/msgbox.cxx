@@ -17,6 +17,8 @@
 #include <osl/thread.h>
 #include <vcl/svapp.hxx>
 
+#include "terminal.hxx"
+
 namespace {
 
 struct ButtonName {
@@ -47,6 +49,19 @@ const char* KindName(BoxKind kind) {
 
 std::string Printable(const String& text) { return ByteString(text, osl_getThreadTextEncoding()).str(); }
 
+}  // namespace
+
+void vcl::detail::PrintOnTerminal(const char* kind, const String& title, const std::vector<String>& texts,
+                                  const std::vector<String>& buttons, size_t chosen) {
+  std::string line = "[" + std::string(kind) + "] " + Printable(title) + "\n";
+  for (const String& text : texts) line += Printable(text) + "\n";
+  for (size_t b = 0; b < buttons.size(); ++b) line += b == chosen ? "[" + Printable(buttons[b]) + "] " : Printable(buttons[b]) + " ";
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+namespace {
+
 // Shows the box on standard error. A person at a terminal answers by the first letter of a
 // button (Enter takes the default); without one, or headless, the default button is taken.
 class TerminalResponder : public BoxResponder {
@@ -54,11 +69,10 @@ class TerminalResponder : public BoxResponder {
   short Answer(const BoxRequest& request) override {
     std::vector<short> buttons = BoxButtons(request.style);
     short chosen = BoxDefaultButton(request.style);
-    std::string line = "[" + std::string(KindName(request.kind)) + "] " + Printable(request.title) + "\n" +
-                       Printable(request.message) + "\n";
-    for (short b : buttons) line += b == chosen ? "[" + std::string(Label(b)) + "] " : std::string(Label(b)) + " ";
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
+    std::vector<String> labels;
+    for (short b : buttons) labels.push_back(BoxButtonLabel(b));
+    vcl::detail::PrintOnTerminal(KindName(request.kind), request.title, {request.message}, labels,
+                                 size_t(std::find(buttons.begin(), buttons.end(), chosen) - buttons.begin()));
     if (Application::IsHeadlessModeEnabled() || !isatty(fileno(stdin))) return chosen;
     char reply[64];
     if (!std::fgets(reply, sizeof reply, stdin)) return chosen;
@@ -102,6 +116,8 @@ BoxKind KindFromResource(const ResBox& box) {
 
 }  // namespace
 
+String BoxButtonLabel(short answer) { return String::CreateFromAscii(Label(answer)); }
+
 std::vector<short> BoxButtons(WinBits style) {
   if (style & WB_YES_NO_CANCEL) return {RET_YES, RET_NO, RET_CANCEL};
   if (style & WB_YES_NO) return {RET_YES, RET_NO};
@@ -144,10 +160,11 @@ std::vector<BoxRequest> ScriptedBoxResponder::Shown() const {
   return shown_;
 }
 
-MessageDialog::MessageDialog(Window*, WinBits style, const String& title, const String& message)
-    : request_{BoxKind::Message, style, title, message} {}
+MessageDialog::MessageDialog(Window* parent, WinBits style, const String& title, const String& message)
+    : request_{BoxKind::Message, style, title, message, parent} {}
 
-MessageDialog::MessageDialog(BoxKind kind, Window*, WinBits style, const String& message) : request_{kind, style, String(), message} {}
+MessageDialog::MessageDialog(BoxKind kind, Window* parent, WinBits style, const String& message)
+    : request_{kind, style, String(), message, parent} {}
 
 MessageDialog::MessageDialog(Window* parent, const ResourceId& id) : MessageDialog(BoxKind::Message, parent, id) {
   if (ResMgr* manager = id.GetResMgr()) {
@@ -155,7 +172,8 @@ MessageDialog::MessageDialog(Window* parent, const ResourceId& id) : MessageDial
   }
 }
 
-MessageDialog::MessageDialog(BoxKind kind, Window*, const ResourceId& id) : request_{kind, WB_OK | WB_DEF_OK, String(), String()} {
+MessageDialog::MessageDialog(BoxKind kind, Window* parent, const ResourceId& id)
+    : request_{kind, WB_OK | WB_DEF_OK, String(), String(), parent} {
   ResMgr* manager = id.GetResMgr();
   if (!manager) return;
   if (auto box = manager->GetBox(id.GetId())) {

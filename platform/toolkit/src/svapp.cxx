@@ -12,6 +12,9 @@
 #include <vos/signal.hxx>
 
 #include "scheduler.hxx"
+#ifndef _WIN32
+#include "windowimpl.hxx"
+#endif
 
 namespace {
 
@@ -120,6 +123,8 @@ unsigned long Application::ReleaseSolarMutex() { return Scheduler::Get().solarMu
 
 void Application::AcquireSolarMutex(unsigned long count) { Scheduler::Get().solarMutex().AcquireCount(count); }
 
+bool Application::IsMainThread() { return Scheduler::Get().IsMainThread(); }
+
 bool Application::IsInMain() { return inMain; }
 bool Application::IsInExecute() { return inExecute > 0; }
 bool Application::IsShutDown() { return shutDown; }
@@ -136,8 +141,15 @@ AllSettings Application::GetSettings() {
 }
 
 void Application::SetSettings(const AllSettings& settings) {
-  std::lock_guard lock(shared().mutex);
-  shared().settings = settings;
+  unsigned long flags;
+  {
+    std::lock_guard lock(shared().mutex);
+    flags = shared().settings.GetChangeFlags(settings);
+    shared().settings = settings;
+  }
+#ifndef _WIN32
+  if (flags) vcl::detail::SettingsChanged(settings, flags);
+#endif
 }
 
 String Application::GetAppFileName() {
@@ -215,6 +227,7 @@ int SVMain() {
   Application* app = Application::GetApp();
   if (!app) return 1;
   CrashHandler crashes;
+  Scheduler::Get().ClaimMainThread();
   SolarMutex& solar = Scheduler::Get().solarMutex();
   solar.acquire();
   app->Init();

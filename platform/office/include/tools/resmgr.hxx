@@ -1,4 +1,4 @@
-// Resource files: the texts, message boxes and dialogs of a program, one file per program
+// Resource files: the texts, message boxes, dialogs, controls and pictures of a program, one file per program
 // part and language, named part + "645" + the language's two-digit number (lower case),
 // for instance "dkt64501.res" (English) and "dkt64586.res" (Chinese). They are compiled by
 // platform/office/tools/rescompile from one source file per part; rescompile's header
@@ -28,17 +28,23 @@ struct ResBox {
   String message;
 };
 
+// A control: in a dialog, or stand-alone (loaded into any parent window). Position and size
+// are application-font units of the parent.
 struct ResControl {
   sal_uInt16 id;
-  ByteString type;  // "fixedtext", "edit", "checkbox", "button", "okbutton", "cancelbutton", ...
+  ByteString type;  // "fixedtext", "fixedimage", "fixedbitmap", "fixedline", "edit", "checkbox",
+                    // "pushbutton", "okbutton", "cancelbutton", "progressbar"
   long x, y, width, height;
   String text;
+  std::string picture;  // the bytes of a picture file (BMP, XPM or GIF); empty for none
 };
 
 struct ResDialog {
   long width, height;
   String title;
   std::vector<ResControl> controls;
+  std::map<sal_uInt16, String> strings;      // its own strings, by local id
+  std::map<sal_uInt16, std::string> images;  // its own pictures, by local id
 };
 
 // Called on every string read, so a program can replace placeholders in its texts.
@@ -75,6 +81,19 @@ class ResMgr {
   String ReadString(sal_uInt16 id) const;
   std::optional<ResBox> GetBox(sal_uInt16 id) const;
   std::optional<ResDialog> GetDialog(sal_uInt16 id) const;
+  // A stand-alone control of the given type (ids of different kinds do not meet).
+  std::optional<ResControl> GetControl(sal_uInt16 id, const ByteString& type) const;
+  // The bytes of a picture file.
+  std::optional<std::string> GetImage(sal_uInt16 id) const;
+
+  // While a dialog is being built from its resource, its own strings and images come
+  // before the file's for ResourceId::toString and the images made from a ResourceId of
+  // this manager. Scopes nest, per thread; Close takes the given one away wherever it is.
+  static void OpenLocalScope(const ResMgr* manager, sal_uInt16 dialogId);
+  static void CloseLocalScope(const ResMgr* manager, sal_uInt16 dialogId);
+  // The innermost open dialog of `manager` that has a string or an image of that local id.
+  static std::optional<String> GetLocalString(const ResMgr* manager, sal_uInt16 id);
+  static std::optional<std::string> GetLocalImage(const ResMgr* manager, sal_uInt16 id);
 
  private:
   ResMgr() = default;
@@ -87,6 +106,8 @@ class ResMgr {
   std::map<sal_uInt16, String> strings_;
   std::map<sal_uInt16, ResBox> boxes_;
   std::map<sal_uInt16, ResDialog> dialogs_;
+  std::map<std::pair<std::string, sal_uInt16>, ResControl> controls_;  // (type, id)
+  std::map<sal_uInt16, std::string> images_;
 };
 
 class ResourceId {
@@ -94,6 +115,7 @@ class ResourceId {
   explicit ResourceId(sal_uInt16 id, ResMgr* manager = nullptr) : id_(id), manager_(manager) {}
   sal_uInt16 GetId() const { return id_; }
   ResMgr* GetResMgr() const { return manager_ ? manager_ : ResMgr::GetDefault(); }
+  // The string: the open dialog's own one first (see ResMgr::OpenLocalScope).
   String toString() const;
 
  private:

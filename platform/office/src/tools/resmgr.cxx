@@ -108,6 +108,50 @@ bool Words(std::string_view line, size_t count, std::vector<std::string>& words,
   return rest != nullptr || at > line.size();
 }
 
+// Standard base64 with padding, as rescompile writes it; false for anything else.
+bool Base64(std::string_view text, std::string& out) {
+  out.clear();
+  if (text.size() % 4) return false;
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  for (size_t i = 0; i < text.size(); i += 4) {
+    const bool last = i + 4 == text.size();
+    const int pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
+    if (pad == 1 && text[i + 2] == '=') return false;
+    int v[4];
+    for (int k = 0; k < 4 - pad; ++k) {
+      if ((v[k] = value(text[i + k])) < 0) return false;
+    }
+    for (int k = 4 - pad; k < 4; ++k) v[k] = 0;
+    const unsigned triple = unsigned(v[0]) << 18 | unsigned(v[1]) << 12 | unsigned(v[2]) << 6 | unsigned(v[3]);
+    out += char(triple >> 16);
+    if (pad < 2) out += char(triple >> 8 & 0xFF);
+    if (pad < 1) out += char(triple & 0xFF);
+  }
+  return true;
+}
+
+// The largest picture a resource file may hold.
+constexpr size_t kMaxPicture = 16u << 20;
+
+// A picture of a format the toolkit reads: BMP, GIF or XPM.
+bool Picture(std::string_view text, std::string& bytes) {
+  if (!Base64(text, bytes) || bytes.size() > kMaxPicture) return false;
+  return bytes.rfind("BM", 0) == 0 || bytes.rfind("GIF8", 0) == 0 || bytes.rfind("/* XPM */", 0) == 0;
+}
+
+struct Scope {
+  const ResMgr* manager;
+  sal_uInt16 dialog;
+};
+thread_local std::vector<Scope> scopes;
+
 }  // namespace
 
 sal_uInt16 LanguageToResourceNumber(LanguageType language) {
@@ -152,8 +196,10 @@ ResMgr* ResMgr::Parse(std::string_view bytes, const std::string& path, LanguageT
   size_t number = 0;
   std::vector<std::string> words;
   std::string_view rest;
-  enum { kNone, kString, kBox, kDialog } current = kNone;
+  enum { kNone, kString, kBox, kDialog, kWindow } current = kNone;
   sal_uInt16 currentId = 0;
+  ResControl* lastControl = nullptr;  // what a "picture" line belongs to
+  std::string picture;
   while (std::getline(in, raw)) {
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -171,11 +217,13 @@ ResMgr* ResMgr::Parse(std::string_view bytes, const std::string& path, LanguageT
       if (!Words(tail, 1, words, nullptr) || !Number(words[0], 0xFFFF, id)) return fail(number, "bad string header");
       current = kString;
       currentId = sal_uInt16(id);
+      lastControl = nullptr;
       manager->strings_[currentId] = String();
     } else if (head == "box") {
       if (!Words(tail, 4, words, nullptr) || !Number(words[0], 0xFFFF, id)) return fail(number, "bad box header");
       current = kBox;
       currentId = sal_uInt16(id);
+      lastControl = nullptr;
       manager->boxes_[currentId] = ResBox{ByteString(words[1]), ByteString(words[2]), ByteString(words[3]), String(), String()};
     } else if (head == "dialog") {
       if (!Words(tail, 3, words, nullptr) || !Number(words[0], 0xFFFF, id) || !Number(words[1], 0x7FFF, a) ||
@@ -184,7 +232,8 @@ ResMgr* ResMgr::Parse(std::string_view bytes, const std::string& path, LanguageT
       }
       current = kDialog;
       currentId = sal_uInt16(id);
-      manager->dialogs_[currentId] = ResDialog{a, b, String(), {}};
+      manager->dialogs_[currentId] = ResDialog{a, b, String(), {}, {}, {}};
+      lastControl = nullptr;
     } else if (head == "text" && current == kString) {
       manager->strings_[currentId] = Text(tail);
     } else if (head == "title" && current == kBox) {
@@ -198,7 +247,30 @@ ResMgr* ResMgr::Parse(std::string_view bytes, const std::string& path, LanguageT
           !Number(words[3], 0x7FFF, b) || !Number(words[4], 0x7FFF, c) || !Number(words[5], 0x7FFF, d)) {
         return fail(number, "bad control line");
       }
-      manager->dialogs_[currentId].controls.push_back(ResControl{sal_uInt16(id), ByteString(words[1]), a, b, c, d, Text(rest)});
+      auto& controls = manager->dialogs_[currentId].controls;
+      controls.push_back(ResControl{sal_uInt16(id), ByteString(words[1]), a, b, c, d, Text(rest), {}});
+      lastControl = &controls.back();
+    } else if (head == "window") {
+      if (!Words(tail, 6, words, &rest) || !Number(words[0], 0xFFFF, id) || !Number(words[2], 0x7FFF, a) ||
+          !Number(words[3], 0x7FFF, b) || !Number(words[4], 0x7FFF, c) || !Number(words[5], 0x7FFF, d)) {
+        return fail(number, "bad window line");
+      }
+      current = kWindow;
+      ResControl& control = manager->controls_[{words[1], sal_uInt16(id)}];
+      control = ResControl{sal_uInt16(id), ByteString(words[1]), a, b, c, d, Text(rest), {}};
+      lastControl = &control;
+    } else if (head == "picture" && lastControl && (current == kDialog || current == kWindow)) {
+      if (!Picture(tail, lastControl->picture)) return fail(number, "bad picture");
+    } else if (head == "image") {
+      if (!Words(tail, 2, words, nullptr) || !Number(words[0], 0xFFFF, id) || !Picture(words[1], picture)) return fail(number, "bad image");
+      current = kNone;
+      manager->images_[sal_uInt16(id)] = picture;
+    } else if (head == "local" && current == kDialog) {
+      if (!Words(tail, 1, words, &rest) || !Number(words[0], 0xFFFF, id)) return fail(number, "bad local string");
+      manager->dialogs_[currentId].strings[sal_uInt16(id)] = Text(rest);
+    } else if (head == "localimage" && current == kDialog) {
+      if (!Words(tail, 2, words, nullptr) || !Number(words[0], 0xFFFF, id) || !Picture(words[1], picture)) return fail(number, "bad local image");
+      manager->dialogs_[currentId].images[sal_uInt16(id)] = picture;
     } else {
       return fail(number, "line does not belong to an entry");
     }
@@ -277,6 +349,7 @@ ResMgr* ResMgr::GetDefault() {
 }
 
 ResMgr::~ResMgr() {
+  std::erase_if(scopes, [this](const Scope& scope) { return scope.manager == this; });
   std::lock_guard lock(globals().mutex);
   if (globals().defaultManager == this) globals().defaultManager = nullptr;
 }
@@ -308,10 +381,63 @@ std::optional<ResDialog> ResMgr::GetDialog(sal_uInt16 id) const {
   ResDialog dialog = found->second;
   Hook(dialog.title);
   for (ResControl& control : dialog.controls) Hook(control.text);
+  for (auto& [id, text] : dialog.strings) Hook(text);
   return dialog;
+}
+
+std::optional<ResControl> ResMgr::GetControl(sal_uInt16 id, const ByteString& type) const {
+  auto found = controls_.find({type.str(), id});
+  if (found == controls_.end()) return std::nullopt;
+  ResControl control = found->second;
+  Hook(control.text);
+  return control;
+}
+
+std::optional<std::string> ResMgr::GetImage(sal_uInt16 id) const {
+  auto found = images_.find(id);
+  if (found == images_.end()) return std::nullopt;
+  return found->second;
+}
+
+void ResMgr::OpenLocalScope(const ResMgr* manager, sal_uInt16 dialogId) { scopes.push_back({manager, dialogId}); }
+
+void ResMgr::CloseLocalScope(const ResMgr* manager, sal_uInt16 dialogId) {
+  for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+    if (it->manager == manager && it->dialog == dialogId) {
+      scopes.erase(std::next(it).base());
+      return;
+    }
+  }
+}
+
+std::optional<String> ResMgr::GetLocalString(const ResMgr* manager, sal_uInt16 id) {
+  for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+    if (it->manager != manager) continue;
+    auto dialog = manager->dialogs_.find(it->dialog);
+    if (dialog == manager->dialogs_.end()) continue;
+    auto found = dialog->second.strings.find(id);
+    if (found == dialog->second.strings.end()) continue;
+    String text = found->second;
+    Hook(text);
+    return text;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ResMgr::GetLocalImage(const ResMgr* manager, sal_uInt16 id) {
+  for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+    if (it->manager != manager) continue;
+    auto dialog = manager->dialogs_.find(it->dialog);
+    if (dialog == manager->dialogs_.end()) continue;
+    auto found = dialog->second.images.find(id);
+    if (found != dialog->second.images.end()) return found->second;
+  }
+  return std::nullopt;
 }
 
 String ResourceId::toString() const {
   ResMgr* manager = GetResMgr();
-  return manager ? manager->ReadString(id_) : String();
+  if (!manager) return String();
+  if (auto local = ResMgr::GetLocalString(manager, id_)) return *local;
+  return manager->ReadString(id_);
 }

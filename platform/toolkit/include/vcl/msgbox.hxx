@@ -1,6 +1,6 @@
 // Message boxes: error, warning, query and info, with the classic button sets. What shows a
 // box and collects the answer is a front end behind BoxResponder: the terminal one by
-// default, a scripted one in tests, a windowed one once the toolkit has windows.
+// default, a scripted one in tests, WindowBoxResponder (dialog.hxx) with the X display.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +42,13 @@ struct BoxRequest {
   WinBits style;
   String title;
   String message;
+  Window* parent = nullptr;  // null: the default dialog parent
 };
 
 // The buttons a style offers, in their order on screen, and the one Enter chooses.
 std::vector<short> BoxButtons(WinBits style);
+// "OK", "Cancel", "Yes", "No", "Retry", "Ignore".
+String BoxButtonLabel(short answer);
 short BoxDefaultButton(WinBits style);
 
 class BoxResponder {

@@ -55,6 +55,14 @@ class Application {
 
   static Application* GetApp();
 
+  // Chooses how windows are shown: on the X display (DISPLAY) when one can be opened and
+  // headless mode is off, else headless (the default before InitVCL: windows draw into
+  // their buffers, dialogs are answered by a DialogResponder, message boxes on the
+  // terminal). With the X display, message boxes become windows too. True for the display.
+  static bool InitVCL();
+  static void DeInitVCL();
+  static bool IsHeadlessBackend();
+
   // Runs the main loop until Quit; returns at once when Quit came before it.
   static void Execute();
   static void Quit();
@@ -74,6 +82,10 @@ class Application {
   static unsigned long ReleaseSolarMutex();
   static void AcquireSolarMutex(unsigned long count);
 
+  // The thread that runs the main loop: SVMain's, else the first that ran the loop. Only it
+  // runs timers, user events and paints.
+  static bool IsMainThread();
+
   static bool IsInMain();
   static bool IsInExecute();
   static bool IsShutDown();
@@ -83,7 +95,11 @@ class Application {
   [[noreturn]] static void Abort(const std::string& message);
 
   static AllSettings GetSettings();
+  // Every window takes the parts that changed and hears of it (DataChanged, with the
+  // settings it had before).
   static void SetSettings(const AllSettings& settings);
+  // The application's main window: the first work window made with WB_APP.
+  static Window* GetAppWindow();
 
   // The program's own file, as a system path, and its arguments (the program not counted),
   // as the process layer has them.

@@ -1,13 +1,13 @@
-// The page sets the start address; the check must hold for any text.
+// A page sets the addresses; the check must hold for any text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "command_address.h"
+#include "document_address.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::wstring text;
   for (std::size_t i = 0; i + 1 < size; i += 2) text.push_back(static_cast<wchar_t>(data[i] | (data[i + 1] << 8)));
-  IsCommandAddress(text.c_str());
+  IsDocumentAddress(text.c_str());
   return 0;
 }

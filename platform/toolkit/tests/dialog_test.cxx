@@ -1,0 +1,420 @@
+// Controls and dialogs headless: a dialog built from resources, answered through the
+// responder with typed text, clicks and keys; an unanswered one cancels and prints its
+// texts; a password field never shows its text; message boxes as dialogs; and a modal
+// dialog on a worker thread while the main loop runs timers and user events.
+#include <vcl/button.hxx>
+#include <vcl/dialog.hxx>
+#include <vcl/edit.hxx>
+#include <vcl/fixed.hxx>
+#include <vcl/prgsbar.hxx>
+#include <vcl/testhooks.hxx>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
+#include "fixture.hxx"
+#include "pictures.hxx"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Base64(const testpictures::Bytes& bytes) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    unsigned v = unsigned(bytes[i]) << 16 | (i + 1 < bytes.size() ? unsigned(bytes[i + 1]) << 8 : 0) | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    out += digits[v >> 18 & 63];
+    out += digits[v >> 12 & 63];
+    out += i + 1 < bytes.size() ? digits[v >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[v & 63] : '=';
+  }
+  return out;
+}
+
+// A login dialog of our own resources: two labels, a user and a password field, a check
+// box, OK and Cancel; a local string and picture; a stand-alone label.
+std::unique_ptr<ResMgr> Resources() {
+  const std::string picture = Base64(testpictures::Bmp(2, 2, {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}));
+  const std::string source = "suite-resources 1\n"
+                             "dialog 100 160 90\n"
+                             "title Log in\n"
+                             "control 1 fixedtext 6 6 60 10 User\n"
+                             "control 2 edit 70 6 80 12 guest\n"
+                             "control 3 fixedtext 6 22 60 10 Password\n"
+                             "control 4 edit 70 22 80 12\n"
+                             "control 5 checkbox 6 40 140 10 Remember the password\n"
+                             "control 1 okbutton 50 70 40 14 OK\n"
+                             "control 2 cancelbutton 100 70 40 14 Cancel\n"
+                             "control 6 fixedimage 6 56 10 10\n"
+                             "picture " + picture + "\n"
+                             "local 1 bytes\n"
+                             "localimage 2 " + picture + "\n"
+                             "string 1\ntext global one\n"
+                             "window 7 fixedtext 0 0 40 10 Alone\n";
+  String error;
+  std::unique_ptr<ResMgr> manager(ResMgr::Parse(source, "login.res", LANGUAGE_ENGLISH_US, &error));
+  EXPECT_TRUE(manager) << error;
+  return manager;
+}
+
+struct LoginDialog : ModalDialog {
+  FixedText userLabel, passwordLabel;
+  Edit user, password;
+  CheckBox remember;
+  OKButton ok;
+  CancelButton cancel;
+  FixedImage picture;
+  String unit;
+  Image localImage;
+  explicit LoginDialog(ResMgr* resources)
+      : ModalDialog(nullptr, ResourceId(100, resources)),
+        userLabel(this, ResourceId(1, resources)),
+        passwordLabel(this, ResourceId(3, resources)),
+        user(this, ResourceId(2, resources)),
+        password(this, ResourceId(4, resources)),
+        remember(this, ResourceId(5, resources)),
+        ok(this, ResourceId(1, resources)),
+        cancel(this, ResourceId(2, resources)),
+        picture(this, ResourceId(6, resources)),
+        unit(ResourceId(1, resources).toString()),
+        localImage(ResourceId(2, resources)) {
+    password.SetStyle(password.GetStyle() | WB_PASSWORD);
+    FreeResource();
+  }
+};
+
+struct Counter {
+  int* n;
+  DECL_LINK(Count, Edit*);
+};
+
+IMPL_LINK(Counter, Count, Edit*, ) {
+  ++*n;
+  return 0;
+}
+
+struct Events {
+  std::function<void(long)> run;
+  DECL_LINK(Run, void*);
+};
+
+IMPL_LINK(Events, Run, void*, data) {
+  run(long(reinterpret_cast<std::intptr_t>(data)));
+  return 0;
+}
+
+class Dialogs : public ToolkitTest {
+ protected:
+  void TearDown() override {
+    SetDialogResponder({});
+    ToolkitTest::TearDown();
+  }
+};
+
+TEST_F(Dialogs, ABuiltDialogHasItsResourcesInPixels) {
+  auto resources = Resources();
+  LoginDialog dialog(resources.get());
+  const Size cell = dialog.LogicToPixel(Size(4, 8), MAP_APPFONT);
+  EXPECT_EQ(dialog.GetText(), A("Log in"));
+  EXPECT_EQ(dialog.GetOutputSizePixel(), dialog.LogicToPixel(Size(160, 90), MAP_APPFONT));
+  EXPECT_EQ(dialog.user.GetPosPixel(), Point((70 * cell.Width() + 2) / 4, (6 * cell.Height() + 4) / 8)) << "rounded to the nearest pixel";
+  EXPECT_EQ(dialog.user.GetText(), A("guest"));
+  EXPECT_EQ(dialog.ok.GetText(), A("OK")) << "an OK button 1 and a fixed text 1 are different controls";
+  EXPECT_EQ(dialog.userLabel.GetText(), A("User"));
+  EXPECT_TRUE(dialog.ok.IsDefaultButton());
+  EXPECT_EQ(dialog.picture.GetImage().GetSizePixel(), Size(2, 2));
+  EXPECT_EQ(dialog.unit, A("bytes")) << "the dialog's own string while it is built";
+  EXPECT_EQ(dialog.localImage.GetSizePixel(), Size(2, 2));
+  EXPECT_EQ(ResourceId(1, resources.get()).toString(), A("global one")) << "after FreeResource the file's own";
+  EXPECT_TRUE(dialog.userLabel.IsVisible());
+
+  // A stand-alone control goes into any window.
+  WorkWindow pane(nullptr, 0);
+  FixedText alone(&pane, ResourceId(7, resources.get()));
+  EXPECT_EQ(alone.GetText(), A("Alone"));
+  EXPECT_EQ(alone.GetSizePixel(), pane.LogicToPixel(Size(40, 10), MAP_APPFONT));
+}
+
+TEST_F(Dialogs, TheResponderTypesClicksAndPressesReturn) {
+  auto resources = Resources();
+  LoginDialog dialog(resources.get());
+  int seen = 0;
+  SetDialogResponder([&](Dialog& d) {
+    ++seen;
+    EXPECT_EQ(&d, &dialog);
+    EXPECT_TRUE(d.IsReallyVisible());
+    EXPECT_TRUE(dialog.user.HasFocus()) << "the first field has the focus";
+    vcl::test::Key(d, KEY_END);
+    vcl::test::Type(d, A("1"));
+    vcl::test::Key(d, KEY_TAB);
+    EXPECT_TRUE(dialog.password.HasFocus());
+    vcl::test::Type(d, A("s3cret"));
+    vcl::test::Click(dialog.remember, Point(2, 2));
+    vcl::test::Key(d, KEY_RETURN);
+  });
+  EXPECT_EQ(dialog.Execute(), RET_OK);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(dialog.user.GetText(), A("guest1"));
+  EXPECT_EQ(dialog.password.GetText(), A("s3cret"));
+  EXPECT_TRUE(dialog.remember.IsChecked());
+  EXPECT_FALSE(dialog.IsVisible()) << "a finished dialog is hidden";
+}
+
+TEST_F(Dialogs, EachWayOutGivesItsResult) {
+  auto resources = Resources();
+  struct Case {
+    const char* what;
+    std::function<void(LoginDialog&)> act;
+    short result;
+  } cases[] = {
+      {"Escape", [](LoginDialog& d) { vcl::test::Key(d, KEY_ESCAPE); }, RET_CANCEL},
+      {"the close box", [](LoginDialog& d) { vcl::test::CloseBox(d); }, RET_CANCEL},
+      {"a click on Cancel", [](LoginDialog& d) { vcl::test::Click(d.cancel, Point(3, 3)); }, RET_CANCEL},
+      {"Return on the focused Cancel", [](LoginDialog& d) {
+         d.cancel.GrabFocus();
+         vcl::test::Key(d, KEY_RETURN);
+       }, RET_CANCEL},
+      {"Space on OK", [](LoginDialog& d) {
+         d.ok.GrabFocus();
+         vcl::test::Key(d, KEY_SPACE);
+       }, RET_OK},
+      {"a release outside the button", [](LoginDialog& d) {
+         vcl::test::Click(d.ok, Point(-20, -20));  // pressed elsewhere: nothing
+         d.EndDialog(7);
+       }, 7},
+  };
+  for (const Case& c : cases) {
+    LoginDialog dialog(resources.get());
+    SetDialogResponder([&](Dialog&) { c.act(dialog); });
+    EXPECT_EQ(dialog.Execute(), c.result) << c.what;
+  }
+}
+
+TEST_F(Dialogs, UnansweredHeadlessDialogCancelsAndPrintsItsTexts) {
+  auto resources = Resources();
+  LoginDialog dialog(resources.get());
+  dialog.password.SetText(A("hidden-secret"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(dialog.Execute(), RET_CANCEL);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("[Dialog] Log in"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Password"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("OK [Cancel]"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("hidden-secret"), std::string::npos) << "a field's text is never printed";
+}
+
+TEST_F(Dialogs, APasswordFieldDrawsEchoCharactersOnly) {
+  WorkWindow top(nullptr, 0);
+  top.SetPosSizePixel(Point(), Size(200, 30));
+  Edit field(&top);
+  field.SetPosSizePixel(Point(), Size(200, 30));
+  field.SetStyle(field.GetStyle() | WB_PASSWORD);
+  top.Show(), field.Show();
+  DrawRecorder recorder;
+  field.SetRecorder(&recorder);
+  field.GrabFocus();
+  vcl::test::Type(top, A("abc"));
+  vcl::test::Key(top, KEY_BACKSPACE);
+  vcl::test::Type(top, A("d"));
+  Application::Reschedule();
+  EXPECT_EQ(field.GetText(), A("abd"));
+  const auto texts = recorder.Of(DrawRecord::Text);
+  ASSERT_FALSE(texts.empty());
+  for (const DrawRecord& r : texts) EXPECT_EQ(r.text.SearchAscii("a"), STRING_NOTFOUND) << r.text;
+  EXPECT_EQ(texts.back().text, A("***"));
+  field.SetEchoChar('#');
+  Application::Reschedule();
+  EXPECT_EQ(recorder.Of(DrawRecord::Text).back().text, A("###"));
+  field.SetRecorder(nullptr);
+}
+
+TEST_F(Dialogs, AnEditKeepsToItsLengthAndMovesItsCursor) {
+  WorkWindow top(nullptr, 0);
+  Edit field(&top);
+  field.Show(), top.Show();
+  field.GrabFocus();
+  field.SetMaxTextLen(4);
+  int modified = 0;
+  Counter counter{&modified};
+  field.SetModifyHdl(LINK(&counter, Counter, Count));
+  vcl::test::Type(top, A("abcdef"));
+  EXPECT_EQ(field.GetText(), A("abcd"));
+  vcl::test::Key(top, KEY_HOME);
+  vcl::test::Key(top, KEY_DELETE);
+  vcl::test::Key(top, KEY_RIGHT);
+  vcl::test::Type(top, A("X"));
+  EXPECT_EQ(field.GetText(), A("bXcd"));
+  EXPECT_EQ(field.GetCursorPos(), 2);
+  EXPECT_EQ(modified, 6) << "four letters, the delete and the X";
+}
+
+TEST_F(Dialogs, MessageBoxesAsDialogs) {
+  WindowBoxResponder windows;
+  BoxResponder* before = SetBoxResponder(&windows);
+  std::vector<String> buttons;
+  SetDialogResponder([&](Dialog& d) {
+    for (sal_uInt16 i = 0; i < d.GetChildCount(); ++i) {
+      if (dynamic_cast<PushButton*>(d.GetChild(i))) buttons.push_back(d.GetChild(i)->GetText());
+    }
+    vcl::test::Key(d, KEY_TAB);  // from Yes to No
+    vcl::test::Key(d, KEY_RETURN);
+  });
+  QuestionDialog query(nullptr, WB_YES_NO_CANCEL | WB_DEF_YES, A("Save the changes?"));
+  EXPECT_EQ(query.Execute(), RET_NO);
+  EXPECT_EQ(buttons, (std::vector<String>{A("Yes"), A("No"), A("Cancel")}));
+
+  // Escape in a box without Cancel gives its default button.
+  SetDialogResponder([](Dialog& d) { vcl::test::Key(d, KEY_ESCAPE); });
+  ErrorDialog error(nullptr, WB_OK, A("Broken"));
+  EXPECT_EQ(error.Execute(), RET_OK);
+  SetBoxResponder(before);
+}
+
+TEST_F(Dialogs, ModelessDialogsAndProgressBars) {
+  ModelessDialog wait(nullptr);
+  wait.SetOutputSizePixel(Size(120, 40));
+  ProgressBar bar(&wait);
+  bar.SetPosSizePixel(Point(10, 10), Size(100, 20));
+  bar.Show();
+  wait.Show();
+  EXPECT_FALSE(wait.IsInExecute());
+  bar.SetValue(40);
+  Application::Reschedule();
+  const Color highlight = bar.GetSettings().GetStyleSettings().GetHighlightColor();
+  EXPECT_EQ(bar.GetPixel(Point(30, 10)), highlight);
+  EXPECT_NE(bar.GetPixel(Point(60, 10)), highlight);
+  bar.SetValue(250);
+  EXPECT_EQ(bar.GetValue(), 100);
+  wait.EndDialog(0);
+  EXPECT_FALSE(wait.IsVisible());
+}
+
+// The agenda's case: a worker thread holds the solar mutex twice and runs a modal dialog;
+// meanwhile the main loop keeps firing its timer and running user events that a third
+// thread posts, and one of them types into the dialog. Who holds the mutex when:
+//
+//   step                                         thread   holds the solar mutex
+//   the responder sees the dialog                worker   yes
+//   the timer fires while the dialog waits       main     yes
+//   a posted user event runs                     main     yes
+//   the typed text and Return reach the dialog   main     yes
+//   Execute has returned                         worker   yes, twice
+TEST_F(Dialogs, AModalDialogOnAWorkerLetsTheMainLoopRun) {
+  SolarMutex& solar = static_cast<SolarMutex&>(Application::GetSolarMutex());
+  struct Row {
+    std::string step;
+    std::thread::id thread;
+    bool held;
+    bool operator==(const Row&) const = default;
+  };
+  std::mutex rowsLock;
+  std::vector<Row> rows;
+  auto note = [&](const std::string& step) {
+    std::lock_guard lock(rowsLock);
+    rows.push_back({step, std::this_thread::get_id(), solar.IsHeldByCurrentThread()});
+  };
+  const std::thread::id mainThread = std::this_thread::get_id();
+
+  // Nothing here may hang: a watchdog ends the run instead.
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(100ms);
+    if (!done) {
+      std::fprintf(stderr, "deadlock: the modal dialog did not finish\n");
+      std::abort();
+    }
+  });
+
+  struct Ticker : AutoTimer {
+    std::atomic<int> fired{0};
+    std::function<void()> onFire;
+    void Timeout() override {
+      ++fired;
+      if (onFire) onFire();
+    }
+  } ticker;
+  std::atomic<Dialog*> open{nullptr};
+  std::atomic<int> firedWhileOpen{0};
+  ticker.onFire = [&] {
+    if (open.load()) {
+      if (firedWhileOpen++ == 0) note("the timer fires while the dialog waits");
+    }
+  };
+  ticker.SetTimeout(5);
+  ticker.Start();
+
+  Events events;
+  std::vector<long> order;
+  events.run = [&](long n) {
+    if (n < 100) {
+      if (order.empty()) note("a posted user event runs");
+      order.push_back(n);
+    } else if (n == 100) {
+      note("the typed text and Return reach the dialog");
+      vcl::test::Type(*open.load(), A("yes"));
+      vcl::test::Key(*open.load(), KEY_RETURN);
+    } else {
+      Application::Quit();
+    }
+  };
+
+  std::promise<std::pair<short, String>> outcome;
+  std::thread worker([&] {
+    vos::LockGuard once(solar), twice(solar);
+    ModalDialog dialog(nullptr);
+    dialog.SetOutputSizePixel(Size(100, 50));
+    Edit field(&dialog);
+    field.SetPosSizePixel(Point(5, 5), Size(90, 20));
+    field.Show();
+    OKButton ok(&dialog);
+    ok.SetPosSizePixel(Point(5, 28), Size(50, 20));
+    ok.Show();
+    SetDialogResponder([&](Dialog& d) {
+      note("the responder sees the dialog");
+      open = &d;  // and lets it wait for its input
+    });
+    const short result = dialog.Execute();
+    open = nullptr;
+    note("Execute has returned");
+    const unsigned long holds = solar.ReleaseAll();
+    solar.AcquireCount(holds);
+    EXPECT_EQ(holds, 2u);
+    outcome.set_value({result, field.GetText()});
+    Application::PostUserEvent(LINK(&events, Events, Run), reinterpret_cast<void*>(long(101)));
+  });
+  std::thread poster([&] {
+    while (!open.load() || firedWhileOpen < 3) std::this_thread::sleep_for(1ms);
+    for (long n = 1; n <= 50; ++n) Application::PostUserEvent(LINK(&events, Events, Run), reinterpret_cast<void*>(n));
+    Application::PostUserEvent(LINK(&events, Events, Run), reinterpret_cast<void*>(long(100)));
+  });
+
+  Application::Execute();
+  poster.join();
+  worker.join();
+  done = true;
+  watchdog.join();
+  ticker.Stop();
+
+  auto [result, text] = outcome.get_future().get();
+  EXPECT_EQ(result, RET_OK);
+  EXPECT_EQ(text, A("yes"));
+  std::vector<long> expected(50);
+  for (long n = 0; n < 50; ++n) expected[size_t(n)] = n + 1;
+  EXPECT_EQ(order, expected) << "user events keep their order";
+  EXPECT_GE(firedWhileOpen.load(), 3);
+  const std::thread::id workerThread = rows.front().thread;
+  EXPECT_NE(workerThread, mainThread);
+  EXPECT_EQ(rows, (std::vector<Row>{
+                      {"the responder sees the dialog", workerThread, true},
+                      {"the timer fires while the dialog waits", mainThread, true},
+                      {"a posted user event runs", mainThread, true},
+                      {"the typed text and Return reach the dialog", mainThread, true},
+                      {"Execute has returned", workerThread, true},
+                  }));
+}
+
+}  // namespace

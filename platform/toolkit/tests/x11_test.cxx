@@ -1,0 +1,333 @@
+// Windows on a real X server (Xvfb in the test runs): the server shows the buffer's pixels
+// after a paint and after an Expose; the close box's message reaches Close; the size
+// hints, title, icon, transient and minimized properties; a message box and a dialog with
+// an edit field answered by key events sent through the server; screenshots saved as PNG.
+// Without a display every case says it is skipped.
+#include <vcl/button.hxx>
+#include <vcl/dialog.hxx>
+#include <vcl/edit.hxx>
+#include <vcl/fixed.hxx>
+#include <vcl/testhooks.hxx>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "fixture.hxx"
+
+#include <vcl/xlib.hxx>
+
+namespace {
+
+// The program's icons, as the installer exports them: 4 and 2 pixels square here.
+const char* const kIconLarge[] = {"4 4 2 1", ". c None", "r c #FF0000", ".rr.", "rrrr", "rrrr", ".rr."};
+const char* const kIconSmall[] = {"2 2 1 1", "r c #FF0000", "rr", "rr"};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void vcl_customIcon1(char*** a, char*** b, char*** c, char*** d) {
+  *a = const_cast<char**>(kIconLarge);
+  *b = const_cast<char**>(kIconSmall);
+  *c = nullptr;
+  *d = nullptr;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The test's own connection to the server: it reads what the server shows and sends events
+// as another program would, without the solar mutex.
+class Server {
+ public:
+  Server() : display_(XOpenDisplay(nullptr)) {}
+  ~Server() {
+    if (display_) XCloseDisplay(display_);
+  }
+  Display* get() const { return display_; }
+
+  Bitmap Pixels(XWindow window, const Size& size) {
+    XSync(display_, False);
+    XImage* image = XGetImage(display_, window, 0, 0, unsigned(size.Width()), unsigned(size.Height()), AllPlanes, ZPixmap);
+    if (!image) return Bitmap();
+    Bitmap picture(size);
+    for (long y = 0; y < size.Height(); ++y) {
+      for (long x = 0; x < size.Width(); ++x) picture.SetPixel(x, y, Color(ColorData(XGetPixel(image, int(x), int(y)))));
+    }
+    XDestroyImage(image);
+    return picture;
+  }
+
+  void SendKey(XWindow window, KeySym sym, unsigned state = 0) {
+    for (int type : {KeyPress, KeyRelease}) {
+      XEvent event{};
+      event.xkey.type = type;
+      event.xkey.display = display_;
+      event.xkey.window = window;
+      event.xkey.root = DefaultRootWindow(display_);
+      event.xkey.time = CurrentTime;
+      event.xkey.same_screen = True;
+      event.xkey.state = state;
+      event.xkey.keycode = XKeysymToKeycode(display_, sym);
+      XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XFlush(display_);
+  }
+
+  void Type(XWindow window, const char* text) {
+    for (const char* c = text; *c; ++c) SendKey(window, KeySym(static_cast<unsigned char>(*c)));
+  }
+
+  std::vector<unsigned long> Property(XWindow window, const char* name, Atom type, int* format = nullptr) {
+    Atom actual = 0;
+    int f = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1 << 20, False, type, &actual, &f, &count, &after, &data) ==
+            Success &&
+        data) {
+      for (unsigned long i = 0; i < count; ++i) {
+        values.push_back(f == 32 ? reinterpret_cast<unsigned long*>(data)[i] & 0xFFFFFFFFul : f == 16 ? reinterpret_cast<unsigned short*>(data)[i] : data[i]);
+      }
+      XFree(data);
+    }
+    if (format) *format = f;
+    return values;
+  }
+
+ private:
+  Display* display_;
+};
+
+class OnX11 : public ToolkitTest {
+ protected:
+  static void SetUpTestSuite() { onDisplay_ = Application::InitVCL(); }
+  void SetUp() override {
+    if (!onDisplay_) GTEST_SKIP() << "no X display can be opened";
+    ToolkitTest::SetUp();
+    ASSERT_TRUE(server_.get());
+  }
+  void TearDown() override {
+    SetDialogResponder({});
+    if (onDisplay_) ToolkitTest::TearDown();
+  }
+  // Runs the loop until `done` holds, for at most two seconds.
+  static bool Until(const std::function<bool()>& done) {
+    const auto end = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < end) {
+      Application::Reschedule();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  static bool onDisplay_;
+  Server server_;
+};
+
+bool OnX11::onDisplay_ = false;
+
+// A work window with a painted picture: bands of colour and a line of text.
+struct Picture : WorkWindow {
+  int closes = 0;
+  bool mayClose = false;
+  Picture() : WorkWindow(nullptr, WB_MOVEABLE | WB_CLOSEABLE) {}
+  void Paint(const Rectangle&) override {
+    SetLineColor();
+    SetFillColor(COL_BLUE);
+    DrawRect(Rectangle(Point(0, 0), Size(60, 100)));
+    SetFillColor(Color(0x594FBF));
+    DrawRect(Rectangle(Point(60, 0), Size(60, 50)));
+    Font font(A("WenQuanYi Zen Hei"), Size(0, kFontHeight));
+    font.SetColor(COL_BLACK);
+    SetFont(font);
+    DrawText(Point(70, 60), U(u"安装 Setup"));
+  }
+  bool Close() override {
+    ++closes;
+    return mayClose && WorkWindow::Close();
+  }
+};
+
+TEST_F(OnX11, TheServerShowsTheBufferAfterPaintAndAfterExpose) {
+  Picture window;
+  window.SetPosSizePixel(Point(400, 300), Size(200, 100));
+  window.Show();
+  const XWindow x = XWindow(vcl::test::NativeWindow(window));
+  ASSERT_NE(x, 0u);
+  Application::Reschedule();
+  const Bitmap buffer = vcl::test::Snapshot(window);
+  ASSERT_TRUE(Until([&] { return server_.Pixels(x, Size(200, 100)) == buffer; }));
+
+  // Another program draws over it and the server asks for the area again.
+  GC gc = XCreateGC(server_.get(), x, 0, nullptr);
+  XSetForeground(server_.get(), gc, 0x00FF00);
+  XFillRectangle(server_.get(), x, gc, 0, 0, 200, 100);
+  XFreeGC(server_.get(), gc);
+  ASSERT_NE(server_.Pixels(x, Size(200, 100)), buffer);
+  XClearArea(server_.get(), x, 0, 0, 200, 100, True);
+  XFlush(server_.get());
+  EXPECT_TRUE(Until([&] { return server_.Pixels(x, Size(200, 100)) == buffer; })) << "Expose pushes the buffer again";
+
+  // A repaint reaches the server as well.
+  window.Invalidate(Rectangle(Point(0, 0), Size(20, 20)));
+  Application::Reschedule();
+  EXPECT_EQ(server_.Pixels(x, Size(200, 100)), vcl::test::Snapshot(window));
+}
+
+TEST_F(OnX11, TheCloseBoxMessageReachesClose) {
+  Picture window;
+  window.SetPosSizePixel(Point(400, 300), Size(100, 50));
+  window.Show();
+  const XWindow x = XWindow(vcl::test::NativeWindow(window));
+  // No window manager here: we send what one would on a click of the close box.
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = x;
+  event.xclient.message_type = XInternAtom(server_.get(), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(server_.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(server_.get(), x, False, NoEventMask, &event);
+  XFlush(server_.get());
+  ASSERT_TRUE(Until([&] { return window.closes == 1; }));
+  EXPECT_TRUE(window.IsVisible()) << "its Close kept it";
+  window.mayClose = true;
+  XSendEvent(server_.get(), x, False, NoEventMask, &event);
+  XFlush(server_.get());
+  ASSERT_TRUE(Until([&] { return window.closes == 2; }));
+  EXPECT_FALSE(window.IsVisible());
+}
+
+TEST_F(OnX11, SizeHintsTitleIconTransientAndMinimized) {
+  Picture window;
+  window.SetPosSizePixel(Point(400, 300), Size(567, 347));
+  window.SetText(U(u"Tollaby 安装程序"));
+  window.Show();
+  ModelessDialog dialog(&window);
+  dialog.SetOutputSizePixel(Size(100, 40));
+  dialog.Show();
+  Application::Reschedule();
+  const XWindow x = XWindow(vcl::test::NativeWindow(window)), d = XWindow(vcl::test::NativeWindow(dialog));
+
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(server_.get(), x, &hints, &supplied));
+  EXPECT_TRUE((hints.flags & PMinSize) && (hints.flags & PMaxSize)) << "a window without WB_SIZEABLE has a fixed size";
+  EXPECT_EQ(std::make_pair(hints.min_width, hints.min_height), std::make_pair(567, 347));
+  EXPECT_EQ(std::make_pair(hints.max_width, hints.max_height), std::make_pair(567, 347));
+
+  const std::vector<unsigned long> name = server_.Property(x, "_NET_WM_NAME", XInternAtom(server_.get(), "UTF8_STRING", False));
+  EXPECT_EQ(std::string(name.begin(), name.end()), "Tollaby 安装程序");
+
+  // Width, height and ARGB pixels of each picture, the transparent corners clear.
+  const std::vector<unsigned long> icon = server_.Property(x, "_NET_WM_ICON", XA_CARDINAL);
+  ASSERT_EQ(icon.size(), 2 + 16 + 2 + 4u);
+  EXPECT_EQ(icon[0], 4u);
+  EXPECT_EQ(icon[1], 4u);
+  EXPECT_EQ(icon[2], 0u) << "the corner is transparent";
+  EXPECT_EQ(icon[3], 0xFFFF0000u);
+  EXPECT_EQ(icon[18], 2u);
+
+  XWindow owner = 0;
+  ASSERT_TRUE(XGetTransientForHint(server_.get(), d, &owner));
+  EXPECT_EQ(owner, x);
+
+  // The window manager marks the window iconic.
+  EXPECT_FALSE(window.IsMinimized());
+  const Atom state = XInternAtom(server_.get(), "WM_STATE", False);
+  long iconic[2] = {IconicState, 0};
+  XChangeProperty(server_.get(), x, state, state, 32, PropModeReplace, reinterpret_cast<unsigned char*>(iconic), 2);
+  XFlush(server_.get());
+  EXPECT_TRUE(Until([&] { return window.IsMinimized(); }));
+  long normal[2] = {NormalState, 0};
+  XChangeProperty(server_.get(), x, state, state, 32, PropModeReplace, reinterpret_cast<unsigned char*>(normal), 2);
+  XFlush(server_.get());
+  EXPECT_TRUE(Until([&] { return !window.IsMinimized(); }));
+}
+
+std::string ScreenshotPath(const char* name) {
+  const char* folder = std::getenv("TOOLKIT_SCREENSHOTS");
+  std::filesystem::path dir = folder ? folder : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {
+  Picture owner;
+  owner.SetPosSizePixel(Point(400, 300), Size(300, 200));
+  owner.Show();
+  ModalDialog dialog(&owner);
+  dialog.SetText(A("Administrator"));
+  dialog.SetOutputSizePixel(Size(220, 90));
+  FixedText label(&dialog);
+  label.SetPosSizePixel(Point(10, 8), Size(200, 20));
+  label.SetText(U(u"请输入管理员密码 Password:"));
+  label.Show();
+  Edit field(&dialog);
+  field.SetPosSizePixel(Point(10, 30), Size(200, 22));
+  field.SetStyle(field.GetStyle() | WB_PASSWORD);
+  field.Show();
+  OKButton ok(&dialog);
+  ok.SetText(A("OK"));
+  ok.SetPosSizePixel(Point(70, 60), Size(60, 24));
+  ok.Show();
+  CancelButton cancel(&dialog);
+  cancel.SetText(A("Cancel"));
+  cancel.SetPosSizePixel(Point(140, 60), Size(70, 24));
+  cancel.Show();
+
+  Bitmap shot;
+  SetDialogResponder([&](Dialog& d) {
+    EXPECT_EQ(d.GetPosPixel(), Point(400 + 40, 300 + 55)) << "centred over its parent";
+    const XWindow x = XWindow(vcl::test::NativeWindow(d));
+    server_.Type(x, "pw 42");
+    server_.SendKey(x, XK_BackSpace);
+    // Before Return, while it waits: what the server shows of it.
+    std::thread([&, x] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      shot = server_.Pixels(x, Size(220, 90));
+      server_.SendKey(x, XK_Return);
+    }).detach();
+  });
+  EXPECT_EQ(dialog.Execute(), RET_OK);
+  EXPECT_EQ(field.GetText(), A("pw 4"));
+  ASSERT_FALSE(shot.IsEmpty());
+  const std::string path = ScreenshotPath("toolkit-password-dialog.png");
+  ASSERT_TRUE(vcl::test::WritePng(shot, path));
+  const Bitmap saved = vcl::test::ReadPng(path);
+  EXPECT_EQ(saved, shot);
+  // Checked by its pixels: the dialog's colour in the margin, the default button's black
+  // frame, the field's white, and no text of the password's own letters (only four echoes).
+  EXPECT_EQ(saved.GetPixel(2, 2), dialog.GetSettings().GetStyleSettings().GetDialogColor());
+  EXPECT_EQ(saved.GetPixel(70, 60), COL_BLACK);
+  EXPECT_EQ(saved.GetPixel(200, 35), COL_WHITE);
+  EXPECT_TRUE(Inked(saved, COL_BLACK, dialog.GetSettings().GetStyleSettings().GetDialogColor()));
+}
+
+TEST_F(OnX11, AMessageBoxIsADialogAnsweredByKeys) {
+  Picture owner;
+  owner.SetPosSizePixel(Point(400, 300), Size(300, 200));
+  owner.Show();
+  Bitmap shot;
+  Size size;
+  SetDialogResponder([&](Dialog& d) {
+    const XWindow x = XWindow(vcl::test::NativeWindow(d));
+    size = d.GetOutputSizePixel();
+    std::thread([&, x] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      shot = server_.Pixels(x, size);
+      server_.SendKey(x, XK_Tab);
+      server_.SendKey(x, XK_Return);
+    }).detach();
+  });
+  QuestionDialog query(&owner, WB_YES_NO | WB_DEF_YES, U(u"继续安装吗？ Go on?"));
+  EXPECT_EQ(query.Execute(), RET_NO) << "Tab moved from Yes to No";
+  ASSERT_FALSE(shot.IsEmpty());
+  EXPECT_TRUE(vcl::test::WritePng(shot, ScreenshotPath("toolkit-message-box.png")));
+  EXPECT_TRUE(Inked(shot, COL_BLACK, owner.GetSettings().GetStyleSettings().GetDialogColor()));
+}
+
+}  // namespace
