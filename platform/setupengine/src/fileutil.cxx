@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace setup {
@@ -76,13 +77,15 @@ bool CopyBytes(int in, uint64_t offset, uint64_t size, int out) {
     if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
     break;
   }
-  std::vector<char> buffer(size_t(1) << 20);
+  if (left == 0) return true;
+  constexpr size_t kBuffer = size_t(1) << 20;
+  std::unique_ptr<char[]> buffer(new char[kBuffer]);
   while (left > 0) {
-    ssize_t n = ::pread(in, buffer.data(), size_t(std::min<uint64_t>(left, buffer.size())), from);
+    ssize_t n = ::pread(in, buffer.get(), size_t(std::min<uint64_t>(left, kBuffer)), from);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     for (ssize_t done = 0; done < n;) {
-      ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+      ssize_t w = ::write(out, buffer.get() + done, size_t(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) return false;
       done += w;
