@@ -225,8 +225,8 @@ bool SetupApp::ScriptNotFound(const std::string& path) {
   return false;
 }
 
-// Step 1 and 2 of the search: an installed product's database in the start folder or
-// above, else the medium's script (out of its big archive, when it has one).
+// Where the script is: an installed product's database in the start folder or above, else
+// the medium's script (out of its big archive, when it has one).
 bool SetupApp::FindScriptFile(std::string* script) {
   SiEnvironment& env = *pEnv;
   if (FindDatabase(env.StartPath, script)) {
@@ -247,7 +247,7 @@ bool SetupApp::FindScriptFile(std::string* script) {
   return true;
 }
 
-// Step 4: what the script's record says, and where a maintenance run finds its source.
+// What the script's record says, and where a maintenance run finds its source.
 void SetupApp::TakeRecord(SiInstallation* record, bool* workstation) {
   SiEnvironment& env = *pEnv;
   env.DefaultLanguage = record->DefaultLanguage;
@@ -286,7 +286,7 @@ void SetupApp::TakeRecord(SiInstallation* record, bool* workstation) {
   *workstation = false;
 }
 
-// Step 4 for a workstation of a server installation: its own database, when it has one.
+// For a workstation of a server installation: its own database, when it has one.
 bool SetupApp::FindWorkstationDatabase(SiInstallation*& record, bool* workstation) {
   SiEnvironment& env = *pEnv;
   SiProfileItem* item = pScript->GetInstallationInfo();
@@ -328,8 +328,8 @@ bool SetupApp::FindWorkstationDatabase(SiInstallation*& record, bool* workstatio
   return true;
 }
 
-// Step 5 for a patch: the installed copy it patches, followed through up to
-// kMaxPatchRounds databases of workstations to their server.
+// For a patch: the installed copy it patches, followed through up to kMaxPatchRounds
+// databases of workstations to their server.
 bool SetupApp::FindPatchBase(const SiInstallation* record, SiCompiledScript** languageSource) {
   SiEnvironment& env = *pEnv;
   Critical* critical = Critical::GetStaticInstance();
@@ -386,7 +386,7 @@ bool SetupApp::FindPatchBase(const SiInstallation* record, SiCompiledScript** la
   return true;
 }
 
-// Step 7: the script's follow-up program, for a new local installation.
+// The script's follow-up program, for a new local installation.
 void SetupApp::AddFollowProgram() {
   SiEnvironment& env = *pEnv;
   const SiInstallation* record = pScript->GetInstallation();
@@ -399,7 +399,7 @@ void SetupApp::AddFollowProgram() {
   env.FollowApps.push_back(program);
 }
 
-// Step 8: the languages of the script (of the patch base in patch mode).
+// The languages of the script (of the patch base in patch mode).
 void SetupApp::MakeLanguages(const SiCompiledScript* source) {
   SiEnvironment& env = *pEnv;
   const SiInstallation* languages = source ? source->GetInstallation() : nullptr;
