@@ -265,7 +265,9 @@ void SetupApp::OnEventEndInstallation() {
 }
 
 IMPL_LINK(SetupApp, ExitHdl, void*, accelerator) {
-  if (accelerator) return 0;  // the accelerator switches the main window's full-screen mode
+  // The accelerator is for the main window's full-screen mode; without a main window it
+  // changes nothing, and it never ends the run.
+  if (accelerator) return 0;
   if (bAgendaRunning) {
     bExitQuery = true;
     if (setup::QueryAbort(pWindow)) {

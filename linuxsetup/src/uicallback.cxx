@@ -61,7 +61,7 @@ void UIAgendaCallback::ProgressAction(SiActionType type, unsigned short percent,
   ProgressTransfer(percent);
 }
 
-// The progress and the slides are shown by the main window.
+// The progress and the slides belong to the main window, which the installer does not have.
 void UIAgendaCallback::ProgressTransfer(unsigned short) {}
 
 int UIAgendaCallback::ChangeDisk(const ByteString& file, int, const ByteString&) {
