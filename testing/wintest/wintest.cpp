@@ -118,16 +118,4 @@ RunResult Run(const std::wstring& program, const std::wstring& arguments, DWORD 
   return result;
 }
 
-bool WaitUntilHeld(const std::wstring& path, DWORD timeoutMs) {
-  DWORD begin = GetTickCount();
-  while (GetTickCount() - begin < timeoutMs) {
-    HANDLE probe = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-    if (probe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) return true;
-    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
-    Sleep(20);
-  }
-  return false;
-}
-
 }  // namespace wintest

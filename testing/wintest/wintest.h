@@ -51,7 +51,4 @@ RunResult Run(const std::wstring& program, const std::wstring& arguments, DWORD 
 // Starts a program and returns its process handle without waiting (the caller closes it).
 HANDLE Start(const std::wstring& program, const std::wstring& arguments);
 
-// Waits until another process holds `path` open without sharing, up to `timeoutMs`.
-bool WaitUntilHeld(const std::wstring& path, DWORD timeoutMs);
-
 }  // namespace wintest
