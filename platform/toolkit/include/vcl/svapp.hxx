@@ -118,6 +118,11 @@ class Application {
   static void SetDisplayName(const String& name);
   static String GetDisplayName();
 
+  // Help ids for windows that have none, derived from where they come from. The toolkit keeps
+  // the switch; it has no help ids of its own to give.
+  static void EnableAutoHelpId(bool enable = true);
+  static bool IsAutoHelpIdEnabled();
+
   static void InsertAccel(Accelerator* accelerator);
   static void RemoveAccel(Accelerator* accelerator);
   static std::vector<Accelerator*> GetAccelerators();
