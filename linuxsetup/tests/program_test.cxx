@@ -43,9 +43,11 @@ class Program : public ::testing::Test {
     RunOptions options;
     options.umask = mask;
     options.cwd = root_;
+    // The windows stay in their buffers, so boxes show on standard error, where the cases
+    // read them; the cases with windows on the display say so.
     options.env = {{"DISPLAY", display.empty() ? x_->Display() : display}, {"HOME", home_},
                    {"LC_ALL", "C"}, {"LANG", "C"}, {"LC_MESSAGES", ""},
-                   {"UNO_TYPES", ""}, {"XAUTHORITY", ""}};
+                   {"UNO_TYPES", ""}, {"XAUTHORITY", ""}, {"TOOLKIT_HEADLESS", "1"}};
     for (auto& [k, v] : env) options.env[k] = v;
     options.uid = uid;
     return harness::Run(medium_ + "/setup", args, options);
