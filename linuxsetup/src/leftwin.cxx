@@ -18,6 +18,7 @@ constexpr Size kBarSize(300, 19);
 constexpr long kBarToPhase = 26;
 constexpr long kBandGap = 10, kBandHeight = 30;
 constexpr unsigned long kEstimateMs = 500;
+constexpr unsigned long kItemMs = 50;
 constexpr long kStartEstimate = 9999999;
 
 // The action types as bits of a set; types outside 1 to 30 count as "other" (bit 0).
@@ -76,12 +77,15 @@ LeftWin::LeftWin(Window* parent, WinBits bits, ResMgr* resources)
   for (sal_uInt16 id : kLabelIds) labels_.push_back(std::make_unique<FixedTextDC>(this, ResourceId(id, resources)));
   estimateTimer_.SetTimeout(kEstimateMs);
   estimateTimer_.SetTimeoutHdl(LINK(this, LeftWin, TimeoutHdl));
+  itemTimer_.SetTimeout(kItemMs);
+  itemTimer_.SetTimeoutHdl(LINK(this, LeftWin, ItemHdl));
   estimate_ = kStartEstimate;
   ShowInstInfo(false, SUBMODE_NONE, nullptr, 0, 0);
 }
 
 LeftWin::~LeftWin() {
   estimateTimer_.Stop();
+  itemTimer_.Stop();
   animator_.StopAnim();
   bar_.reset();
 }
@@ -205,6 +209,18 @@ void LeftWin::LanguageChanged() {
     if (label->GetResId() == kItemLabel) continue;
     if (auto control = resources_->GetControl(label->GetResId(), ByteString("fixedtext"))) label->SetText(control->text);
   }
+}
+
+void LeftWin::SetItemText(const String& text) {
+  vos::LockGuard guard(Application::GetSolarMutex());
+  pendingItem_ = text;
+  if (!itemTimer_.IsActive()) itemTimer_.Start();
+}
+
+IMPL_LINK(LeftWin, ItemHdl, Timer*, ) {
+  FixedTextDC& item = GetLabel(kItemLabel);
+  if (item.GetText() != pendingItem_) item.SetText(pendingItem_);
+  return 0;
 }
 
 IMPL_LINK(LeftWin, TimeoutHdl, Timer*, ) {

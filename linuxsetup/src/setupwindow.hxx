@@ -119,6 +119,9 @@ class LeftWin : public Window {
   void DrawTime();
   // The phase labels take their texts from the resources again.
   void LanguageChanged();
+  // The item being worked on: the label shows the latest one a few times a second (from
+  // the main loop), as a paint for each file of a run would slow the run down.
+  void SetItemText(const String& text);
   void SetDark(bool dark) { dark_ = dark; }
   void SetDarkOrHighContrast(bool on) { darkOrHighContrast_ = on; }
 
@@ -141,6 +144,7 @@ class LeftWin : public Window {
   void DataChanged(const DataChangedEvent& event) override;
 
   DECL_LINK(TimeoutHdl, Timer*);
+  DECL_LINK(ItemHdl, Timer*);
 
  private:
   Rectangle TimeBand() const;
@@ -156,6 +160,8 @@ class LeftWin : public Window {
   AutoTimer estimateTimer_;
   long estimate_ = kNoEstimate;
   SiActionType action_ = ACT_NONE;
+  String pendingItem_;
+  Timer itemTimer_;
   GifAnimator animator_;
 };
 

@@ -98,7 +98,7 @@ void UIAgendaCallback::ProgressAction(SiActionType type, unsigned short percent,
     LeftWin& pane = *window_->GetLeftWin();
     pane.SetActionType(type, false);
     // Items are the script's names, in GBK.
-    pane.GetLabel(LeftWin::kItemLabel).SetText(String(item, RTL_TEXTENCODING_GBK));
+    pane.SetItemText(String(item, RTL_TEXTENCODING_GBK));
   }
   ProgressTransfer(percent);
 }

@@ -68,9 +68,14 @@ TEST_F(Callback, AFakeAgendaThreadDrivesTheWindow) {
       vos::LockGuard guard(Application::GetSolarMutex());
       seen.percent = Left().GetProgressBar()->GetPercent();
       seen.copyMarked = Marked(Left().GetLabel(1003));
+    }
+    // The main loop keeps its timers meanwhile: the item label's, the estimate's, then the
+    // animation's.
+    WaitUnderMutex([&] { return !Left().GetLabel(LeftWin::kItemLabel).GetText().IsEmpty(); });
+    {
+      vos::LockGuard guard(Application::GetSolarMutex());
       seen.item = Left().GetLabel(LeftWin::kItemLabel).GetText();
     }
-    // The main loop keeps its timers meanwhile: the estimate's, then the animation's.
     seen.estimated = WaitUnderMutex([&] { return Left().GetEstimate() != 9999999; });
     callback->StartRegister();
     seen.playing = WaitUnderMutex([&] { return Left().GetAnimator().IsPlaying(); });

@@ -162,6 +162,21 @@ TEST_F(Panes, TheMarkedPhaseShowsOverTheOthersAtItsPlace) {
   EXPECT_TRUE(Inked(vcl::test::Snapshot(config), kMarked, setup::CommonBackground())) << "the bold phase in the product's colour";
 }
 
+// The item label shows the latest of the items that came within 50 ms, from its timer.
+TEST_F(Panes, TheItemLabelShowsTheLatestItem) {
+  ManualClock clock;
+  FixedTextDC& item = Left().GetLabel(LeftWin::kItemLabel);
+  Left().SetItemText(A("program/a.dat"));
+  Left().SetItemText(A("program/b.dat"));
+  clock.Advance(49);
+  EXPECT_TRUE(item.GetText().IsEmpty());
+  clock.Advance(1);
+  EXPECT_EQ(item.GetText(), A("program/b.dat"));
+  Left().SetItemText(A("program/c.dat"));
+  clock.Advance(50);
+  EXPECT_EQ(item.GetText(), A("program/c.dat"));
+}
+
 // The first action of unknown length in a run replaces the bar by the animation for the
 // rest of the run; the bar does not come back, and percentages go nowhere.
 TEST_F(Panes, ActionsOfUnknownLengthSwitchToTheAnimation) {
