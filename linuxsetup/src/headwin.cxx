@@ -80,21 +80,23 @@ void HeadWin::SetProductBMP(const ByteString& name) {
   Invalidate();
 }
 
-void HeadWin::SetVendorBMP(const ByteString& name) {
-  if (name.IsEmpty()) return;
-  const std::string file = InStartFolder(name);
-  if (!setup::IsFile(file)) return;
-  vendor_ = setup::LoadMaskedImage(file);
-  vendorHC_ = setup::LoadMaskedImage(WithSuffix(file, "_hc"));
+bool HeadWin::LoadPicture(const ByteString& name, Image& image, std::string* file) {
+  if (name.IsEmpty()) return false;
+  *file = InStartFolder(name);
+  if (!setup::IsFile(*file)) return false;
+  image = setup::LoadMaskedImage(*file);
   Invalidate();
+  return true;
+}
+
+void HeadWin::SetVendorBMP(const ByteString& name) {
+  std::string file;
+  if (LoadPicture(name, vendor_, &file)) vendorHC_ = setup::LoadMaskedImage(WithSuffix(file, "_hc"));
 }
 
 void HeadWin::SetLogoBMP(const ByteString& name) {
-  if (name.IsEmpty()) return;
-  const std::string file = InStartFolder(name);
-  if (!setup::IsFile(file)) return;
-  logo_ = setup::LoadMaskedImage(file);
-  Invalidate();
+  std::string file;
+  LoadPicture(name, logo_, &file);
 }
 
 Font HeadWin::GetNameFont() const {

@@ -61,6 +61,10 @@ class HeadWin : public Window {
   void Paint(const Rectangle& rect) override;
 
  private:
+  // A picture named beside the program, when the name is not empty and names a file
+  // (`file` tells which).
+  bool LoadPicture(const ByteString& name, Image& image, std::string* file);
+
   bool textMode_ = true;
   bool dark_ = false;
   Image vendor_, vendorHC_, product_, logo_;

@@ -2,6 +2,7 @@
 // drives it while the main loop runs the timers, as the engine's worker does in a run with
 // a user interface; the register, help and component brackets mark their phases; and the
 // window shows the progress only while the callback lives.
+#include "harness.hxx"
 #include "uicallback.hxx"
 #include "windowfixture.hxx"
 
@@ -19,15 +20,7 @@ namespace {
 
 using Callback = WithWindow;
 
-// A step the agenda's thread hands to the main loop.
-struct Step {
-  std::function<void()> run;
-  DECL_LINK(Run, void*);
-};
-IMPL_LINK(Step, Run, void*, ) {
-  run();
-  return 0;
-}
+using harness::Step;
 
 bool Marked(const FixedTextDC& label) {
   return label.IsVisible() && label.GetSettings().GetStyleSettings().GetLabelFont().GetWeight() == WEIGHT_BOLD;

@@ -32,15 +32,7 @@ namespace {
 
 SolarMutex& Solar() { return static_cast<SolarMutex&>(Application::GetSolarMutex()); }
 
-// A step the test puts into the main loop between the installer's events.
-struct Step {
-  std::function<void()> run;
-  DECL_LINK(Run, void*);
-};
-IMPL_LINK(Step, Run, void*, ) {
-  run();
-  return 0;
-}
+using harness::Step;
 
 // A custom action of the medium that waits until the file it names appears, having said
 // that it started: the test decides when the agenda goes on.

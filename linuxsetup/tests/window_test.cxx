@@ -206,12 +206,10 @@ TEST_F(Panes, ActionsOfUnknownLengthSwitchToTheAnimation) {
 
 // In high contrast the labels take the style's label colour; the unmarked ones are disabled.
 TEST_F(Panes, HighContrastUsesTheStyleColourAndDisablesUnmarkedLabels) {
-  AllSettings settings = Application::GetSettings();
-  StyleSettings style = settings.GetStyleSettings();
-  style.SetHighContrastMode(true);
-  style.SetLabelTextColor(Color(0x00C000));
-  settings.SetStyleSettings(style);
-  Application::SetSettings(settings);
+  ChangeStyle([](StyleSettings& style) {
+    style.SetHighContrastMode(true);
+    style.SetLabelTextColor(Color(0x00C000));
+  });
   Left().ShowInstInfo(true, 1, nullptr, 0, 0);
   Left().SetActionType(ACT_MAKEFOLDER, false);
   Left().SetActionType(ACT_COPY, false);
@@ -228,12 +226,10 @@ TEST_F(Panes, LabelsKeepTheirFormattingWhenTheDesktopStyleChanges) {
   Left().ShowInstInfo(true, 1, nullptr, 0, 0);
   Left().SetActionType(ACT_COPY, false);
   auto changeStyle = [](const Color& dialog) {
-    AllSettings settings = Application::GetSettings();
-    StyleSettings style = settings.GetStyleSettings();
-    style.SetLabelTextColor(COL_RED);
-    style.SetDialogColor(dialog);
-    settings.SetStyleSettings(style);
-    Application::SetSettings(settings);
+    ChangeStyle([&](StyleSettings& style) {
+      style.SetLabelTextColor(COL_RED);
+      style.SetDialogColor(dialog);
+    });
   };
   const FixedTextDC& copy = Left().GetLabel(1003);
   changeStyle(Color(0xF0F0F0));

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class WithWindow : public ::testing::Test {
@@ -34,6 +35,14 @@ class WithWindow : public ::testing::Test {
   }
 
   LeftWin& Left() const { return *window_->GetLeftWin(); }
+  // The desktop's style changes as `change` says.
+  static void ChangeStyle(const std::function<void(StyleSettings&)>& change) {
+    AllSettings settings = Application::GetSettings();
+    StyleSettings style = settings.GetStyleSettings();
+    change(style);
+    settings.SetStyleSettings(style);
+    Application::SetSettings(settings);
+  }
   HeadWin& Head() const { return *window_->GetHeadWin(); }
 
   // Frame `index` of a built-in animation, as it shows on the screen.
