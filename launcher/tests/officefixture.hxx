@@ -30,6 +30,8 @@
 #include <rtl/bootstrap.h>
 #include <unotools/bootstrap.hxx>
 #include <unotools/configstore.hxx>
+#include <vcl/dialog.hxx>
+#include <vcl/fixed.hxx>
 #include <vcl/msgbox.hxx>
 #include <vcl/svapp.hxx>
 #include <vos/pipe.hxx>
@@ -108,6 +110,30 @@ class BareDesktop : public cppu::WeakImplHelper<vivu::frame::XComponentLoader, v
   vivu::uno::Sequence<OUString> getSupportedServiceNames() override { return {U("dez.ada.vivu.frame.Desktop")}; }
 };
 
+// A dialog as a person reads it: its title, then the text of each label, one per line.
+inline std::string DialogTexts(const Window& dialog) {
+  std::string text = Utf8(dialog.GetText());
+  std::function<void(const Window&)> labels = [&](const Window& w) {
+    for (sal_uInt16 i = 0; i < w.GetChildCount(); ++i) {
+      const Window* child = w.GetChild(i);
+      if (dynamic_cast<const FixedText*>(child) && !child->GetText().IsEmpty()) text += "\n" + Utf8(child->GetText());
+      labels(*child);
+    }
+  };
+  labels(dialog);
+  return text;
+}
+
+// Runs `body` where the toolkit main runs an application's Main (Application::IsInMain).
+inline void InToolkitMain(std::function<void()> body) {
+  struct Host : Application {
+    std::function<void()> run;
+    void Main() override { run(); }
+  } host;
+  host.run = std::move(body);
+  SVMain();
+}
+
 class OfficeFixture : public ::testing::Test {
  protected:
   // The modules the shared configuration says are installed ("Writer=true\n..."), and
@@ -129,6 +155,10 @@ class OfficeFixture : public ::testing::Test {
     utl::ConfigurationStore::get().reload();
     vos::NamedPipe::setFolderForTesting(OUString((root_ / "pipes").u16string().c_str()));
     previousResponder_ = SetBoxResponder(&answers_);
+    previousDialogs_ = SetDialogResponder([this](Dialog& dialog) {
+      dialogs_.push_back(DialogTexts(dialog));
+      dialog.EndDialog(RET_CANCEL);
+    });
     manager_ = vivu::uno::Reference<vivu::lang::XMultiServiceFactory>(cppu::createServiceManager(), vivu::uno::UNO_QUERY);
     office_ = nulloffice::registerServices(manager_);
     comphelper::setProcessServiceFactory(manager_);
@@ -140,6 +170,7 @@ class OfficeFixture : public ::testing::Test {
     stopInstancePipe();
     Pump();  // what is still queued runs now, not in the next test
     SetBoxResponder(previousResponder_);
+    SetDialogResponder(previousDialogs_);
     comphelper::setProcessServiceFactory({});
     vivu::uno::Reference<vivu::lang::XComponent>(manager_, vivu::uno::UNO_QUERY)->dispose();
     vos::NamedPipe::setFolderForTesting(OUString());
@@ -187,6 +218,9 @@ class OfficeFixture : public ::testing::Test {
   bool servePipe_;
   ScriptedBoxResponder answers_;
   BoxResponder* previousResponder_ = nullptr;
+  // Every dialog shown (DialogTexts), each cancelled.
+  std::vector<std::string> dialogs_;
+  DialogResponder previousDialogs_;
   vivu::uno::Reference<vivu::lang::XMultiServiceFactory> manager_;
   std::shared_ptr<nulloffice::Office> office_;
 };

@@ -125,7 +125,7 @@ struct MessageCase {
   std::vector<std::string> lines;      // trace lines that must be there, in this order
   std::vector<std::string> forbidden;  // trace line beginnings that must not be there
   std::vector<std::string> acceptors;  // the accept strings started afterwards
-  const char* box;                     // text in a box shown, or nullptr for no box
+  const char* box;                     // text in a dialog shown, or nullptr for none
 };
 
 class PipeMessageTest : public PipeServerTest, public ::testing::WithParamInterface<MessageCase> {};
@@ -149,13 +149,13 @@ TEST_P(PipeMessageTest, BecomesItsEventsAndItsRequest) {
   std::vector<std::string> accepted;
   for (const OUString& a : acceptorStrings()) accepted.push_back(Utf8(a));
   EXPECT_EQ(accepted, c.acceptors);
-  auto shown = answers_.Shown();
   if (c.box) {
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(Utf8(shown[0].message).find(c.box), std::string::npos) << Utf8(shown[0].message);
+    ASSERT_EQ(dialogs_.size(), 1u);
+    EXPECT_NE(dialogs_[0].find(c.box), std::string::npos) << dialogs_[0];
   } else {
-    EXPECT_THAT(shown, IsEmpty());
+    EXPECT_THAT(dialogs_, IsEmpty());
   }
+  EXPECT_THAT(answers_.Shown(), IsEmpty());
   clearAcceptors();
 }
 

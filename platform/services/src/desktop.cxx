@@ -182,12 +182,12 @@ void Document::storeAsURL(const OUString& url, const Sequence<beans::PropertyVal
 
 void Document::storeToURL(const OUString& url, const Sequence<beans::PropertyValue>& arguments) {
   office_->record(traceName() + " storeToURL " + U8(url) + " " + describe(arguments));
-  WriteCopy(url, arguments);
+  WriteCopy(url, arguments, office_->behaviour().failStore);
 }
 
 // The copy is a small text file that says which document it is, so that a test can see
 // what was saved where; the arguments go in too, the password among them.
-void Document::WriteCopy(const OUString& url, const Sequence<beans::PropertyValue>& arguments) {
+void Document::WriteCopy(const OUString& url, const Sequence<beans::PropertyValue>& arguments, bool halfThenFail) {
   OUString path;
   if (osl_getSystemPathFromFileURL(url, &path) != osl_File_E_None)
     throw dez::ada::vivu::io::IOException(OUString(u"not a file URL: ") + url);
@@ -196,8 +196,10 @@ void Document::WriteCopy(const OUString& url, const Sequence<beans::PropertyValu
   DocumentRecord r = record();
   std::string text = "null office document " + std::to_string(r.number) + "\nloaded from " + r.loadedFrom +
                      "\nstored with " + describe(arguments) + "\n";
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fclose(f) == 0 && ok;
+  // A store that fails half way (a full disk) leaves a partial copy behind.
+  const size_t length = halfThenFail ? text.size() / 2 : text.size();
+  bool ok = std::fwrite(text.data(), 1, length, f) == length;
+  ok = std::fclose(f) == 0 && ok && !halfThenFail;
   if (!ok) throw dez::ada::vivu::io::IOException(OUString(u"cannot write ") + url);
 }
 
@@ -400,6 +402,7 @@ Reference<lang::XComponent> DesktopImpl::loadComponentFromURL(const OUString& ur
     return {};
   }
   rtl::Reference<Document> document(new Document(office_, office_->nextNumber("Document"), url, arguments));
+  if (behaviour.loadModified) document->loadedModified();
   rtl::Reference<Frame> frame = makeFrame();
   frame->setDocument(document);
   office_->record(call + "<" + document->traceName() + "> in <" + frame->traceName() + ">");

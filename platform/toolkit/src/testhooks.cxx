@@ -13,6 +13,8 @@ namespace vcl::test {
 
 using detail::WindowAccess;
 
+void SetColorCount(unsigned long count) { detail::SetColorCountOverride(count); }
+
 void Key(Window& w, unsigned short code, unsigned short modifiers) {
   vos::LockGuard solar(Application::GetSolarMutex());
   if (detail::Frame* frame = WindowAccess::GetFrame(w)) {

@@ -1,3 +1,4 @@
+#include <svtools/internaloptions.hxx>
 #include <svtools/recoverylist.hxx>
 
 #include <rtl/ustrbuf.hxx>
@@ -85,4 +86,14 @@ void RecoveryList::Add(const RecoveryEntry& entry) {
   list.append(sal_Unicode(';'));
   AppendEscaped(list, entry.backupUrl);
   utl::ConfigurationStore::get().setValue(Node(), Property(), list.makeStringAndClear());
+}
+
+OUString InternalOptions::GetCurrentTempURL() const {
+  return utl::ConfigurationStore::get().getString(Node(), OUString(u"CurrentTempURL"), OUString());
+}
+
+void InternalOptions::SetCurrentTempURL(const OUString& url) {
+  utl::ConfigurationStore& store = utl::ConfigurationStore::get();
+  store.setValue(Node(), OUString(u"CurrentTempURL"), url);
+  store.store();
 }

@@ -28,6 +28,9 @@ bool WritePng(const Bitmap& picture, const std::string& path);
 // The picture in a PNG file; empty when it cannot be read.
 Bitmap ReadPng(const std::string& path);
 
+// Windows report `count` colours as the display's (GetColorCount); 0 gives the display's own.
+void SetColorCount(unsigned long count);
+
 // The X window of a top level; 0 headless.
 unsigned long NativeWindow(const Window& w);
 // Returns once the display has shown everything pushed to it.
