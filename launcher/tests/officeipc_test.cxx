@@ -310,6 +310,30 @@ TEST_F(PipeServerTest, TerminationWaitsForAHandOverToFinish) {
   EXPECT_EQ(Ask(std::string("-tofront") + '\0', 2000).reply, "");  // and it serves nobody more
 }
 
+// Another listener that refuses the end (as the quickstarter does): the office runs on, and
+// so does its pipe.
+class Refuser : public cppu::WeakImplHelper<vivu::frame::XTerminateListener> {
+ public:
+  void queryTermination(const vivu::lang::EventObject&) override {
+    throw vivu::frame::TerminationVetoException(OUString());
+  }
+  void notifyTermination(const vivu::lang::EventObject&) override {}
+  void disposing(const vivu::lang::EventObject&) override {}
+};
+
+TEST_F(PipeServerTest, ALaterVetoKeepsThePipeServing) {
+  vivu::uno::Reference<vivu::frame::XDesktop> desktop(office_->desktop(), vivu::uno::UNO_QUERY);
+  desktop->addTerminateListener(new OfficeIPCThreadController);
+  vivu::uno::Reference<vivu::frame::XTerminateListener> refuser(new Refuser);
+  desktop->addTerminateListener(refuser);
+  EXPECT_FALSE(desktop->terminate());
+  EXPECT_EQ(Ask(std::string("-tofront") + '\0').reply, kReply);
+  // Once the end is decided, nobody more is served.
+  desktop->removeTerminateListener(refuser);
+  EXPECT_TRUE(desktop->terminate());
+  EXPECT_EQ(Ask(std::string("-tofront") + '\0', 2000).reply, "");
+}
+
 TEST_F(PipeServerTest, ControllerSaysWhatItIs) {
   rtl::Reference<OfficeIPCThreadController> controller(new OfficeIPCThreadController);
   EXPECT_EQ(Utf8(controller->getImplementationName()), "dez.ada.vivu.comp.OfficeIPCThreadController");
