@@ -124,13 +124,19 @@ inline std::string DialogTexts(const Window& dialog) {
   return text;
 }
 
-// Runs `body` where the toolkit main runs an application's Main (Application::IsInMain).
-inline void InToolkitMain(std::function<void()> body) {
+// Runs `body` where the toolkit main runs an application's Main (Application::IsInMain);
+// a crash meanwhile reaches `crashed`, as it would reach the application's handler.
+inline void InToolkitMain(std::function<void()> body, std::function<void()> crashed = {}) {
   struct Host : Application {
-    std::function<void()> run;
+    std::function<void()> run, crash;
     void Main() override { run(); }
+    unsigned short HandleException(unsigned short) override {
+      if (crash) crash();
+      return 0;
+    }
   } host;
   host.run = std::move(body);
+  host.crash = std::move(crashed);
   SVMain();
 }
 

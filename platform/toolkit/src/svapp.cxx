@@ -12,9 +12,7 @@
 #include <vos/signal.hxx>
 
 #include "scheduler.hxx"
-#ifndef _WIN32
 #include "windowimpl.hxx"
-#endif
 
 namespace {
 
@@ -148,9 +146,7 @@ void Application::SetSettings(const AllSettings& settings) {
     flags = shared().settings.GetChangeFlags(settings);
     shared().settings = settings;
   }
-#ifndef _WIN32
   if (flags) vcl::detail::SettingsChanged(settings, flags);
-#endif
   if (flags) NotifyEventListeners(TOOLKIT_EVENT_SETTINGS_CHANGED);
 }
 
