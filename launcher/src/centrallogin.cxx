@@ -141,6 +141,7 @@ CentralLoginDialog::CentralLoginDialog(ResMgr* resources)
   FreeResource();
   // The password never shows, whatever the resource file says about the field.
   password_.SetEchoChar('*');
+  password_.GrabFocus();  // the name is usually right: the password is what is typed
   LoadBanner();
 }
 

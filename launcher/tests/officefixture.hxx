@@ -173,6 +173,7 @@ class OfficeFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (programFolderSet_) osl_setExecutableFileForTesting(OUString());
     stopInstancePipe();
     Pump();  // what is still queued runs now, not in the next test
     SetBoxResponder(previousResponder_);
@@ -207,6 +208,23 @@ class OfficeFixture : public ::testing::Test {
         vivu::uno::Reference<vivu::uno::XInterface>(static_cast<vivu::lang::XSingleComponentFactory*>(desktop.get()))));
   }
 
+  // From now on the program lies in <root>/program, with the launcher's resource files
+  // beside it, as the launcher finds its program folder, its dialogs and its ini files.
+  void UseProgramFolder() {
+    OUString url, path;
+    osl_getExecutableFile(&url);
+    osl_getSystemPathFromFileURL(url, &path);
+    const fs::path bin = fs::path(path.toUtf8()).parent_path();
+    fs::create_directories(root_ / "program" / "resource");
+    for (const auto& entry : fs::directory_iterator(bin / "resource")) {
+      if (entry.path().filename().string().rfind("dkt645", 0) == 0) {
+        fs::copy_file(entry.path(), root_ / "program" / "resource" / entry.path().filename(), fs::copy_options::overwrite_existing);
+      }
+    }
+    osl_setExecutableFileForTesting(U(FileUrl(root_ / "program" / "suitehost")));
+    programFolderSet_ = true;
+  }
+
   std::vector<std::string> Trace(const std::string& prefix) { return office_->traceStartingWith(prefix); }
   bool Traced(const std::string& line) {
     for (const std::string& l : office_->trace())
@@ -227,6 +245,7 @@ class OfficeFixture : public ::testing::Test {
   // Every dialog shown (DialogTexts), each cancelled.
   std::vector<std::string> dialogs_;
   DialogResponder previousDialogs_;
+  bool programFolderSet_ = false;
   vivu::uno::Reference<vivu::lang::XMultiServiceFactory> manager_;
   std::shared_ptr<nulloffice::Office> office_;
 };

@@ -1,6 +1,8 @@
 // The recording stand-ins of fakes.hxx.
 #include <nulloffice/fakes.hxx>
 
+#include <atomic>
+
 #include <dez/ada/vivu/auth/XSSOPasswordCache.hxx>
 #include <dez/ada/vivu/lang/XSingleComponentFactory.hxx>
 #include <dez/ada/vivu/task/XJob.hxx>
@@ -16,24 +18,28 @@ using uno::Sequence;
 
 namespace {
 
-using Make = std::function<Reference<uno::XInterface>(const Reference<uno::XComponentContext>&)>;
+// Makes the object for a context; `arguments` when it is made with some.
+using Make = std::function<Reference<uno::XInterface>(const Reference<uno::XComponentContext>&, const Sequence<Any>* arguments)>;
 
 class FakeFactory : public cppu::WeakImplHelper<lang::XSingleComponentFactory, lang::XServiceInfo> {
  public:
   FakeFactory(std::shared_ptr<Office> office, std::string service, Make make)
-      : office_(std::move(office)), service_(std::move(service)), make_(std::move(make)) {}
+      : office_(std::move(office)), service_(std::move(service)), make_(std::move(make)), number_(++registered) {}
   Reference<uno::XInterface> createInstanceWithContext(const Reference<uno::XComponentContext>& context) override {
     office_->record("create " + service_);
-    return make_(context);
+    return make_(context, nullptr);
   }
   Reference<uno::XInterface> createInstanceWithArgumentsAndContext(const Sequence<Any>& arguments,
                                                                    const Reference<uno::XComponentContext>& context) override {
-    Reference<uno::XInterface> object = createInstanceWithContext(context);
+    office_->record("create " + service_);
+    Reference<uno::XInterface> object = make_(context, &arguments);
     Reference<lang::XInitialization> init(object, uno::UNO_QUERY);
     if (init.is()) init->initialize(arguments);
     return object;
   }
-  OUString getImplementationName() override { return U16("test.fake." + service_); }
+  // Each registration its own name, so that a test may register a service again (the one
+  // registered last is used).
+  OUString getImplementationName() override { return U16("test.fake." + service_ + "." + std::to_string(number_)); }
   sal_Bool supportsService(const OUString& name) override { return U8(name) == service_; }
   Sequence<OUString> getSupportedServiceNames() override { return {U16(service_)}; }
 
@@ -41,6 +47,8 @@ class FakeFactory : public cppu::WeakImplHelper<lang::XSingleComponentFactory, l
   std::shared_ptr<Office> office_;
   std::string service_;
   Make make_;
+  int number_;
+  static inline std::atomic<int> registered{0};
 };
 
 void Register(const Reference<lang::XMultiServiceFactory>& manager, const std::shared_ptr<Office>& office,
@@ -135,18 +143,18 @@ std::string ContextEntries(const Reference<uno::XComponentContext>& context) {
 
 void registerInstallUser(const Reference<lang::XMultiServiceFactory>& manager, const std::shared_ptr<Office>& office) {
   Register(manager, office, "dez.ada.vivu.portal.InstallUser",
-           [office](const Reference<uno::XComponentContext>&) { return createRecorder(office, "dez.ada.vivu.portal.InstallUser"); });
+           [office](const Reference<uno::XComponentContext>&, const Sequence<Any>*) { return createRecorder(office, "dez.ada.vivu.portal.InstallUser"); });
 }
 
 void registerPlugin(const Reference<lang::XMultiServiceFactory>& manager, const std::shared_ptr<Office>& office) {
   Register(manager, office, "dez.ada.vivu.mozilla.Plugin",
-           [office](const Reference<uno::XComponentContext>&) { return createRecorder(office, "dez.ada.vivu.mozilla.Plugin"); });
+           [office](const Reference<uno::XComponentContext>&, const Sequence<Any>*) { return createRecorder(office, "dez.ada.vivu.mozilla.Plugin"); });
 }
 
 std::shared_ptr<PasswordStore> registerPasswordCache(const Reference<lang::XMultiServiceFactory>& manager,
                                                      const std::shared_ptr<Office>& office) {
   auto store = std::make_shared<PasswordStore>();
-  Register(manager, office, "dez.ada.vivu.auth.SSOPasswordCache", [office, store](const Reference<uno::XComponentContext>&) {
+  Register(manager, office, "dez.ada.vivu.auth.SSOPasswordCache", [office, store](const Reference<uno::XComponentContext>&, const Sequence<Any>*) {
     {
       std::lock_guard lock(store->mutex);
       if (store->failCreation) throw uno::RuntimeException(OUString(u"the password cache cannot be reached"));
@@ -160,7 +168,7 @@ void registerImportJobs(const Reference<lang::XMultiServiceFactory>& manager, co
                         std::vector<std::string> layers) {
   for (const char* name : {"LocalHierarchyBrowser", "LocalDataImporter"}) {
     Register(manager, office, std::string("dez.ada.vivu.configuration.backend.") + name,
-             [office, name, layers](const Reference<uno::XComponentContext>&) {
+             [office, name, layers](const Reference<uno::XComponentContext>&, const Sequence<Any>*) {
                return Reference<uno::XInterface>(static_cast<dez::ada::vivu::task::XJob*>(new Job(office, name, layers)));
              });
   }
@@ -171,7 +179,13 @@ void registerScriptedProvider(const Reference<lang::XMultiServiceFactory>& manag
   auto shared = std::make_shared<ProviderScript>(std::move(script));
   auto attempts = std::make_shared<size_t>(0);
   Register(manager, office, "dez.ada.vivu.configuration.ConfigurationProvider",
-           [office, shared, attempts](const Reference<uno::XComponentContext>& context) {
+           [office, shared, attempts](const Reference<uno::XComponentContext>& context, const Sequence<Any>* arguments) {
+             // One made with arguments of its own names its backend itself (the local one the
+             // launcher reads the installation's language from): it is no attempt.
+             if (arguments && arguments->hasElements()) {
+               office->record("ConfigurationProvider made with " + describe(*arguments));
+               return createConfigurationProvider(office);
+             }
              const std::string entries = ContextEntries(context);
              bool offline = context.is() && context->getValueByName(
                                                 U16("/modules/dez.ada.vivu.configuration/bootstrap/BackendService")).hasValue();

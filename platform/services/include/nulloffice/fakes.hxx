@@ -10,6 +10,7 @@
 //   LocalDataImporter execute [<arguments>]
 //   ConfigurationProvider made plainly | on the offline context | on the local-mode context
 //                    [<the four context entries>] -> throws | <ConfigurationProvider>
+//                    | made with [<arguments>]            (never fails, counts as no attempt)
 #pragma once
 
 #include <functional>
@@ -48,7 +49,7 @@ void registerImportJobs(const dez::ada::vivu::uno::Reference<dez::ada::vivu::lan
                         const std::shared_ptr<Office>& office, std::vector<std::string> layers);
 
 // A configuration provider that fails as scripted. `plain[n]` runs when the provider is made
-// for the n-th time without a context of its own (from 0; missing or empty: the null
+// for the n-th time without a context or arguments of its own (from 0; missing or empty: the null
 // office's provider is made); `offline` and `localMode` run when it is made on the fallback
 // contexts. A step throws to fail the creation.
 struct ProviderScript {
