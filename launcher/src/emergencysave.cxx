@@ -1,13 +1,14 @@
 #include "emergencysave.hxx"
 
 #include <atomic>
+#include <vector>
 
 #include <dez/ada/vivu/frame/XStorable.hxx>
 #include <dez/ada/vivu/util/XModifiable.hxx>
 #include <osl/file.h>
 #include <svtools/pathoptions.hxx>
 #include <svtools/recoverylist.hxx>
-#include <unotools/configmgr.hxx>
+#include <unotools/configstore.hxx>
 #include <unotools/tempfiles.hxx>
 #include <vcl/svapp.hxx>
 
@@ -38,7 +39,7 @@ OUString Argument(const uno::Sequence<beans::PropertyValue>& arguments, const ch
 }
 
 // One document: a copy in the backup folder when it is to be stored, an entry in the list.
-void SaveDocument(const uno::Any& element, int flags, const OUString& backupFolder, RecoveryList& recovery) {
+void SaveDocument(const uno::Any& element, int flags, const OUString& backupFolder, std::vector<RecoveryEntry>& recovery) {
   uno::Reference<frame::XFrame> frame(element, uno::UNO_QUERY);
   if (!frame.is()) return;
   uno::Reference<frame::XController> controller = frame->getController();
@@ -58,8 +59,9 @@ void SaveDocument(const uno::Any& element, int flags, const OUString& backupFold
   if (modifiable.is() && modifiable->isModified() && (flags & kSaveModified)) {
     uno::Reference<frame::XStorable> storable(model, uno::UNO_QUERY);
     if (!storable.is()) return;
-    OUString backup = url.isEmpty() ? utl::TempFileService::Create(backupFolder, OUString(u"exc"), OUString(u".sav"))
-                                    : utl::TempFileService::Create(backupFolder);
+    // A name nothing in the folder has; the store makes the file.
+    OUString backup = url.isEmpty() ? utl::TempFileService::CreateName(backupFolder, OUString(u"exc"), OUString(u".sav"))
+                                    : utl::TempFileService::CreateName(backupFolder);
     if (backup.isEmpty()) return;
     uno::Sequence<beans::PropertyValue> storeArguments;
     if (!password.isEmpty()) storeArguments = {makeProperty(u"Password", uno::Any(password))};
@@ -71,10 +73,10 @@ void SaveDocument(const uno::Any& element, int flags, const OUString& backupFold
       throw;
     }
     entry.backupUrl = backup;
-    recovery.Add(entry);
+    recovery.push_back(entry);
   } else if (flags & kRecordUnmodified) {
     entry.backupUrl = entry.sourceUrl;
-    recovery.Add(entry);
+    recovery.push_back(entry);
   }
 }
 
@@ -96,7 +98,7 @@ bool emergencySave(int flags) {
     if (!frames.is()) return false;
     const OUString backupFolder = PathOptions().GetBackupPath();
     osl_createDirectoryPath(backupFolder);
-    RecoveryList recovery;
+    std::vector<RecoveryEntry> recovery;
     const sal_Int32 count = frames->getCount();
     for (sal_Int32 i = 0; i < count; ++i) {
       try {
@@ -105,7 +107,10 @@ bool emergencySave(int flags) {
         // This document is lost; the next one is saved.
       }
     }
-    utl::ConfigurationManager::GetConfigManager()->StoreConfigItems();
+    RecoveryList().Add(recovery);
+    // The list is written as the copies are: at once, without waiting for the disk, which a
+    // crashed process never needed. Only a lost power could lose it, and the copies with it.
+    utl::ConfigurationStore::get().store(utl::ConfigurationStore::Sync::Atomic);
   } catch (...) {
     return false;
   }

@@ -135,7 +135,12 @@ TEST_F(JavaHandlerTest, EachProblemItsBoxAndWhatFollows) {
         EXPECT_EQ(message.find("%s"), std::string::npos) << message;
       }
     }
-    EXPECT_EQ(boxes, c.boxes) << c.name;
+    // A box without a title of its own shows the application's name.
+    std::vector<std::string> expected = c.boxes;
+    for (std::string& box : expected) {
+      if (box == ": ") box = Utf8(Application::GetDisplayName()) + ": ";
+    }
+    EXPECT_EQ(boxes, expected) << c.name;
     size_t setups = 0;
     for (const std::string& line : Runs()) setups += line.rfind("start", 0) == 0;
     EXPECT_EQ(setups, c.setups) << c.name;

@@ -26,10 +26,9 @@ class Frames : public cppu::WeakImplHelper<frame::XFrames> {
   explicit Frames(rtl::Reference<DesktopImpl> desktop) : desktop_(std::move(desktop)) {}
   sal_Int32 getCount() override { return sal_Int32(desktop_->frames().size()); }
   Any getByIndex(sal_Int32 index) override {
-    auto frames = desktop_->frames();
-    if (index < 0 || index >= sal_Int32(frames.size()))
-      throw lang::IndexOutOfBoundsException(OUString(u"no frame at that index"));
-    return Any(Reference<frame::XFrame>(frames[size_t(index)].get()));
+    rtl::Reference<Frame> frame = desktop_->frameAt(index);
+    if (!frame.is()) throw lang::IndexOutOfBoundsException(OUString(u"no frame at that index"));
+    return Any(Reference<frame::XFrame>(frame.get()));
   }
   uno::Type getElementType() override { return frame::XFrame::static_type(); }
   sal_Bool hasElements() override { return !desktop_->frames().empty(); }
@@ -287,6 +286,11 @@ void Frame::dispose() {
 std::vector<rtl::Reference<Frame>> DesktopImpl::frames() const {
   std::lock_guard<std::mutex> guard(mutex_);
   return frames_;
+}
+
+rtl::Reference<Frame> DesktopImpl::frameAt(sal_Int32 index) const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return index >= 0 && index < sal_Int32(frames_.size()) ? frames_[size_t(index)] : rtl::Reference<Frame>();
 }
 
 rtl::Reference<Frame> DesktopImpl::makeFrame() {

@@ -162,6 +162,8 @@ class DesktopImpl : public cppu::WeakImplHelper<frame::XDesktop, frame::XCompone
   std::string traceName() const override { return "Desktop"; }
 
   std::vector<rtl::Reference<Frame>> frames() const;
+  // Empty for an index outside the frames.
+  rtl::Reference<Frame> frameAt(sal_Int32 index) const;
   rtl::Reference<Frame> makeFrame();
   void removeFrame(Frame* frame);
   void setActive(Frame* frame);

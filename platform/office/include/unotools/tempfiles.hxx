@@ -20,6 +20,11 @@ class TempFileService {
   // `extension` (".tmp" when empty). Its URL; empty when none could be made.
   static rtl::OUString Create(const rtl::OUString& folderUrl, const rtl::OUString& leader = rtl::OUString(),
                               const rtl::OUString& extension = rtl::OUString(), bool folder = false);
+  // A name of the same shape, for a caller that makes the file itself at once (a copy stored
+  // there): its middle part is twelve random letters and digits (62 bits), so that no other
+  // name made here ever has it; nothing is made and the folder is not asked.
+  static rtl::OUString CreateName(const rtl::OUString& folderUrl, const rtl::OUString& leader = rtl::OUString(),
+                                  const rtl::OUString& extension = rtl::OUString());
 };
 
 }  // namespace utl

@@ -1,6 +1,8 @@
 #include <unotools/tempfiles.hxx>
 
+#include <cstdint>
 #include <mutex>
+#include <random>
 
 #include <osl/file.h>
 #include <rtl/random.h>
@@ -26,17 +28,24 @@ OUString& Base() {
   return base;
 }
 
-// Six letters and digits from the random pool: with 36^6 names a clash is rare, and the
-// exclusive creation below settles it when one happens.
-OUString UniquePart() {
+// `length` letters and digits. The generator is seeded once from the system's random pool:
+// the names need to differ, not to be secret, and an emergency save makes hundreds at once.
+OUString UniquePart(int length) {
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  rtlRandomPool pool = rtl_random_createPool();
-  unsigned char bytes[6] = {};
-  rtl_random_getBytes(pool, bytes, sizeof bytes);
-  rtl_random_destroyPool(pool);
-  OUString part;
-  for (unsigned char byte : bytes) part += OUString(sal_Unicode(digits[byte % 36]));
-  return part;
+  static std::mutex mutex;
+  static std::mt19937_64 generator = [] {
+    std::uint64_t seed[2] = {};
+    rtlRandomPool pool = rtl_random_createPool();
+    rtl_random_getBytes(pool, seed, sizeof seed);
+    rtl_random_destroyPool(pool);
+    std::seed_seq sequence{std::uint32_t(seed[0]), std::uint32_t(seed[0] >> 32), std::uint32_t(seed[1]),
+                           std::uint32_t(seed[1] >> 32)};
+    return std::mt19937_64(sequence);
+  }();
+  sal_Unicode units[16];
+  std::lock_guard lock(mutex);
+  for (int i = 0; i < length; ++i) units[i] = sal_Unicode(digits[generator() % 36]);
+  return OUString(units, length);
 }
 
 // Makes the file only when nothing is there yet: a name another file, folder or link already
@@ -86,7 +95,8 @@ OUString TempFileService::Create(const OUString& folderUrl, const OUString& lead
   if (in.isEmpty()) return OUString();
   const OUString ending = extension.isEmpty() ? OUString(u".tmp") : extension;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    OUString candidate = in + OUString(u"/") + leader + UniquePart() + ending;
+    // With 36^6 names a clash is rare, and the exclusive creation below settles it.
+    OUString candidate = in + OUString(u"/") + leader + UniquePart(6) + ending;
     if (folder) {
       oslFileError made = osl_createDirectory(candidate);
       if (made == osl_File_E_None) return candidate;
@@ -97,6 +107,19 @@ OUString TempFileService::Create(const OUString& folderUrl, const OUString& lead
     }
   }
   return OUString();
+}
+
+OUString TempFileService::CreateName(const OUString& folderUrl, const OUString& leader, const OUString& extension) {
+  OUString in = folderUrl;
+  if (in.isEmpty()) in = GetBaseFolder();
+  if (in.isEmpty()) osl_getTempDirURL(&in);
+  in = WithoutFinalSlash(in);
+  if (in.isEmpty()) return OUString();
+  // Twelve random letters and digits, 62 bits: no two names made so ever meet, and no name
+  // of the six-letter kind above has as many. Asking the folder first would cost about a
+  // fifth of a small document's store, for each one an emergency save makes.
+  const OUString ending = extension.isEmpty() ? OUString(u".tmp") : extension;
+  return in + OUString(u"/") + leader + UniquePart(12) + ending;
 }
 
 }  // namespace utl
