@@ -23,7 +23,7 @@ void CloseBox(Window& w);
 
 // The pixels `w` shows now (the buffer of its top level, where `w` lies).
 Bitmap Snapshot(const Window& w);
-// A picture as an 8-bit RGB PNG file.
+// A picture as an 8-bit RGB PNG file (Linux: libpng).
 bool WritePng(const Bitmap& picture, const std::string& path);
 // The picture in a PNG file; empty when it cannot be read.
 Bitmap ReadPng(const std::string& path);
