@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -122,6 +123,19 @@ inline std::string DialogTexts(const Window& dialog) {
   };
   labels(dialog);
   return text;
+}
+
+// The process's environment, as the office's runtime reads it.
+inline std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+inline void SetVariable(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  if (value.empty()) unsetenv(name); else setenv(name, value.c_str(), 1);
+#endif
 }
 
 // Runs `body` where the toolkit main runs an application's Main (Application::IsInMain);

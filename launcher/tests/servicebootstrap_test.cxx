@@ -52,17 +52,6 @@ class ServiceBootstrapTest : public OfficeFixture {
 #else
   static constexpr const char* kTempVariable = "TMPDIR";
 #endif
-  static std::string Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-  }
-  static void SetVariable(const char* name, const std::string& value) {
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    if (value.empty()) unsetenv(name); else setenv(name, value.c_str(), 1);
-#endif
-  }
 
   // The user layer of the configuration: the temporary path and what was recorded.
   void Configure(const std::string& temp, const std::string& recorded) {

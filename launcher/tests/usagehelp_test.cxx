@@ -61,13 +61,8 @@ TEST_F(UsageTest, TheDialogShowsAllFourParts) {
 TEST_F(UsageTest, TheRemoteControlLibraryBesideTheProgram) {
   UseProgramFolder();
   const fs::path marker = root_ / "marker.txt";
-  const char* kept = std::getenv("LAUNCHER_MODULE_MARKER");
-  const std::string keptMarker = kept ? kept : "";
-#ifdef _WIN32
-  _putenv_s("LAUNCHER_MODULE_MARKER", marker.string().c_str());
-#else
-  setenv("LAUNCHER_MODULE_MARKER", marker.string().c_str(), 1);
-#endif
+  const std::string keptMarker = Variable("LAUNCHER_MODULE_MARKER");
+  SetVariable("LAUNCHER_MODULE_MARKER", marker.string());
   struct Case {
     const char* name;
     const char* library;  // "full", "bare" or nullptr
@@ -93,11 +88,7 @@ TEST_F(UsageTest, TheRemoteControlLibraryBesideTheProgram) {
     unloadRemoteControl();  // a second end makes no second call
     EXPECT_EQ(calls(), c.atEnd) << c.name;
   }
-#ifdef _WIN32
-  _putenv_s("LAUNCHER_MODULE_MARKER", keptMarker.c_str());
-#else
-  setenv("LAUNCHER_MODULE_MARKER", keptMarker.c_str(), 1);
-#endif
+  SetVariable("LAUNCHER_MODULE_MARKER", keptMarker);
 }
 #endif
 

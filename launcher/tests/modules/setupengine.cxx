@@ -1,26 +1,7 @@
 // A stand-in of the office's setup engine for the installation hook's tests: it writes each
-// call, with the program path it was given, to the file LAUNCHER_MODULE_MARKER names. Built
-// once with its function and once without (LAUNCHER_MODULE_BARE).
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
-#ifdef _WIN32
-#define MODULE_EXPORT extern "C" __declspec(dllexport)
-#else
-#define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
-
-namespace {
-void Mark(const std::string& what) {
-  const char* marker = std::getenv("LAUNCHER_MODULE_MARKER");
-  if (!marker || !*marker) return;
-  if (FILE* file = std::fopen(marker, "a")) {
-    std::fprintf(file, "%s\n", what.c_str());
-    std::fclose(file);
-  }
-}
-}  // namespace
+// call, with the program path it was given, to the marker file. Built once with its function
+// and once without (LAUNCHER_MODULE_BARE).
+#include "marker.hxx"
 
 #ifndef LAUNCHER_MODULE_BARE
 MODULE_EXPORT void InstallerInitializeInstallation(const char16_t* programPath) {
@@ -29,9 +10,3 @@ MODULE_EXPORT void InstallerInitializeInstallation(const char16_t* programPath) 
   Mark("InstallerInitializeInstallation " + path);
 }
 #endif
-
-// Loading and unloading show too.
-struct Presence {
-  Presence() { Mark("load"); }
-  ~Presence() { Mark("unload"); }
-} presence;

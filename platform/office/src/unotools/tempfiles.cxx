@@ -71,6 +71,14 @@ OUString WithoutFinalSlash(OUString url) {
   return url;
 }
 
+// The folder a name is made in: the one asked, else the base folder, else the system's.
+OUString FolderFor(const OUString& folderUrl) {
+  OUString in = folderUrl;
+  if (in.isEmpty()) in = TempFileService::GetBaseFolder();
+  if (in.isEmpty()) osl_getTempDirURL(&in);
+  return WithoutFinalSlash(in);
+}
+
 }  // namespace
 
 OUString TempFileService::SetBaseFolder(const OUString& parentUrl) {
@@ -88,10 +96,7 @@ OUString TempFileService::GetBaseFolder() {
 }
 
 OUString TempFileService::Create(const OUString& folderUrl, const OUString& leader, const OUString& extension, bool folder) {
-  OUString in = folderUrl;
-  if (in.isEmpty()) in = GetBaseFolder();
-  if (in.isEmpty()) osl_getTempDirURL(&in);
-  in = WithoutFinalSlash(in);
+  const OUString in = FolderFor(folderUrl);
   if (in.isEmpty()) return OUString();
   const OUString ending = extension.isEmpty() ? OUString(u".tmp") : extension;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -110,10 +115,7 @@ OUString TempFileService::Create(const OUString& folderUrl, const OUString& lead
 }
 
 OUString TempFileService::CreateName(const OUString& folderUrl, const OUString& leader, const OUString& extension) {
-  OUString in = folderUrl;
-  if (in.isEmpty()) in = GetBaseFolder();
-  if (in.isEmpty()) osl_getTempDirURL(&in);
-  in = WithoutFinalSlash(in);
+  const OUString in = FolderFor(folderUrl);
   if (in.isEmpty()) return OUString();
   // Twelve random letters and digits, 62 bits: no two names made so ever meet, and no name
   // of the six-letter kind above has as many. Asking the folder first would cost about a
