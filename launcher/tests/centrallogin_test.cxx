@@ -18,6 +18,18 @@ using ::testing::IsEmpty;
 
 const char kLdap[] = "dez.ada.vivu.configuration.backend.LdapSingleBackend";
 
+// The lines of a new ini file, as the suite writes them on this system.
+std::string InSystemLines(const std::string& text) {
+#ifdef _WIN32
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+#else
+  return text;
+#endif
+}
+
+
 class CentralLoginTest : public OfficeFixture {
  protected:
   CentralLoginTest() : OfficeFixture("Writer=true\n", false) {}
@@ -180,7 +192,9 @@ TEST_F(CentralLoginTest, WritingTheUserNameKeepsTheRestOfTheFile) {
   for (const Case& c : cases) {
     Write(file, c.before);
     EXPECT_EQ(writeLoginUser(OUString(c.user.c_str())), c.written) << c.name;
-    EXPECT_EQ(Read(file), c.after.empty() ? c.before : c.after) << c.name;
+    // A new file ends its lines as the system does; one that was there keeps its own.
+    const std::string after = c.before.empty() ? InSystemLines(c.after) : c.after;
+    EXPECT_EQ(Read(file), c.after.empty() ? c.before : after) << c.name;
     if (c.written) EXPECT_EQ(readLoginUser(), OUString(c.user.c_str())) << c.name;
   }
 }

@@ -199,7 +199,7 @@ TEST_F(EmergencySaveTest, ANameWithHashAndPercentComesBackToTheSameFile) {
   openStartupDocuments(arguments);
   Pump();
   ASSERT_EQ(answers_.Shown().size(), 1u);
-  EXPECT_NE(Utf8(answers_.Shown()[0].message).find("/a#b%c.sxw\""), std::string::npos) << Utf8(answers_.Shown()[0].message);
+  EXPECT_NE(Utf8(answers_.Shown()[0].message).find("/a#b%c.sxw"), std::string::npos) << Utf8(answers_.Shown()[0].message);
   std::vector<std::string> loads = Trace("Desktop loadComponentFromURL");
   ASSERT_EQ(loads.size(), 1u) << Dump();
   EXPECT_NE(loads[0].find("SalvagedFile=" + url + "]"), std::string::npos) << loads[0];

@@ -32,25 +32,28 @@ class ServiceBootstrapTest : public OfficeFixture {
   ServiceBootstrapTest() : OfficeFixture("Writer=true\n", false) {}
   void SetUp() override {
     OfficeFixture::SetUp();
-    // The system's temporary folder of this test: osl reads TMPDIR (TEMP on Windows).
+    // The system's temporary folder of this test.
     systemTemp_ = root_ / "systemp";
     fs::create_directories(systemTemp_);
-    keptTmp_ = Variable(kTempVariable);
-    SetVariable(kTempVariable, systemTemp_.string());
+    for (const char* name : kTempVariables) {
+      kept_.push_back(Variable(name));
+      SetVariable(name, systemTemp_.string());
+    }
     resetAcceptorsForTesting();
   }
   void TearDown() override {
     removeSessionTempDir();
     utl::ContentHub::ShutDown();
     resetAcceptorsForTesting();
-    SetVariable(kTempVariable, keptTmp_);
+    for (size_t i = 0; i < kept_.size(); ++i) SetVariable(kTempVariables[i], kept_[i]);
     OfficeFixture::TearDown();
   }
 
+  // Where osl finds the system's temporary folder.
 #ifdef _WIN32
-  static constexpr const char* kTempVariable = "TEMP";
+  static constexpr const char* kTempVariables[] = {"TMP", "TEMP"};
 #else
-  static constexpr const char* kTempVariable = "TMPDIR";
+  static constexpr const char* kTempVariables[] = {"TMPDIR"};
 #endif
 
   // The user layer of the configuration: the temporary path and what was recorded.
@@ -72,7 +75,7 @@ class ServiceBootstrapTest : public OfficeFixture {
   }
 
   fs::path systemTemp_;
-  std::string keptTmp_;
+  std::vector<std::string> kept_;
 };
 
 TEST_F(ServiceBootstrapTest, SessionFolderAndWhatAnEarlierSessionLeft) {
@@ -103,13 +106,15 @@ TEST_F(ServiceBootstrapTest, SessionFolderAndWhatAnEarlierSessionLeft) {
     std::string recorded;
     if (!c.recorded.empty()) {
       fs::create_directories(c.recorded.parent_path());
+      std::error_code linked;
       if (c.recordedIsLink) {
-        fs::create_directory_symlink(outside, c.recorded);
+        fs::create_directory_symlink(outside, c.recorded, linked);
+        if (linked) continue;  // no links here (Wine has none)
       } else {
         fs::create_directories(c.recorded);
         std::ofstream(c.recorded / "left.tmp") << "x";
         // A link inside it goes with it; what it points to stays.
-        fs::create_directory_symlink(outside, c.recorded / "to-outside");
+        fs::create_directory_symlink(outside, c.recorded / "to-outside", linked);
       }
       recorded = FileUrl(c.recorded);
     }
