@@ -200,14 +200,20 @@ long long httpGetToFile(const HttpAddress& from, const std::wstring& localFile, 
     error = static_cast<int>(GetLastError());
     return -1;
   }
+  // Receives block, with a time limit of their own: waiting in select first makes some socket
+  // layers (Wine's) report a reset as the server's orderly close, and a broken document as whole.
+  u_long nonBlocking = 0;
+  DWORD idle = limits.idleMs;
+  if (ioctlsocket(s.get(), FIONBIO, &nonBlocking) != 0 ||
+      setsockopt(s.get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&idle), sizeof idle) != 0)
+    error = WSAGetLastError();
   std::vector<char> chunk(kReceiveChunk);
   long long count = 0;
-  for (;;) {
-    if ((error = WaitFor(s.get(), false, limits.idleMs)) != 0) break;
+  while (!error) {
     const int n = recv(s.get(), chunk.data(), static_cast<int>(chunk.size()), 0);
     if (n == 0) break;  // the server's close: the document is complete
     if (n == SOCKET_ERROR) {
-      if ((error = WSAGetLastError()) == WSAEWOULDBLOCK) continue;
+      error = WSAGetLastError();
       break;
     }
     DWORD written = 0;

@@ -1,0 +1,54 @@
+#include "transfer_peers.h"
+
+#include <windows.h>
+#include <bcrypt.h>
+
+#include <gtest/gtest.h>
+
+#ifndef SUITE_HTTP_PEER
+#error "SUITE_HTTP_PEER names the HTTP peer's script"
+#endif
+
+namespace peers {
+
+Http::Http() : peer(SUITE_HTTP_PEER) {
+  const auto& words = peer.greeting();
+  if (words.size() != 4 || words[0] != "ports") {
+    ADD_FAILURE() << "the HTTP peer did not name its ports";
+    return;
+  }
+  port = static_cast<std::uint16_t>(std::stoi(words[1]));
+  refusedPort = static_cast<std::uint16_t>(std::stoi(words[2]));
+  stalledPort = static_cast<std::uint16_t>(std::stoi(words[3]));
+}
+
+std::wstring Http::Url(const std::wstring& path) const { return L"http://127.0.0.1:" + std::to_wstring(port) + path; }
+
+wintest::Json Http::Requests() { return wintest::Json::Parse(peer.Ask("{\"op\": \"log\"}"))["requests"]; }
+
+Http& HttpPeer() {
+  static Http* http = new Http;  // lives as long as the test program
+  return *http;
+}
+
+std::string Sha256(const std::string& bytes) {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  unsigned char digest[32] = {};
+  if (BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) == 0 &&
+      BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) == 0) {
+    BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())), static_cast<ULONG>(bytes.size()), 0);
+    BCryptFinishHash(hash, digest, sizeof digest, 0);
+  }
+  if (hash) BCryptDestroyHash(hash);
+  if (algorithm) BCryptCloseAlgorithmProvider(algorithm, 0);
+  std::string hex;
+  for (unsigned char c : digest) {
+    static const char digits[] = "0123456789abcdef";
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return hex;
+}
+
+}  // namespace peers
