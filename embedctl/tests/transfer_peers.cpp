@@ -8,6 +8,9 @@
 #ifndef SUITE_HTTP_PEER
 #error "SUITE_HTTP_PEER names the HTTP peer's script"
 #endif
+#ifndef SUITE_FTP_PEER
+#error "SUITE_FTP_PEER names the FTP peer's script"
+#endif
 
 namespace peers {
 
@@ -29,6 +32,34 @@ wintest::Json Http::Requests() { return wintest::Json::Parse(peer.Ask("{\"op\": 
 Http& HttpPeer() {
   static Http* http = new Http;  // lives as long as the test program
   return *http;
+}
+
+const char kFtpUser[] = "docs";
+const char kFtpPassword[] = "s3cret-pw.1";
+
+Ftp::Ftp() : peer(SUITE_FTP_PEER, L"docs s3cret-pw.1 127.0.0.21") {
+  const auto& words = peer.greeting();
+  if (words.size() == 2 && words[0] == "unavailable") {
+    unavailable = words[1];
+  } else if (words.size() == 3 && words[0] == "ports") {
+    // Wine shows the Unix root as drive Z:.
+    home = L"Z:";
+    for (char c : words[2]) home += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+  } else {
+    unavailable = "the FTP peer did not start";
+  }
+}
+
+std::vector<std::string> Ftp::Commands() {
+  const wintest::Json commands = wintest::Json::Parse(peer.Ask("{\"op\": \"log\"}"))["commands"];
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < commands.size(); ++i) out.push_back(commands[i].str());
+  return out;
+}
+
+Ftp& FtpPeer() {
+  static Ftp* ftp = new Ftp;
+  return *ftp;
 }
 
 std::string Sha256(const std::string& bytes) {

@@ -21,6 +21,21 @@ struct Http {
 };
 Http& HttpPeer();
 
+// The FTP peer logs `kFtpUser` in with `kFtpPassword` on port 21 of 127.0.0.21.
+extern const char kFtpUser[];
+extern const char kFtpPassword[];
+struct Ftp {
+  wintest::ScriptedPeer peer;
+  // Why the peer cannot serve here (port 21 taken or not to be bound), or "".
+  std::string unavailable;
+  // The user's root folder on the server, as a Windows path.
+  std::wstring home;
+  Ftp();
+  // The commands the server received since the last case.
+  std::vector<std::string> Commands();
+};
+Ftp& FtpPeer();
+
 // The SHA-256 of `bytes` in hex, as the peers report it.
 std::string Sha256(const std::string& bytes);
 
