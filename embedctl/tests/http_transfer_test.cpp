@@ -344,6 +344,30 @@ TEST_F(HttpTransfers, APagesRequestFromStartToSave) {
       << stored;
   EXPECT_NE(stored.find("B1=\"3\""), std::string::npos) << stored;
   EXPECT_EQ(fixture::Lines(fixture::TransferFolders()), L"") << "no private folder is left";
+
+  // A server nobody answers on: the early-bound caller learns of it, a page's script does not.
+  const Bstr nowhere(L"http://127.0.0.1:" + std::to_wstring(http().refusedPort) + L"/save.jsp");
+  EXPECT_EQ(control->saveEx(nowhere.get(), nullptr), HRESULT_FROM_WIN32(WSAECONNREFUSED));
+  EXPECT_EQ(Script(L"saveEx", {Variant::string(nowhere.get()), Variant::string(L"")}), S_OK);
+}
+
+TEST_F(HttpTransfers, LoadingFromAServer) {
+  OpenNew();
+  const std::string document = "fakeoffice document\ntext {Content=\"k\"}从服务器来\n";
+  http().peer.Script("\"reply\": \"" + Hex(document) + "\"");
+  ASSERT_EQ(control->loadEx(Bstr(http().Url(L"/doc.sxw")).get(), nullptr), S_OK);
+  EXPECT_EQ(NewEvents(), std::vector<DISPID>{3});
+  EXPECT_NE(Document().find(L"从服务器来"), std::wstring::npos) << Document();
+  EXPECT_EQ(control->fieldMap.count("k"), 1u);
+
+  // A download that broke is no document: the office is not asked to show it.
+  const std::wstring before = Document();
+  http().peer.Script("\"reply\": \"" + Hex(document + Pattern(1 << 20)) + "\", \"send\": \"reset\"");
+  fixture::ResetOffice();
+  EXPECT_TRUE(FAILED(control->loadEx(Bstr(http().Url(L"/doc.sxw")).get(), nullptr)));
+  EXPECT_TRUE(NewEvents().empty());
+  EXPECT_EQ(Log().find(L"queryTypeByURL"), std::wstring::npos) << Log();
+  EXPECT_EQ(Document(), before);
 }
 
 }  // namespace

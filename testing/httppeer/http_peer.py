@@ -146,7 +146,8 @@ def answer(conn, case):
                 return
     if mode == "reset":
         conn.sendall(reply[:len(reply) // 2])
-        time.sleep(0.1)
+        # Time for the client to read what came: a reset throws away what it has not read yet.
+        time.sleep(0.5)
         conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         return
     conn.sendall(reply)
