@@ -30,8 +30,9 @@ parts {"name", "filename" (hex of the raw bytes, filename null when absent), "ty
 head (and Content-Length bytes of body) came and then nothing for a moment.
 
 The second form is for the demo and the benchmark: it prints "port N", answers every upload
-with "HTTP/1.0 200 OK" and prints its parts, answers every GET with FILE's bytes behind a status
-line, and runs until its standard input closes.
+with "HTTP/1.0 200 OK" and prints its parts (a small text file whole) on standard error,
+answers every GET with FILE's bytes behind a status line, and runs until its standard input
+closes.
 
 The peer ends when its control connection closes, so a test process that dies takes it along.
 """
@@ -284,6 +285,12 @@ def serve_standalone(path):
                 elif "hex" in p:
                     shown = bytes.fromhex(p["hex"]).decode("gbk", "replace")
                 print("    part %s: %s" % (name, shown), file=sys.stderr, flush=True)
+                if p["filename"] is not None and "hex" in p and p["size"] <= 4096:
+                    try:
+                        for text in bytes.fromhex(p["hex"]).decode("utf-8").splitlines():
+                            print("      " + text, file=sys.stderr, flush=True)
+                    except UnicodeDecodeError:
+                        pass
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n")
 
     s = listener()
