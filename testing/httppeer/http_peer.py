@@ -51,13 +51,30 @@ QUIET = 0.2  # seconds of silence after which a request with its head complete i
 LIMIT = 1 << 20
 
 
-def request_in(data):
-    """True when `data` is a whole request whose client may wait for the answer."""
-    end = data.find(b"\r\n\r\n")
-    if end < 0:
-        return data.endswith(b"\r\n") and data.count(b"\r\n") == 1  # the bare request line
-    length = re.search(rb"\r\nContent-Length:\s*(\d+)", data[:end], re.I)
-    return not length or len(data) - end - 4 >= int(length.group(1))
+class Request:
+    """The bytes of a request as they come, and whether they make a whole one whose client may
+    wait for the answer: a head (and as many bytes of body as its Content-Length says), or the
+    bare request line."""
+
+    def __init__(self):
+        self.data = bytearray()
+        self.head_end = -1
+        self.length = 0
+
+    def add(self, chunk):
+        searched = max(0, len(self.data) - 3)
+        self.data += chunk
+        if self.head_end < 0:
+            at = self.data.find(b"\r\n\r\n", searched)
+            if at >= 0:
+                self.head_end = at + 4
+                found = re.search(rb"\r\nContent-Length:\s*(\d+)", bytes(self.data[:at]), re.I)
+                self.length = int(found.group(1)) if found else 0
+
+    def whole(self):
+        if self.head_end < 0:
+            return self.data.endswith(b"\r\n") and self.data.count(b"\r\n") == 1
+        return len(self.data) - self.head_end >= self.length
 
 
 def receive(conn, case, settle=True):
@@ -66,27 +83,27 @@ def receive(conn, case, settle=True):
     beyond the request goes unseen."""
     mode = case.get("read", "whole")
     after = int(case.get("after", 0))
-    data = b""
+    request = Request()
     conn.settimeout(QUIET)
     while True:
-        if mode in ("close", "reset") and len(data) >= after:
+        if mode in ("close", "reset") and len(request.data) >= after:
             if mode == "reset":
                 conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            return data, False
-        want = max(1, min(65536, after - len(data))) if mode in ("close", "reset") else 65536
+            return bytes(request.data), False
+        want = max(1, min(65536, after - len(request.data))) if mode in ("close", "reset") else 65536
         try:
             chunk = conn.recv(want)
         except socket.timeout:
-            if request_in(data):
-                return data, True
+            if request.whole():
+                return bytes(request.data), True
             continue
         except OSError:
-            return data, False
+            return bytes(request.data), False
         if not chunk:
-            return data, True
-        data += chunk
-        if not settle and request_in(data):
-            return data, True
+            return bytes(request.data), True
+        request.add(chunk)
+        if not settle and request.whole():
+            return bytes(request.data), True
         if mode == "slow":
             time.sleep(0.01)
 
@@ -135,6 +152,7 @@ def parts(data):
 def answer(conn, case):
     reply = bytes.fromhex(case.get("reply", ""))
     mode = case.get("send", "whole")
+    conn.settimeout(30)  # the short wait of the reading is no limit for a client reading the answer
     if mode == "silent":
         conn.settimeout(1.0)
         while True:
@@ -271,12 +289,16 @@ def serve_standalone(path):
     def handle(conn):
         with conn:
             data, _ = receive(conn, {}, settle=False)
+            conn.settimeout(30)
             if data.startswith(b"GET "):
                 conn.sendall(head + body)
                 return
+            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n")
             end = data.find(b"\r\n\r\n")
             print("  the server got", data[:data.find(b"\r\n")].decode("latin-1"), "with", len(data) - end - 4,
                   "bytes of body:", file=sys.stderr, flush=True)
+            if len(data) > LIMIT:
+                return  # a benchmark's upload: its parts are not shown
             for p in parts(data):
                 name = bytes.fromhex(p["name"] or "").decode("gbk", "replace")
                 shown = "%d bytes" % p["size"]
@@ -291,7 +313,6 @@ def serve_standalone(path):
                             print("      " + text, file=sys.stderr, flush=True)
                     except UnicodeDecodeError:
                         pass
-            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n")
 
     s = listener()
 
