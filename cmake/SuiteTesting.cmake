@@ -1,9 +1,10 @@
 # Test registration shared by both configurations.
 #
-# suite_add_test(NAME SOURCES src... [LIBS lib...] [GUI])
+# suite_add_test(NAME SOURCES src... [LIBS lib...] [GUI | SCREEN])
 #   One executable, one ctest test: on Windows one Wine process then runs all its cases,
 #   which matters because each Wine process start costs a fraction of a second.
-#   GUI marks tests that need a display; `make test` runs every test under xvfb-run.
+#   GUI marks tests that need a display; `make test` runs every test under xvfb-run. SCREEN
+#   marks tests whose windows show on that display: they run one at a time.
 #
 # suite_add_fuzzer(NAME SOURCES src... [LIBS lib...] [SECONDS n])
 #   A libFuzzer target, built and run briefly only in the fuzz configuration.
@@ -33,13 +34,19 @@ function(suite_add_test name)
   if(SUITE_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;SCREEN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
-  if(T_GUI)
+  if(T_GUI OR T_SCREEN)
     set_property(TEST ${name} APPEND PROPERTY LABELS gui)
+  endif()
+  # SCREEN: the test shows windows on the one virtual display that the whole run shares. A
+  # window of one test can cover another's, whose screenshots and pointer moves then go
+  # wrong, so such tests take turns.
+  if(T_SCREEN)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK screen)
   endif()
 endfunction()
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The office launcher over the null office, from a staged installation: the usage text, a
-# headless start that ends after its initialisation, and a whole start and end with the
-# user installation's lock file made and removed.
+# headless start that ends after its initialisation, a whole start and end with the user
+# installation's lock file made and removed, and second starts that hand their documents to
+# the office already running.
 set -euo pipefail
 bin="$SUITE_BUILD_LINUX/bin"
 stage="$SUITE_BUILD_LINUX/demo-suitehost"
@@ -35,9 +36,22 @@ echo
 echo "$ suitehost -nologo letter.odt &   (an office that keeps running)"
 program/suitehost -nologo letter.odt </dev/null &
 pid=$!
-for _ in $(seq 100); do grep -q 'Desktop loadComponentFromURL' office.log 2>/dev/null && break; sleep 0.05; done
+for _ in $(seq 100); do grep -q 'EmbedServer' office.log 2>/dev/null && break; sleep 0.05; done
 echo "  while it runs, user/.lock holds:"
 sed 's/^/    /' user/.lock
+
+echo
+echo "  while it runs, second starts hand their command lines over and end at once:"
+for args in "-view b.odt" "-p c.odt"; do
+  start=$(date +%s%N)
+  code=0
+  # shellcheck disable=SC2086
+  program/suitehost $args </dev/null || code=$?
+  echo "  $ suitehost $args   -> exit code $code after $(( ($(date +%s%N) - start) / 1000000 )) ms"
+done
+for _ in $(seq 100); do grep -q 'Document 3 close' office.log 2>/dev/null && break; sleep 0.05; done
+echo "  the running office's log for them:"
+grep -E 'b\.odt|c\.odt|Document [23] ' office.log | sed 's/^/    /'
 kill -TERM "$pid"; wait "$pid" || true
 echo "  killed with SIGTERM: user/.lock is $( [ -e user/.lock ] && echo 'left behind' || echo 'gone' )"
 

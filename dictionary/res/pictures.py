@@ -6,8 +6,10 @@ and the pointing-hand cursor (hot spot 5,1).
   pictures.py OUT_DIR
 """
 import os
-import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from picturefile import bmp, icon_file  # noqa: E402
 
 W, H = 24, 17
 
@@ -30,18 +32,6 @@ STATES = {'normal': (40, 90, 200), 'pressed': (200, 40, 40), 'hover': (40, 170, 
 # Resource file names: <button>-<state>.bmp.
 
 
-def bmp24(pixels):
-    """pixels: rows top to bottom of (r, g, b)."""
-    height, width = len(pixels), len(pixels[0])
-    stride = (width * 3 + 3) & ~3
-    body = b''
-    for row in reversed(pixels):
-        line = b''.join(bytes((b, g, r)) for r, g, b in row)
-        body += line + b'\0' * (stride - len(line))
-    header = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(body), 2835, 2835, 0, 0)
-    return b'BM' + struct.pack('<IHHI', 14 + 40 + len(body), 0, 0, 54) + header + body
-
-
 def button(glyph, colour):
     px = [[(0, 0, 0)] * W for _ in range(H)]
     top = (H - len(glyph)) // 2
@@ -51,30 +41,6 @@ def button(glyph, colour):
                 px[top + y][1 + x] = colour
     px[H - 2][W - 2] = (1, 1, 1)  # near-black: must not become the face colour
     return px
-
-
-def icon_image(size, draw, bpp24=True, hotspot=None):
-    """One image of an icon or cursor file: 24-bit colour and its AND mask."""
-    px, mask = draw(size)
-    stride = (size * 3 + 3) & ~3
-    xor = b''
-    for row in reversed(px):
-        line = b''.join(bytes((b, g, r)) for r, g, b in row)
-        xor += line + b'\0' * (stride - len(line))
-    mstride = ((size + 31) // 32) * 4
-    andm = b''
-    for row in reversed(mask):
-        bits = 0
-        line = bytearray(mstride)
-        for x, transparent in enumerate(row):
-            if transparent:
-                line[x // 8] |= 0x80 >> (x % 8)
-        andm += bytes(line)
-    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 24, 0, len(xor) + len(andm), 0, 0, 0, 0)
-    data = header + xor + andm
-    kind = 2 if hotspot else 1
-    a, b_ = hotspot if hotspot else (1, 24)
-    return struct.pack('<HHH', 0, kind, 1) + struct.pack('<BBBBHHII', size, size, 0, 0, a, b_, len(data), 22) + data
 
 
 def draw_book(size):
@@ -131,11 +97,11 @@ def main():
     for name, glyph in GLYPHS.items():
         for state, colour in STATES.items():
             with open(os.path.join(out, f'{name}-{state}.bmp'), 'wb') as f:
-                f.write(bmp24(button(glyph, colour)))
+                f.write(bmp(button(glyph, colour)))
     with open(os.path.join(out, 'book.ico'), 'wb') as f:
-        f.write(icon_image(32, draw_book))
+        f.write(icon_file(*draw_book(32)))
     with open(os.path.join(out, 'hand.cur'), 'wb') as f:
-        f.write(icon_image(32, draw_hand, hotspot=(5, 1)))
+        f.write(icon_file(*draw_hand(32), hotspot=(5, 1)))
 
 
 if __name__ == '__main__':

@@ -49,35 +49,21 @@ TbNode* TbNode::NextToken(const CString& separator) {
   return token;
 }
 
-CString ReadWindow(CFile& file, ULONGLONG position, ULONGLONG count) {
-  if (count == 0) return CString();
-  // The engine's own windows are small and simply read short at the end. Only a larger count
-  // (a block size from the index) asks the file for its length first, so that the buffer is
-  // never bigger than what the file holds.
-  constexpr ULONGLONG kAskLengthAbove = 64 * 1024;
-  ULONGLONG n = count;
-  if (count > kAskLengthAbove) {
-    const ULONGLONG length = file.GetLength();
-    if (position >= length) return CString();
-    n = std::min(count, length - position);
-  }
-  file.Seek(static_cast<LONGLONG>(position), CFile::begin);
-  CString window;
-  char* buffer = window.GetBuffer(static_cast<int>(n));
-  const UINT got = file.Read(buffer, static_cast<UINT>(n));
-  window.ReleaseBuffer(static_cast<int>(got));
-  return window;
-}
-
 namespace {
 // Offsets are 32-bit in the index; positions in the file are taken as unsigned, so an offset
 // of 2^31 or more from a damaged index reads past the end (nothing) instead of seeking before
 // the start.
 ULONGLONG FilePosition(int offset) { return static_cast<DWORD>(offset); }
 
-bool BeginsWith(const CString& text, const CString& prefix) {
-  return text.GetLength() >= prefix.GetLength() && text.str().compare(0, prefix.str().size(), prefix.str()) == 0;
-}
+bool BeginsWith(std::string_view text, const CString& prefix) { return text.substr(0, prefix.str().size()) == prefix.str(); }
+
+// A marker, separator or word as the searches take it: up to its first zero byte.
+std::string_view Needle(const CString& text) { return text.GetString(); }
+
+// The engine's own windows are small and simply read short at the end of the file. Only a
+// larger read (a block size from the index) asks the file for its length first, so that the
+// buffer is never bigger than what the file holds.
+constexpr ULONGLONG kAskLengthAbove = 64 * 1024;
 }  // namespace
 
 CDictionary::~CDictionary() {
@@ -130,6 +116,7 @@ int CDictionary::LoadIndex() {
   m_keys.Swap(keys);
   const int slash = m_strIndexPath.ReverseFind('\\');
   m_strIndexFolder = slash >= 0 ? m_strIndexPath.Left(slash) : CString();
+  m_strDataPath = m_strIndexFolder + "\\" + m_strDataFile;
   return 1;
 }
 
@@ -138,14 +125,9 @@ CString CDictionary::KeyPrefix(const CString& word) const {
   return word.Left(static_cast<int>(m_nKeyLength));
 }
 
-BOOL CDictionary::OpenData(CFile& file) const {
-  return file.Open(GetDataPath(), CFile::modeRead | CFile::shareExclusive | CFile::typeBinary);
-}
-
-CFile* CDictionary::DataFile(CFile& own) {
-  CFile& file = m_pOperation ? m_pOperation->m_file : own;
-  if (file.IsOpen() || OpenData(file)) return &file;
-  return nullptr;
+CDictionary::Operation::Operation(CDictionary& dictionary, Kind kind) : Operation(dictionary) {
+  // What the call after a find or a step reads: a word list while typing, else an entry.
+  m_nAhead = kind == kTyping ? kNeighbourWindow : kEntryWindow;
 }
 
 CDictionary::Operation::Operation(CDictionary& dictionary)
@@ -154,35 +136,56 @@ CDictionary::Operation::Operation(CDictionary& dictionary)
 }
 
 CDictionary::Operation::~Operation() {
-  if (!m_bJoined) m_dictionary.m_pOperation = nullptr;
+  if (m_bJoined) return;
+  m_dictionary.m_pOperation = nullptr;
   m_file.Abort();
+  // A block size from a damaged index may have asked for much: that room is not kept.
+  if (m_dictionary.m_nReadBufferSize > kAskLengthAbove) {
+    m_dictionary.m_pReadBuffer.reset();
+    m_dictionary.m_nReadBufferSize = 0;
+  }
+}
+
+bool CDictionary::Operation::Open() {
+  return m_file.IsOpen() ||
+         m_file.Open(m_dictionary.m_strDataPath, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary);
 }
 
 void CDictionary::Operation::Drop() {
   m_file.Abort();
-  m_strRead.Empty();
   m_bHaveRead = false;
 }
 
-CString CDictionary::ReadData(CFile& file, ULONGLONG position, ULONGLONG count, ULONGLONG ahead) {
-  if (!m_pOperation || &file != &m_pOperation->m_file) return ReadWindow(file, position, count);
-  if (count == 0) return CString();
-  Operation& op = *m_pOperation;
-  const ULONGLONG have = static_cast<ULONGLONG>(op.m_strRead.GetLength());
-  if (op.m_bHaveRead && position >= op.m_nReadAt && position - op.m_nReadAt <= have) {
-    const ULONGLONG skip = position - op.m_nReadAt;
-    if (skip + count <= have || op.m_bReadToEnd) {
-      const ULONGLONG n = std::min(count, have - skip);
-      return CString(op.m_strRead.GetString() + skip, static_cast<int>(n));
+std::string_view CDictionary::Operation::Read(ULONGLONG position, ULONGLONG count) {
+  if (count == 0) return {};
+  CDictionary& d = m_dictionary;
+  if (m_bHaveRead && position >= m_nReadAt && position - m_nReadAt <= m_nReadLength) {
+    const ULONGLONG skip = position - m_nReadAt;
+    if (skip + count <= m_nReadLength || m_bReadToEnd) {
+      return {d.m_pReadBuffer.get() + skip, static_cast<size_t>(std::min(count, m_nReadLength - skip))};
     }
   }
-  const ULONGLONG asked = count + ahead;
-  op.m_bHaveRead = false;
-  op.m_strRead = ReadWindow(file, position, asked);
-  op.m_nReadAt = position;
-  op.m_bHaveRead = true;
-  op.m_bReadToEnd = static_cast<ULONGLONG>(op.m_strRead.GetLength()) < asked;
-  return op.m_strRead.Left(static_cast<int>(std::min<ULONGLONG>(count, op.m_strRead.GetLength())));
+  const ULONGLONG asked = count + m_nAhead;
+  ULONGLONG n = asked;
+  if (asked > kAskLengthAbove) {
+    const ULONGLONG length = m_file.GetLength();
+    n = position < length ? std::min(asked, length - position) : 0;
+  }
+  if (n > d.m_nReadBufferSize) {
+    d.m_pReadBuffer.reset(new char[static_cast<size_t>(n)]);
+    d.m_nReadBufferSize = static_cast<size_t>(n);
+  }
+  m_bHaveRead = false;
+  UINT got = 0;
+  if (n > 0) {
+    m_file.Seek(static_cast<LONGLONG>(position), CFile::begin);
+    got = m_file.Read(d.m_pReadBuffer.get(), static_cast<UINT>(n));
+  }
+  m_nReadAt = position;
+  m_nReadLength = got;
+  m_bHaveRead = true;
+  m_bReadToEnd = got < asked;
+  return {d.m_pReadBuffer.get(), static_cast<size_t>(std::min<ULONGLONG>(count, got))};
 }
 
 void CDictionary::FindWord(const CString& word) {
@@ -192,17 +195,16 @@ void CDictionary::FindWord(const CString& word) {
   if (!m_keys.Lookup(KeyPrefix(word), offset)) return;
   m_nOffset = static_cast<int>(offset);
   m_strWord = word;
-  CFile own;
-  CFile* file = DataFile(own);
-  if (!file) {
+  Operation call(*this);
+  Operation& op = *m_pOperation;
+  if (!op.Open()) {
     DropEntry();
     AfxMessageBox("Open failed", MB_OK);
     return;
   }
-  const CString window = ReadData(*file, FilePosition(m_nOffset), m_nBlockSize, kNeighbourWindow);
-  own.Close();
+  const std::string_view window = op.Read(FilePosition(m_nOffset), m_nBlockSize);
   if (!BeginsWith(window, word)) {
-    const int p = window.Find(m_strMarker + word + m_strSeparator);
+    const int p = mfc::FindText(window, 0, Needle(m_strMarker + word + m_strSeparator));
     if (p >= 0) m_nOffset += p + m_strMarker.GetLength();
   }
   m_bFound = TRUE;
@@ -211,22 +213,21 @@ void CDictionary::FindWord(const CString& word) {
 void CDictionary::ReadEntry(int mode) {
   if (!m_bFound) return;
   DropEntry();
-  CFile own;
-  CFile* file = DataFile(own);
-  if (!file) {
+  Operation call(*this);
+  Operation& op = *m_pOperation;
+  if (!op.Open()) {
     AfxMessageBox("Open failed", MB_OK);
     m_bFound = FALSE;
     return;
   }
-  const CString window = ReadData(*file, FilePosition(m_nOffset), kEntryWindow, 0);
-  own.Close();
+  const std::string_view window = op.Read(FilePosition(m_nOffset), kEntryWindow);
   if (mode != 0 && !BeginsWith(window, m_strWord)) {
     m_bFound = FALSE;
     m_nOffset = 0;
     return;
   }
-  const int end = window.Find(m_strMarker);
-  ParseEntry(end >= 0 ? window.Left(end) : CString());
+  const int end = mfc::FindText(window, 0, Needle(m_strMarker));
+  ParseEntry(end >= 0 ? CString(window.substr(0, static_cast<size_t>(end))) : CString());
 }
 
 void CDictionary::ParseEntry(const CString& text) {
@@ -274,32 +275,32 @@ void CDictionary::ParseEntry(const CString& text) {
 void CDictionary::MoveBy(DWORD count, int forward) {
   if (!m_bFound) return;
   const ULONGLONG span = static_cast<ULONGLONG>(count) * kEntryWindow;
-  CFile own;
-  CFile* file = DataFile(own);
-  if (!file) {
+  Operation call(*this);
+  Operation& op = *m_pOperation;
+  if (!op.Open()) {
     AfxMessageBox("DB failed", MB_OK);
     return;
   }
   const ULONGLONG offset = FilePosition(m_nOffset);
-  CString window;
+  std::string_view window;
+  CString reversed;
+  CString marker = m_strMarker;
   if (forward) {
-    window = ReadData(*file, offset, span, kEntryWindow);
+    window = op.Read(offset, span);
   } else {
     // Near the start of the file the window begins at its first byte and holds only what lies
     // before the offset; reaching back before it is no error.
     const ULONGLONG start = offset > span ? offset - span : 0;
-    window = ReadData(*file, start, offset - start, kEntryWindow);
-  }
-  own.Close();
-  CString marker = m_strMarker;
-  if (!forward) {
-    window.MakeReverse();
+    reversed = CString(op.Read(start, offset - start));
+    reversed.MakeReverse();
     marker.MakeReverse();
+    window = reversed.str();
   }
-  window.TrimLeft(m_strMarker);
+  // The hits are counted from the first character that is not one of the marker's.
+  window.remove_prefix(static_cast<size_t>(mfc::LeadingCharsIn(window, Needle(m_strMarker))));
   int position = 0;
   for (DWORD i = 0; i < count; ++i) {
-    const int hit = window.Find(marker, position);
+    const int hit = mfc::FindText(window, position, Needle(marker));
     if (hit < 0) {
       m_bFound = FALSE;
       return;
@@ -311,24 +312,32 @@ void CDictionary::MoveBy(DWORD count, int forward) {
 
 int CDictionary::ListNeighbours(int) {
   if (!m_bFound) return 0;
-  CFile own;
-  CFile* file = DataFile(own);
-  if (!file) return 0;
-  const CString window = ReadData(*file, FilePosition(m_nOffset), kNeighbourWindow, 0);
-  own.Close();
+  Operation call(*this);
+  Operation& op = *m_pOperation;
+  if (!op.Open()) return 0;
+  const std::string_view window = op.Read(FilePosition(m_nOffset), kNeighbourWindow);
   m_neighbours.RemoveAll();
+  const std::string_view marker = Needle(m_strMarker);
+  const std::string_view separator = Needle(m_strSeparator);
+  const int length = static_cast<int>(window.size());
+  // One walk from marker to marker. The separator found for one word is the first at or after
+  // the next word's start too while it lies beyond that start, so it is searched for again
+  // only once the walk has passed it.
+  int separatorAt = -2;  // not searched yet
   int p = 0;
   for (int n = 0; n < kMaxNeighbours; ++n) {
     // The next marker after the character at p (a search never starts on a trail byte).
-    const int from = p < window.GetLength() ? p + mfc::CharBytes(window, window.GetLength(), p) : p + 1;
-    const int next = window.Find(m_strMarker, from);
+    const int from = p < length ? p + mfc::CharBytes(window.data(), length, p) : p + 1;
+    const int next = mfc::FindText(window, from, marker);
     if (next < 0) break;
-    const int separator = window.Find(m_strSeparator, p);
-    CString word = separator >= 0 ? window.Mid(p, separator - p) : CString();
-    word.TrimLeft(m_strMarker);
-    const int bracket = word.Find('[');
-    if (bracket >= 0) word = word.Left(bracket);
-    m_neighbours.Add(word);
+    if (separatorAt != -1 && separatorAt < p) separatorAt = mfc::FindText(window, p, separator);
+    // The bytes up to the separator, without leading marker characters, cut before a "[".
+    std::string_view word = separatorAt >= 0 ? window.substr(static_cast<size_t>(p), static_cast<size_t>(separatorAt - p))
+                                             : std::string_view();
+    word.remove_prefix(static_cast<size_t>(mfc::LeadingCharsIn(word, marker)));
+    const int bracket = mfc::FindChar(word, 0, '[');
+    if (bracket >= 0) word = word.substr(0, static_cast<size_t>(bracket));
+    m_neighbours.Add(CString(word));
     p = next;
   }
   return 1;

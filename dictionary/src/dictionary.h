@@ -5,6 +5,9 @@
 // memory.
 #pragma once
 
+#include <memory>
+#include <string_view>
+
 #include "mfc/core.h"
 
 // Part-of-speech abbreviations by the code byte (0x01-0x1F) that precedes a meaning.
@@ -80,27 +83,37 @@ class CDictionary {
   // the data file, taken (exclusively, as every open here) by the first call that reads and
   // released when the operation ends; a failed open is tried again by the next call, with its
   // own message, as when each call opens by itself. A find or a step also reads the bytes that
-  // the next call can ask for (it starts inside the window just read and takes at most a word
-  // list's worth after a find, an entry's after a step), so that read costs no second trip to
-  // the file; the windows the calls work on are the same as when each reads for itself. Calls outside an
-  // operation open, read and close the file themselves. An operation inside another on the
-  // same dictionary joins the outer one.
+  // the next call of its kind of operation asks for (an entry after a look-up's find or a
+  // step, a word list after typing's find), so that call costs no second trip to the file;
+  // the windows the calls work on are the same as when each reads for itself. Calls outside
+  // an operation open, read and close the file themselves. An operation inside another on
+  // the same dictionary joins the outer one.
   class Operation {
    public:
-    explicit Operation(CDictionary& dictionary);
+    enum Kind { kLookup, kTyping, kStep };
+    Operation(CDictionary& dictionary, Kind kind);
     ~Operation();
     Operation(const Operation&) = delete;
     Operation& operator=(const Operation&) = delete;
 
    private:
     friend class CDictionary;
+    // A single call's own operation, when no other is under way: it reads nothing ahead.
+    explicit Operation(CDictionary& dictionary);
+    // The data file, opened by the first call that needs it; false when it cannot be opened.
+    bool Open();
+    // `count` bytes at `position` of the open data file (fewer at its end), from what this
+    // operation read before when that holds them, else read together with the bytes ahead.
+    // The view lasts until the next read.
+    std::string_view Read(ULONGLONG position, ULONGLONG count);
     void Drop();  // closes the file and forgets what was read
 
     CDictionary& m_dictionary;
-    CFile m_file;
     bool m_bJoined;
-    CString m_strRead;       // the bytes of the last read from the file
-    ULONGLONG m_nReadAt = 0;  // where they lie in it
+    ULONGLONG m_nAhead = 0;
+    CFile m_file;
+    ULONGLONG m_nReadAt = 0;      // where the bytes read lie in the file
+    ULONGLONG m_nReadLength = 0;  // how many there are
     bool m_bHaveRead = false;
     bool m_bReadToEnd = false;  // the read was short: the file ends after them
   };
@@ -138,17 +151,10 @@ class CDictionary {
   DWORD GetKeyLength() const { return m_nKeyLength; }
   int GetKeyCount() const { return m_keys.GetCount(); }
   const CStringArray& GetStringList() const { return m_strings; }
-  CString GetDataPath() const { return m_strIndexFolder + "\\" + m_strDataFile; }
+  // The index folder, a backslash and the data file's name, once an index is loaded.
+  const CString& GetDataPath() const { return m_strDataPath; }
 
  private:
-  BOOL OpenData(CFile& file) const;
-  // The open data file for one read, or null when it cannot be opened: the operation's when
-  // one is under way, else `own`, which the caller closes after its read.
-  CFile* DataFile(CFile& own);
-  // `count` bytes at `position` of the data file through `file` (fewer at its end), from what
-  // the operation already read when that holds them. A read from the file inside an operation
-  // brings in `ahead` bytes more, for the operation's next call.
-  CString ReadData(CFile& file, ULONGLONG position, ULONGLONG count, ULONGLONG ahead);
   void DropEntry();
 
   CString m_strIndexPath;
@@ -166,9 +172,10 @@ class CDictionary {
   int m_nOffset = 0;
   CDictEntry* m_pEntry = nullptr;
   CStringArray m_neighbours;
+  CString m_strDataPath;
   Operation* m_pOperation = nullptr;
+  // Room for what an operation reads, kept for the next one (its bytes are not: each
+  // operation reads afresh).
+  std::unique_ptr<char[]> m_pReadBuffer;
+  size_t m_nReadBufferSize = 0;
 };
-
-// Reads up to `count` bytes at `position` of an open file: only what is there, so a size
-// or position from a damaged index allocates no more than the file holds.
-CString ReadWindow(CFile& file, ULONGLONG position, ULONGLONG count);

@@ -115,16 +115,11 @@ CString BuildResultPage(const CDictionary& englishChinese, const CDictionary& ch
 }
 
 int WriteResultPage(const CString& baseFolder, const CDictionary& englishChinese, const CDictionary& chineseEnglish) {
-  CFile file;
-  if (!file.Open(ResultPagePath(baseFolder), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return 0;
+  // The page is made anew on every look-up and shown at once: it is replaced whole, so the
+  // view never reads half a page, but not synced to the disk, since the next look-up writes
+  // it again.
   const CString page = BuildResultPage(englishChinese, chineseEnglish);
-  try {
-    file.Write(page.GetString(), static_cast<UINT>(page.GetLength()));
-    file.Close();
-  } catch (CFileException* e) {
-    // A page that could not be written whole is not shown as written.
-    e->Delete();
-    return 0;
-  }
-  return 1;
+  return CFile::ReplaceContents(ResultPagePath(baseFolder), page.GetString(), static_cast<UINT>(page.GetLength()), false)
+             ? 1
+             : 0;
 }

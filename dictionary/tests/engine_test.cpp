@@ -406,19 +406,21 @@ TEST(Operation, GivesWhatTheCallsGiveAlone) {
       const std::string& w = words[k];
       const bool longOne = k < hits && (k % 8 == 0 || set.every > 1);  // a miss does not step
       // A look-up, typing, and a step each way, as the window runs them.
-      auto run = [&w, &set, longOne](CDictionary& d, bool inOperation) {
+      using Kind = CDictionary::Operation::Kind;
+      auto run = [&w, &set, longOne, k](CDictionary& d, bool inOperation) {
         std::string seen;
-        auto operation = [&](auto&& body) {
-          std::unique_ptr<CDictionary::Operation> op(inOperation ? new CDictionary::Operation(d) : nullptr);
+        auto operation = [&](Kind kind, auto&& body) {
+          std::unique_ptr<CDictionary::Operation> op(inOperation ? new CDictionary::Operation(d, kind) : nullptr);
           body();
           seen += Snapshot(d) + "\n";
         };
-        operation([&] { d.FindWord(w.c_str()); d.ReadEntry(-1); });
-        operation([&] { d.FindWord(w.c_str()); d.ListNeighbours(-1); });
-        operation([&] { d.MoveBy(1, TRUE); d.ReadEntry(0); });
-        operation([&] { d.MoveBy(1, FALSE); d.ReadEntry(0); });
-        // Longer than any the window runs: later reads reach past what the first brought in.
-        if (longOne) operation([&] {
+        operation(Kind::kLookup, [&] { d.FindWord(w.c_str()); d.ReadEntry(-1); });
+        operation(Kind::kTyping, [&] { d.FindWord(w.c_str()); d.ListNeighbours(-1); });
+        operation(Kind::kStep, [&] { d.MoveBy(1, TRUE); d.ReadEntry(0); });
+        operation(Kind::kStep, [&] { d.MoveBy(1, FALSE); d.ReadEntry(0); });
+        // Longer than any the window runs, under each kind in turn: later reads reach past
+        // what the first brought in, and calls follow that the kind does not read ahead for.
+        if (longOne) operation(static_cast<Kind>(k % 3), [&] {
           d.FindWord(w.c_str());
           d.ReadEntry(-1);
           for (int i = 0; i < set.steps; ++i) {
@@ -441,14 +443,14 @@ TEST(Operation, HoldsTheDataFileFromItsFirstReadToItsEnd) {
   Loaded hand("hand");
   const CString data = hand.ec.GetDataPath();
   {
-    CDictionary::Operation lookup(hand.ec);
+    CDictionary::Operation lookup(hand.ec, CDictionary::Operation::kLookup);
     EXPECT_TRUE(CanOpenExclusively(data));  // nothing read yet
     hand.ec.FindWord("qqqq");               // no such key: the file is not needed
     EXPECT_TRUE(CanOpenExclusively(data));
     hand.ec.FindWord("bravik");
     EXPECT_FALSE(CanOpenExclusively(data));  // held, exclusively, for the read that follows
     {
-      CDictionary::Operation inner(hand.ec);  // joins the outer one
+      CDictionary::Operation inner(hand.ec, CDictionary::Operation::kStep);  // joins the outer one
       hand.ec.ReadEntry(-1);
     }
     EXPECT_FALSE(CanOpenExclusively(data));
@@ -471,7 +473,7 @@ TEST(Operation, AFailedOpenIsTriedAgainWithItsOwnBox) {
   Lookup(d, "brolle");
   std::filesystem::remove(scratch.dir() / "free.dat");
   {
-    CDictionary::Operation step(d);
+    CDictionary::Operation step(d, CDictionary::Operation::kStep);
     d.MoveBy(1, TRUE);
     EXPECT_EQ(d.ListNeighbours(-1), 0);
     d.ReadEntry(0);
@@ -483,7 +485,7 @@ TEST(Operation, AFailedOpenIsTriedAgainWithItsOwnBox) {
 TEST(Operation, ReadsTheDataFileOfAnIndexLoadedDuringIt) {
   // The variant names a data file of the same name in its own folder, with other markers.
   Loaded hand("hand");
-  CDictionary::Operation lookup(hand.ec);
+  CDictionary::Operation lookup(hand.ec, CDictionary::Operation::kLookup);
   Lookup(hand.ec, "bravik");
   ASSERT_TRUE(hand.ec.IsFound());
   hand.ec.SetIndexPath(Fixture("multibyte/free.idx").c_str());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "dictionary.h"
@@ -43,12 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   // The first bytes choose the operations, the rest is the data file.
   const std::string ops(reinterpret_cast<const char*>(bytes), 4);
   const std::string data(reinterpret_cast<const char*>(bytes) + 4, size - 4);
-  static const std::string folder = lexifuzz::ScratchFile("ops");
-  static const std::string indexPath = folder + "-free.idx";
-  static const std::string dataPath = [] {
-    std::string p = lexifuzz::ScratchFile("ops");
-    return p.substr(0, p.rfind('/')) + "/ops.dat";
-  }();
+  static const std::string indexPath = lexifuzz::ScratchFile("free.idx");
+  static const std::string dataPath = lexifuzz::ScratchFile("ops.dat");
   lexifuzz::WriteBytes(dataPath, data.data(), data.size());
   WriteIndex(indexPath, data, 16 + static_cast<uint8_t>(ops[0]));
   AfxSetMessageBoxHook([](const CString&, UINT) { return IDOK; });
@@ -66,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     Check(d, data.size());
     for (int i = 0; i < 16; ++i) {
       const int op = (static_cast<uint8_t>(ops[3]) >> (i % 4 * 2)) & 3;
+      // Every other pair of calls shares one operation, of each kind in turn, so reads are
+      // also answered from what the operation read before.
+      std::unique_ptr<CDictionary::Operation> operation;
+      if (i % 2) operation.reset(new CDictionary::Operation(d, static_cast<CDictionary::Operation::Kind>(i / 2 % 3)));
       if (op == 0) d.MoveBy(1, TRUE);
       if (op == 1) d.MoveBy(1, FALSE);
       if (op == 2) d.ListNeighbours(-1);

@@ -1,6 +1,6 @@
-// The acceptor registry keeps the accept strings until the office can take connections.
-// The acceptor service itself comes with the connection work; until then a string is only
-// recorded, so nothing listens.
+// The acceptor registry keeps the accept strings it is given and forgets those it is told
+// to remove. It starts no acceptor service: nothing listens for connections (see the
+// README's "does not do").
 #include "acceptors.hxx"
 
 #include <mutex>
@@ -21,11 +21,25 @@ void startAcceptor(const rtl::OUString& acceptString) {
   registry().insert(acceptString);
 }
 
+void removeAcceptor(const rtl::OUString& acceptString) {
+  std::lock_guard lock(registryMutex);
+  if (acceptString.equalsAscii("all")) {
+    registry().clear();
+  } else {
+    registry().erase(acceptString);
+  }
+}
+
 void enableAcceptors() {}
 
 void clearAcceptors() {
   std::lock_guard lock(registryMutex);
   registry().clear();
+}
+
+std::vector<rtl::OUString> acceptorStrings() {
+  std::lock_guard lock(registryMutex);
+  return std::vector<rtl::OUString>(registry().begin(), registry().end());
 }
 
 }  // namespace desktop

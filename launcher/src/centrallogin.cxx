@@ -1,5 +1,6 @@
-// An installation without a central configuration needs no login; the login dialog and its
-// password cache come with the central-configuration work.
+// Every start logs in: this launcher knows no central configuration to log in to, so there
+// is no dialog and no password (see the README's "does not do"). Tests put a login of their
+// own in its place.
 #include "centrallogin.hxx"
 
 #include <mutex>

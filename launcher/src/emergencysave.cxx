@@ -1,5 +1,5 @@
-// First body: a copy of each modified document goes to the backup folder. The recovery list
-// that lets the next start offer them back comes with the recovery work.
+// A copy of each modified document goes to the backup folder. The copies are not entered in
+// the recovery list, so the next start does not offer them (see the README's "does not do").
 #include "emergencysave.hxx"
 
 #include <atomic>
@@ -17,11 +17,17 @@ namespace desktop {
 namespace {
 using namespace dez::ada::vivu;
 std::atomic<bool> saving{false};
+std::atomic<bool> done{false};
 }  // namespace
 
+bool isEmergencySaveDone() { return done; }
+
+void setEmergencySaveDone(bool value) { done = value; }
+
 bool emergencySave(int) {
+  if (done) return true;
   if (saving.exchange(true)) return false;
-  uno::Reference<frame::XFramesSupplier> desktop(createOfficeService(u"dez.ada.vivu.frame.Desktop"), uno::UNO_QUERY);
+  uno::Reference<frame::XFramesSupplier> desktop(officeDesktop(), uno::UNO_QUERY);
   rtl::OUString backup = PathOptions().GetBackupPath();
   osl_createDirectoryPath(backup);
   uno::Reference<frame::XFrames> frames = desktop.is() ? desktop->getFrames() : uno::Reference<frame::XFrames>();

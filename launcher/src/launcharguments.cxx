@@ -255,18 +255,20 @@ void LaunchArguments::SetStringParam(StringParam index, const OUString& value) {
   strings_[index] = value;
 }
 
+std::vector<OUString> processArguments() {
+  vos::StartupInfo startup;
+  std::vector<OUString> list;
+  for (sal_uInt32 i = 0; i < startup.getCommandArgCount(); ++i) {
+    OUString argument;
+    startup.getCommandArg(i, argument);
+    list.push_back(argument);
+  }
+  return list;
+}
+
 LaunchArguments& commandLineArguments() {
   // Made once, on first use, from whichever thread asks first.
-  static LaunchArguments* arguments = [] {
-    vos::StartupInfo startup;
-    std::vector<OUString> list;
-    for (sal_uInt32 i = 0; i < startup.getCommandArgCount(); ++i) {
-      OUString argument;
-      startup.getCommandArg(i, argument);
-      list.push_back(argument);
-    }
-    return new LaunchArguments(list);
-  }();
+  static LaunchArguments* arguments = new LaunchArguments(processArguments());
   return *arguments;
 }
 

@@ -145,6 +145,8 @@ class LaunchArguments {
 
 // The process's own arguments, parsed once on first use; the object lives until the process ends.
 LaunchArguments& commandLineArguments();
+// The process's own arguments as it was given them, the program not counted.
+std::vector<rtl::OUString> processArguments();
 
 
 }  // namespace desktop

@@ -4,8 +4,7 @@ namespace desktop {
 
 using namespace dez::ada::vivu;
 
-// The launcher answers no name of its own yet (its Java problem handler comes with the Java
-// work); every name goes to the context it wraps.
+// The launcher answers no name of its own: every name goes to the context it wraps.
 uno::Any LauncherContext::getValueByName(const rtl::OUString& name) {
   return previous_.is() ? previous_->getValueByName(name) : uno::Any();
 }

@@ -1,5 +1,6 @@
 // suitehost: the application object exists before the entry function, which only hands
-// control to the toolkit's main and returns 0.
+// control to the toolkit's main, then ends with the application's exit code: 1 after a
+// start-up that ended with an error message, else 0.
 #include "officeapp.hxx"
 
 #ifdef _WIN32
@@ -15,12 +16,12 @@ desktop::OfficeApplication aOfficeApplication;
 #ifdef _WIN32
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SVMain();
-  return 0;
+  return aOfficeApplication.GetExitCode();
 }
 #else
 int main(int argc, char** argv) {
   osl_setCommandArgs(argc, argv);
   SVMain();
-  return 0;
+  return aOfficeApplication.GetExitCode();
 }
 #endif

@@ -51,9 +51,7 @@ bool inCrashHandler = false;
 
 OUString S(const char16_t* text) { return OUString(text); }
 
-uno::Reference<frame::XDesktop> Desktop() {
-  return uno::Reference<frame::XDesktop>(createOfficeService(u"dez.ada.vivu.frame.Desktop"), uno::UNO_QUERY);
-}
+uno::Reference<frame::XDesktop> Desktop() { return uno::Reference<frame::XDesktop>(officeDesktop(), uno::UNO_QUERY); }
 
 // Each shut-down step on its own: one that fails must not keep the later ones (the lock
 // file, the pipe) from running.
@@ -66,7 +64,7 @@ void Step(const std::function<void()>& step) {
 
 void ShowStartPage() {
   startPageShown = true;
-  uno::Reference<frame::XFrame> desktop(createOfficeService(u"dez.ada.vivu.frame.Desktop"), uno::UNO_QUERY);
+  uno::Reference<frame::XFrame> desktop(officeDesktop(), uno::UNO_QUERY);
   if (!desktop.is()) return;
   uno::Reference<frame::XFrame> frame = desktop->findFrame(S(u"_blank"), 0);
   if (!frame.is()) return;
@@ -135,9 +133,14 @@ void OfficeApplication::Main() {
 
 bool OfficeApplication::StartUp(RunState& run) {
   LaunchArguments& arguments = commandLineArguments();
+  // Every end below that tells the user of an error also tells a calling script: exit code 1.
+  auto failed = [this] {
+    exitCode_ = 1;
+    return false;
+  };
   if (bootstrapError_ != BE_OK) {
     handleBootstrapErrors(bootstrapError_);
-    return false;
+    return failed();
   }
   if (arguments.IsHelp()) {
     showUsageHelp();
@@ -149,7 +152,11 @@ bool OfficeApplication::StartUp(RunState& run) {
   SetAppName(String::CreateFromAscii("suitehost"));
 
   lockFile_ = new UserLockFile;
-  if (!arguments.IsInvisible() && !arguments.IsNoLockcheck() && !lockFile_->Check()) return false;
+  if (!arguments.IsInvisible() && !arguments.IsNoLockcheck() && !lockFile_->Check()) {
+    if (lockFile_->HasStamp()) return false;  // the user declined a foreign lock
+    showStartupError(internalFailureText());
+    return failed();
+  }
 
   if (!IsRemoteServer()) installLauncherContext();
   ShowSplash();
@@ -160,7 +167,7 @@ bool OfficeApplication::StartUp(RunState& run) {
   if (!centralLogin(false)) return false;
   runInstallerHook(GetAppFileName());
   if (arguments.IsTerminateAfterInit()) return false;
-  if (!startConfiguration()) return false;
+  if (!startConfiguration()) return failed();
 
   SetSplashProgress(15);
   {
@@ -197,10 +204,10 @@ bool OfficeApplication::StartUp(RunState& run) {
       detail = String(static_cast<const uno::Exception*>(e.TargetException.getValue())->Message);
     }
     showStartupError(configAccessErrorText(String(e.Message), detail));
-    return false;
+    return failed();
   } catch (const uno::Exception& e) {
     showStartupError(startupErrorText(String(e.Message)));
-    return false;
+    return failed();
   }
 
   SetSplashProgress(75);
@@ -224,7 +231,7 @@ bool OfficeApplication::StartUp(RunState& run) {
       SetSplashProgress(100);
     } catch (const uno::Exception& e) {
       showStartupError(startupErrorText(String(e.Message)));
-      return false;
+      return failed();
     }
   }
   return true;
@@ -257,11 +264,16 @@ IMPL_LINK(OfficeApplication, EnableAcceptors, void*, /*unused*/) {
   return 0;
 }
 
-IMPL_STATIC_LINK(OfficeApplication, terminateDesktopEvent, void*, /*unused*/) {
+bool terminateDesktop() {
   uno::Reference<frame::XDesktop> desktop = Desktop();
-  // A desktop that agrees to end stops the main loop itself; one whose library carries a
-  // toolkit of its own (a Windows DLL does) cannot reach ours, so the loop is ended here too.
-  if (desktop.is() && desktop->terminate()) Quit();
+  if (!desktop.is() || !desktop->terminate()) return false;
+  // Outside the loop (a test driving the office directly) there is nothing to end.
+  if (Application::IsInExecute()) Application::Quit();
+  return true;
+}
+
+IMPL_STATIC_LINK(OfficeApplication, terminateDesktopEvent, void*, /*unused*/) {
+  terminateDesktop();
   return 0;
 }
 

@@ -32,6 +32,8 @@ class OfficeApplication : public Application {
     if (bootstrapError_ == BE_OK) bootstrapError_ = error;
   }
   BootstrapError GetBootstrapError() const { return bootstrapError_; }
+  // What the program ends with: 1 when start-up ended with an error message, else 0.
+  int GetExitCode() const { return exitCode_; }
 
   // A user event: ends the office when no default document could be opened.
   DECL_STATIC_LINK(OfficeApplication, terminateDesktopEvent, void*);
@@ -55,6 +57,7 @@ class OfficeApplication : public Application {
 
   dez::ada::vivu::uno::Reference<dez::ada::vivu::task::XStatusIndicator> splash_;
   BootstrapError bootstrapError_ = BE_OK;
+  int exitCode_ = 0;
   UserLockFile* lockFile_ = nullptr;  // lives until the process ends
   Timer firstRunTimer_;
 };
@@ -62,5 +65,9 @@ class OfficeApplication : public Application {
 // Set when the command line held no arguments and the start page was shown instead of a
 // document.
 extern bool startPageShown;
+
+// Asks the desktop to end the office. When it agrees, the main loop ends too: the desktop of
+// an office library with a toolkit of its own (a Windows DLL has one) cannot reach ours.
+bool terminateDesktop();
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #include "officeservices.hxx"
 
 #include <comphelper/processfactory.hxx>
+#include <dez/ada/vivu/frame/XFrame.hxx>
 #include <vos/process.hxx>
 
 namespace desktop {
@@ -16,6 +17,18 @@ uno::Reference<uno::XInterface> createOfficeService(const char16_t* name, const 
   uno::Reference<lang::XMultiServiceFactory> factory = comphelper::getProcessServiceFactory();
   return factory.is() ? factory->createInstanceWithArguments(rtl::OUString(name), arguments)
                       : uno::Reference<uno::XInterface>();
+}
+
+uno::Reference<uno::XInterface> officeDesktop() { return createOfficeService(u"dez.ada.vivu.frame.Desktop"); }
+
+bool officeHasFrames() {
+  uno::Reference<frame::XFramesSupplier> desktop(officeDesktop(), uno::UNO_QUERY);
+  uno::Reference<frame::XFrames> frames = desktop.is() ? desktop->getFrames() : uno::Reference<frame::XFrames>();
+  return frames.is() && frames->hasElements();
+}
+
+beans::PropertyValue makeProperty(const char16_t* name, const uno::Any& value) {
+  return beans::PropertyValue(rtl::OUString(name), 0, value, beans::PropertyState_DIRECT_VALUE);
 }
 
 rtl::OUString executableUrl() {

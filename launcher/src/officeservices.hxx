@@ -2,6 +2,7 @@
 // program lies: what every part of the launcher reaches the office and its folder by.
 #pragma once
 
+#include <dez/ada/vivu/beans/PropertyValue.hxx>
 #include <dez/ada/vivu/uno/Any.hxx>
 #include <dez/ada/vivu/uno/Sequence.hxx>
 #include <rtl/ustring.hxx>
@@ -12,6 +13,14 @@ namespace desktop {
 dez::ada::vivu::uno::Reference<dez::ada::vivu::uno::XInterface> createOfficeService(const char16_t* name);
 dez::ada::vivu::uno::Reference<dez::ada::vivu::uno::XInterface> createOfficeService(
     const char16_t* name, const dez::ada::vivu::uno::Sequence<dez::ada::vivu::uno::Any>& arguments);
+
+// The office's desktop ("dez.ada.vivu.frame.Desktop"), empty without one.
+dez::ada::vivu::uno::Reference<dez::ada::vivu::uno::XInterface> officeDesktop();
+// Whether the desktop holds any frame; false without a desktop.
+bool officeHasFrames();
+
+// One load or print argument.
+dez::ada::vivu::beans::PropertyValue makeProperty(const char16_t* name, const dez::ada::vivu::uno::Any& value);
 
 // The running program as a file URL, and its folder up to and including the last "/".
 rtl::OUString executableUrl();

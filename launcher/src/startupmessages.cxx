@@ -83,6 +83,8 @@ String ConfiguredString(utl::ConfigurationManager::Property property) {
 
 String startupErrorText(const String& detail) { return Text(10100) + NewLine() + detail; }
 
+String internalFailureText() { return startupErrorText(Text(10104)); }
+
 String configAccessErrorText(const String&, const String& detail) {
   String text = Text(10122);
   if (!detail.IsEmpty()) text += NewLine() + NewLine() + Text(10161) + detail;
@@ -151,7 +153,7 @@ void handleBootstrapErrors(int code) {
   if (status == Bootstrap::INSTALLATION_OK) {
     // The installation is sound, yet the single-instance pipe failed: say so rather than
     // end without a word and lose the documents of the command line.
-    showStartupError(startupErrorText(Text(10104)));
+    showStartupError(internalFailureText());
     return;
   }
   OUString url;

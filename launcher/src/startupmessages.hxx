@@ -11,6 +11,8 @@ namespace desktop {
 
 // Text 10100, a line feed, `detail`.
 String startupErrorText(const String& detail);
+// The start-up error for a failure the user can do nothing about: text 10100 and text 10104.
+String internalFailureText();
 // Text 10122; when `detail` is not empty, two line feeds, text 10161 and `detail`.
 String configAccessErrorText(const String& message, const String& detail);
 void showStartupError(const String& text);

@@ -61,8 +61,7 @@ String usageText() {
 }
 
 void showUsageHelp() {
-  // The usage dialog comes with the toolkit's windows; meanwhile an information box carries
-  // the same text.
+  // An information box carries the usage text.
   InfoDialog box(nullptr, usageText());
   box.Execute();
 }

@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -40,19 +41,40 @@ ByteString HostName() {
   return Ascii(name);
 }
 
-// 16 bytes, each uniform in 0..254 so the stamp never holds "FF", as two upper-case hex digits.
-ByteString MakeStamp() {
+std::function<bool(unsigned char*, size_t)>& RandomSourceForTesting() {
+  static std::function<bool(unsigned char*, size_t)> source;
+  return source;
+}
+std::function<void()>& BeforeCreateForTesting() {
+  static std::function<void()> call;
+  return call;
+}
+
+bool RandomBytes(unsigned char* bytes, size_t count) {
+  if (RandomSourceForTesting()) return RandomSourceForTesting()(bytes, count);
   rtlRandomPool pool = rtl_random_createPool();
-  char text[33];
-  for (int i = 0; i < 16;) {
-    unsigned char byte = 0xFF;
-    rtl_random_getBytes(pool, &byte, 1);
-    if (byte == 0xFF) continue;
-    std::snprintf(text + 2 * i, 3, "%02X", byte);
-    ++i;
-  }
+  if (!pool) return false;
+  bool ok = rtl_random_getBytes(pool, bytes, count) == rtl_Random_E_None;
   rtl_random_destroyPool(pool);
-  return ByteString(text);
+  return ok;
+}
+
+// 16 bytes, each uniform in 0..254 so the stamp never holds "FF", as two upper-case hex
+// digits; empty when the random source fails (or keeps giving 0xFF), rather than waiting
+// for it for ever.
+ByteString MakeStamp() {
+  char text[33];
+  int made = 0;
+  for (int round = 0; round < 64 && made < 16; ++round) {
+    unsigned char bytes[16];
+    if (!RandomBytes(bytes, sizeof bytes)) return ByteString();
+    for (unsigned char byte : bytes) {
+      if (byte == 0xFF || made == 16) continue;
+      std::snprintf(text + 2 * made, 3, "%02X", byte);
+      ++made;
+    }
+  }
+  return made == 16 ? ByteString(text) : ByteString();
 }
 
 ByteString TimeText() {
@@ -88,33 +110,47 @@ UserLockFile::UserLockFile(const OUString& userInstallationUrl) : url_(userInsta
 
 UserLockFile::~UserLockFile() { Remove(); }
 
+void UserLockFile::SetRandomSourceForTesting(std::function<bool(unsigned char*, size_t)> source) {
+  RandomSourceForTesting() = std::move(source);
+}
+
+void UserLockFile::SetBeforeCreateForTesting(std::function<void()> call) { BeforeCreateForTesting() = std::move(call); }
+
 void UserLockFile::Create() {
   stamp_ = MakeStamp();
   time_ = TimeText();
   if (!url_.isEmpty()) path_ = SystemPath(url_);
-  if (path_.IsEmpty()) return;
-  if (!CreateExclusive() && osl_getDirectoryItem(url_) == osl_File_E_None) {
-    fileExisted_ = true;
-    return;
+  if (path_.IsEmpty() || stamp_.IsEmpty()) return;
+  switch (CreateExclusive()) {
+    case Created::Exists: fileExisted_ = true; break;
+    case Created::Yes: ownsLock_ = WriteNewRecord(); break;
+    case Created::Failed: break;  // no lock of ours: nothing to remove at the end either
   }
-  // Created, or creation failed for another reason: the record decides whether we own it.
-  ownsLock_ = WriteRecord();
 }
 
-bool UserLockFile::CreateExclusive() {
+UserLockFile::Created UserLockFile::CreateExclusive() {
 #ifdef _WIN32
   HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path_.GetBuffer()), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Created::Exists : Created::Failed;
+  }
   CloseHandle(file);
-  return true;
+  return Created::Yes;
 #else
   ByteString path(path_, RTL_TEXTENCODING_UTF8);
   int fd = open(path.GetBuffer(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == EEXIST ? Created::Exists : Created::Failed;
   close(fd);
-  return true;
+  return Created::Yes;
 #endif
+}
+
+bool UserLockFile::WriteNewRecord() {
+  if (WriteRecord()) return true;
+  osl_removeFile(url_);
+  return false;
 }
 
 bool UserLockFile::WriteRecord() {
@@ -128,45 +164,64 @@ bool UserLockFile::WriteRecord() {
   return file.Flush();
 }
 
-bool UserLockFile::IsOwnLock() {
-  if (path_.IsEmpty()) return false;
+UserLockFile::Record UserLockFile::ReadRecord() const {
+  Record record;
+  if (path_.IsEmpty()) return record;
+  // A file that cannot be read (or is no file) reads as empty: no record.
   Config file(path_);
   file.SetGroup("Lockdata");
-  ByteString host = file.ReadKey("Host");
-  ByteString user = file.ReadKey("User");
+  record.user = file.ReadKey("User");
+  record.host = file.ReadKey("Host");
+  record.stamp = file.ReadKey("Stamp");
+  record.time = file.ReadKey("Time");
+  return record;
+}
+
+bool UserLockFile::IsOwnLock() {
+  Record record = ReadRecord();
   // An unreadable file gives empty names, which are never ours: the user is asked.
-  return !host.IsEmpty() && !user.IsEmpty() && host.Equals(HostName()) && user.Equals(UserName());
+  return !record.host.IsEmpty() && !record.user.IsEmpty() && record.host.Equals(HostName()) &&
+         record.user.Equals(UserName());
 }
 
 bool UserLockFile::HoldsOurRecord() {
-  Config file(path_);
-  file.SetGroup("Lockdata");
-  return file.ReadKey("User").Equals(UserName()) && file.ReadKey("Host").Equals(HostName()) &&
-         file.ReadKey("Stamp").Equals(stamp_);
+  Record record = ReadRecord();
+  return record.user.Equals(UserName()) && record.host.Equals(HostName()) && record.stamp.Equals(stamp_);
 }
 
 short UserLockFile::AskUser() {
-  Config file(path_);
-  file.SetGroup("Lockdata");
+  Record record = ReadRecord();
   QuestionDialog box(nullptr, LauncherResId(2100));
   box.SetText(LauncherResId(10206).toString());
   String message = box.GetMessText();
-  ReplaceFirst(message, "$u", String(file.ReadKey("User"), RTL_TEXTENCODING_ASCII_US));
-  ReplaceFirst(message, "$h", String(file.ReadKey("Host"), RTL_TEXTENCODING_ASCII_US));
-  ReplaceFirst(message, "$t", String(file.ReadKey("Time"), RTL_TEXTENCODING_ASCII_US));
+  ReplaceFirst(message, "$u", String(record.user, RTL_TEXTENCODING_ASCII_US));
+  ReplaceFirst(message, "$h", String(record.host, RTL_TEXTENCODING_ASCII_US));
+  ReplaceFirst(message, "$t", String(record.time, RTL_TEXTENCODING_ASCII_US));
   box.SetMessText(message);
   return box.Execute();
 }
 
 bool UserLockFile::Check() {
+  if (stamp_.IsEmpty()) return false;
   if (!fileExisted_) return true;
-  if (IsOwnLock() || AskUser() == RET_YES) {
-    osl_removeFile(url_);
-    CreateExclusive();
-    ownsLock_ = WriteRecord();
-    return true;
-  }
   ownsLock_ = false;
+  bool foreign = !IsOwnLock();
+  // Each round that loses the file to another start asks again, about that start's lock.
+  for (int round = 0; round < 3; ++round) {
+    if (foreign && AskUser() != RET_YES) return false;
+    osl_removeFile(url_);
+    if (BeforeCreateForTesting()) BeforeCreateForTesting()();
+    switch (CreateExclusive()) {
+      case Created::Yes:
+        ownsLock_ = WriteNewRecord();
+        return true;
+      case Created::Exists:
+        foreign = true;
+        break;
+      case Created::Failed:
+        return true;  // the installation cannot be locked: go on without a lock of ours
+    }
+  }
   return false;
 }
 

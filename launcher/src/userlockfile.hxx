@@ -6,6 +6,8 @@
 // digits) and "Time" (the C library's ctime text, 24 characters), values in ASCII.
 #pragma once
 
+#include <functional>
+
 #include <rtl/ustring.hxx>
 #include <tools/string.hxx>
 
@@ -22,7 +24,10 @@ class UserLockFile {
   UserLockFile& operator=(const UserLockFile&) = delete;
 
   // May this process go on with the user installation? A lock of this user on this machine
-  // (left by a crash) is taken over; a foreign one only when the user says yes.
+  // (left by a crash) is taken over; a foreign one only when the user says yes. Taking one
+  // over ends in an exclusive create of our own record: a start that got in between makes
+  // the lock foreign again, and the user is asked about it. False also when no stamp could
+  // be made (see HasStamp).
   bool Check();
   bool IsOwnLock();
   short AskUser();
@@ -36,10 +41,24 @@ class UserLockFile {
   const ByteString& GetTime() const { return time_; }
   bool OwnsLock() const { return ownsLock_; }
   bool FileExisted() const { return fileExisted_; }
+  // False when the system's random source gave no stamp: then no lock is made or taken.
+  bool HasStamp() const { return !stamp_.IsEmpty(); }
+
+  // For tests: the random source (null: the system's), and a call made after an old lock
+  // was deleted and before our record is created, where another start could slip in.
+  static void SetRandomSourceForTesting(std::function<bool(unsigned char* bytes, size_t count)> source);
+  static void SetBeforeCreateForTesting(std::function<void()> call);
 
  private:
+  enum class Created { Yes, Exists, Failed };
+  struct Record {
+    ByteString user, host, stamp, time;
+  };
+  Record ReadRecord() const;
   void Create();
-  bool CreateExclusive();
+  Created CreateExclusive();
+  // Writes our record into the file we just created; when that fails the empty file goes.
+  bool WriteNewRecord();
   bool HoldsOurRecord();
 
   rtl::OUString url_;

@@ -4,6 +4,7 @@
 #include "officeapp.hxx"
 
 #include "centrallogin.hxx"
+#include "userlockfile.hxx"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <vcl/msgbox.hxx>
 #include <vcl/optionalcomponent.hxx>
 #include <vcl/timer.hxx>
+#include <vos/pipe.hxx>
 
 namespace desktop {
 namespace {
@@ -66,6 +68,7 @@ class OfficeApp : public ::testing::Test {
     std::ofstream(root_ / "user" / "user" / "registry" / "office.ini") << "[org.zudidedire.Office.Common/Misc]\nFirstRun=true\n";
     rtl_bootstrap_setIniFileName(rootUrl_ + OUString(u"/program/suitehostrc"));
     utl::ConfigurationStore::get().reload();
+    vos::NamedPipe::setFolderForTesting(OUString((root_ / "pipes").u16string().c_str()));
     previousResponder_ = SetBoxResponder(&answers_);
   }
   void TearDown() override {
@@ -74,6 +77,7 @@ class OfficeApp : public ::testing::Test {
     comphelper::setProcessServiceFactory({});
     rtl_bootstrap_setIniFileName(OUString());
     utl::ConfigurationStore::get().reload();
+    vos::NamedPipe::setFolderForTesting(OUString());
     fs::remove_all(root_);
   }
   // Init and Main as the toolkit main runs them, with the null office's fakes registered in
@@ -275,6 +279,7 @@ TEST_F(OfficeApp, OptionalComponentCancelledEndsStartUp) {
     EXPECT_NE(Position("create dez.ada.vivu.office.SplashScreen"), -1) << c.name;  // the splash came first
     EXPECT_EQ(Position("create dez.ada.vivu.configuration.ConfigurationProvider") != -1, c.goesOn) << c.name;
     EXPECT_FALSE(LockThere()) << c.name;
+    EXPECT_EQ(app.GetExitCode(), 0) << c.name;  // the user's own choice is no error
   }
 }
 
@@ -337,7 +342,24 @@ TEST_F(OfficeApp, FailingOfficeServicesEndStartUpWithAReport) {
     ASSERT_EQ(shown.size(), before + 1) << c.name;
     EXPECT_EQ(ByteString(shown.back().message, RTL_TEXTENCODING_UTF8).str(), c.message) << c.name;
     EXPECT_FALSE(LockThere()) << c.name;
+    EXPECT_EQ(app.GetExitCode(), 1) << c.name;
   }
+}
+
+TEST_F(OfficeApp, ALockThatCannotBeMadeEndsStartUpWithAnError) {
+  UserLockFile::SetRandomSourceForTesting([](unsigned char*, size_t) { return false; });
+  OfficeApplication app;
+  bool looped = false;
+  Run(app, [&] { looped = true; });
+  app.DeInit();
+  UserLockFile::SetRandomSourceForTesting({});
+  EXPECT_FALSE(looped);
+  EXPECT_EQ(app.GetExitCode(), 1);
+  auto shown = answers_.Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(ByteString(shown[0].message, RTL_TEXTENCODING_UTF8).str(),
+            "The program cannot be started.\nAn internal failure occurred.");
+  EXPECT_EQ(Position("create dez.ada.vivu.configuration.ConfigurationProvider"), -1);
 }
 
 // A service manager whose default context cannot be read: the first shut-down step fails.

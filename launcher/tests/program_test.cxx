@@ -9,6 +9,20 @@
 #include <vector>
 
 #include <posixtest.hxx>
+#include <rtl/digest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -40,22 +54,83 @@ class StagedOffice : public ::testing::Test {
                          "[org.zudidedire.Setup/Office/Modules]\nWriter=true\n");
     components_ = "file://" + bin + "/nulloffice.uno.so";
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    // A crashed or killed office leaves its socket behind.
+    fs::remove(SocketPath());
+    fs::remove(SocketPath() + ".lock");
+    fs::remove_all(root_);
+  }
 
-  // Runs suitehost with `args`; `variables` go into its bootstrap file.
-  Result Start(const std::vector<std::string>& args, std::map<std::string, std::string> variables = {},
-               int terminateAfterMs = -1) {
-    std::string ini = "[Bootstrap]\nProductKey=Suite 1.1\nUserInstallation=$ORIGIN/../user\n";
+  // Writes the bootstrap file with `variables` and starts afresh with the office's log.
+  void Stage(std::map<std::string, std::string> variables) {
+    std::string ini = "[Bootstrap]\nProductKey=Suite 1.1\n";
+    variables.try_emplace("UserInstallation", "$ORIGIN/../user");
     variables.try_emplace("UNO_COMPONENTS", components_);
     variables.try_emplace("NULLOFFICE_LOG", "file://" + root_ + "/office.log");
     for (const auto& [name, value] : variables) ini += name + "=" + value + "\n";
     posixtest::WriteText(root_ + "/program/suitehostrc", ini);
     fs::remove(root_ + "/office.log");
+  }
+  // Runs suitehost with `args`; `variables` go into its bootstrap file.
+  Result Start(const std::vector<std::string>& args, std::map<std::string, std::string> variables = {},
+               int terminateAfterMs = -1) {
+    Stage(std::move(variables));
+    return Again(args, terminateAfterMs);
+  }
+  // Runs suitehost once more as staged, in `cwd` (the scratch folder when empty).
+  Result Again(const std::vector<std::string>& args, int terminateAfterMs = -1, const std::string& cwd = {}) {
+    return posixtest::Run(root_ + "/program/suitehost", args, Options(terminateAfterMs, cwd));
+  }
+  posixtest::RunOptions Options(int terminateAfterMs, const std::string& cwd = {}) {
     posixtest::RunOptions options;
-    options.cwd = root_;
+    options.cwd = cwd.empty() ? root_ : cwd;
     options.env["LC_ALL"] = locale_;
     options.terminateAfterMs = terminateAfterMs;
-    return posixtest::Run(root_ + "/program/suitehost", args, options);
+    return options;
+  }
+
+  // An office that keeps running in the background until it ends or is signalled.
+  struct Running {
+    std::future<Result> result;
+    std::atomic<pid_t> pid{0};
+  };
+  // Starts it and waits until it has opened its start-up documents.
+  std::unique_ptr<Running> StartRunning(const std::vector<std::string>& args,
+                                        std::map<std::string, std::string> variables = {}) {
+    Stage(std::move(variables));
+    auto running = std::make_unique<Running>();
+    posixtest::RunOptions options = Options(30000);
+    Running* raw = running.get();
+    options.started = [raw](pid_t pid) { raw->pid = pid; };
+    std::string program = root_ + "/program/suitehost";
+    running->result = std::async(std::launch::async, [program, args, options] { return posixtest::Run(program, args, options); });
+    WaitForLog("create dez.ada.vivu.comp.ole.EmbedServer");
+    return running;
+  }
+  bool WaitForLog(const std::string& line, int ms = 10000) {
+    for (int waited = 0; waited < ms; waited += 10) {
+      if (Asked(line)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  // Where the office of this user installation serves its pipe.
+  std::string SocketPath() {
+    std::u16string url = fs::path("file://" + root_ + "/user").u16string();
+    std::string bytes;
+    for (char16_t c : url) {
+      bytes += char(c & 0xFF);
+      bytes += char(c >> 8);
+    }
+    sal_uInt8 digest[RTL_DIGEST_LENGTH_MD5];
+    rtl_digest_MD5(bytes.data(), sal_uInt32(bytes.size()), digest, sizeof digest);
+    char hex[4];
+    std::string suffix;
+    for (sal_uInt8 b : digest) {
+      std::snprintf(hex, sizeof hex, "%x", b);
+      suffix += hex;
+    }
+    return "/tmp/suite-" + std::to_string(geteuid()) + "/SingleOfficeIPC_" + suffix;
   }
   std::string Log() { return posixtest::ReadText(root_ + "/office.log"); }
   bool Asked(const std::string& line) { return Log().find(line) != std::string::npos; }
@@ -71,19 +146,22 @@ TEST_F(StagedOffice, WhereStartUpEnds) {
     const char* name;
     std::vector<std::string> args;
     std::map<std::string, std::string> variables;
-    const char* stderrHas;   // the report the user saw, or nullptr for none
-    const char* officeLast;  // the last thing the office was asked, or nullptr for nothing at all
+    const char* stderrHas;  // the report the user saw, or nullptr for none
+    int code;               // 1 when the report is an error, so that a script can tell
   } cases[] = {
       {"no service manager", {"-headless"}, {{"UNO_COMPONENTS", "file:///nonexistent/x.uno.so"}},
-       "The service manager is not available.", nullptr},
-      {"usage", {"-help"}, {}, "Usage: suitehost [options] [documents...]", nullptr},
-      {"terminate after init", {"-headless", "-terminate_after_init"}, {}, nullptr, nullptr},
+       "The service manager is not available.", 1},
+      {"usage", {"-help"}, {}, "Usage: suitehost [options] [documents...]", 0},
+      {"terminate after init", {"-headless", "-terminate_after_init"}, {}, nullptr, 0},
       {"no configuration service", {"-headless"}, {{"UNO_COMPONENTS", ""}}, "The configuration service is not available.",
-       nullptr},
+       1},
+      // No user installation, so no single-instance pipe either.
+      {"user installation unusable", {"-headless"}, {{"UserInstallation", "nowhere:at all"}},
+       "suitehostrc\" is corrupt.", 1},
   };
   for (const Case& c : cases) {
     Result r = Start(c.args, c.variables);
-    EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
     if (c.stderrHas) {
       EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << c.name << ": " << r.err;
     } else {
@@ -102,7 +180,7 @@ TEST_F(StagedOffice, WithoutItsResourceFileTheLauncherSpeaksEnglish) {
   EXPECT_NE(chinese.err.find("无法启动程序。"), std::string::npos) << chinese.err;
   fs::remove_all(root_ + "/program/resource");
   Result r = Start({"-headless"}, {{"UNO_COMPONENTS", "file:///nonexistent/x.uno.so"}});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("The program cannot be started.\nThe service manager is not available.\nStart setup application "
                        "to repair the installation from CD, or the folder containing the installation packages."),
             std::string::npos)
@@ -121,7 +199,8 @@ TEST_F(StagedOffice, ForeignLockRefusedEndsStartUpAndStays) {
 }
 
 TEST_F(StagedOffice, FullStartAndEnd) {
-  // Every load refused: no document, no default document, so the office ends itself.
+  // The document cannot be loaded: the batch leaves nothing open, so the office ends itself,
+  // without a default document instead.
   Result r = Start({"-nologo", "-nolockcheck", "letter.odt"}, {{"NULLOFFICE_REFUSE_LOAD", "*"}});
   EXPECT_EQ(r.code, 0) << r.err;
   std::string log = Log();
@@ -131,10 +210,10 @@ TEST_F(StagedOffice, FullStartAndEnd) {
       "create dez.ada.vivu.office.Quickstart",
       "create dez.ada.vivu.document.TypeDetection",
       "Desktop addTerminateListener",
-      "Desktop loadComponentFromURL file://" + root_ + "/letter.odt",
-      "Desktop loadComponentFromURL private:factory/swriter",
-      "create dez.ada.vivu.bridge.OleApplicationRegistration",
+      "Desktop loadComponentFromURL file://" + root_ + "/letter.odt _default 0 [Referer=private:OpenEvent, "
+      "InteractionHandler=<InteractionHandler>, MacroExecutionMode=3, UpdateDocMode=2] -> nothing",
       "Desktop terminate -> true",
+      "create dez.ada.vivu.bridge.OleApplicationRegistration",
   };
   size_t at = 0;
   for (const std::string& step : order) {
@@ -143,6 +222,7 @@ TEST_F(StagedOffice, FullStartAndEnd) {
     at = found;
   }
   EXPECT_EQ(log.find("BackingComp"), std::string::npos);  // arguments were given: no start page
+  EXPECT_EQ(log.find("private:factory/swriter"), std::string::npos);
   EXPECT_FALSE(LockThere());
 }
 
@@ -184,6 +264,82 @@ TEST_F(StagedOffice, CrashHandler) {
     EXPECT_EQ(r.err.find("[Error]") != std::string::npos, c.box) << c.name << ": " << r.err;
     EXPECT_EQ(LockThere(), c.lock) << c.name;
   }
+}
+
+// A second start hands its command line to the running office and ends at once with 0.
+TEST_F(StagedOffice, SecondStartsHandTheirCommandLineOver) {
+  // No arguments at all: the office shows its start page, a window to bring forward.
+  auto a = StartRunning({}, {{"UserInstallation", "file://" + root_ + "/user"}});
+  ASSERT_TRUE(Asked("create dez.ada.vivu.comp.sfx2.view.BackingComp")) << Log();
+
+  Result none = Again({});
+  EXPECT_EQ(none.code, 0) << none.err;
+  EXPECT_TRUE(WaitForLog("Window 1 toFront")) << Log();
+
+  Result help = Again({"-help"});
+  EXPECT_EQ(help.code, 0) << help.err;
+  EXPECT_EQ(help.err, "");  // the usage shows in the running office, not here
+
+  fs::create_directories(root_ + "/work/rel");
+  Result print = Again({"-pt", "Hall Printer", "rel/doc.odt"}, -1, root_ + "/work");
+  EXPECT_EQ(print.code, 0) << print.err;
+  EXPECT_TRUE(WaitForLog("setPrinter [Name=Hall Printer]")) << Log();
+  EXPECT_TRUE(Asked("Desktop loadComponentFromURL file://" + root_ + "/work/rel/doc.odt _blank 0")) << Log();
+
+  kill(a->pid, SIGTERM);
+  Result first = a->result.get();
+  EXPECT_NE(first.err.find("Usage: suitehost [options] [documents...]"), std::string::npos) << first.err;
+}
+
+TEST_F(StagedOffice, APrintBatchThatLeavesNothingOpenEndsTheOffice) {
+  auto a = StartRunning({"-nologo", "-nodefault"}, {{"UserInstallation", "file://" + root_ + "/user"}});
+  Result print = Again({"-p", "report.odt"});
+  EXPECT_EQ(print.code, 0) << print.err;
+  Result first = a->result.get();  // it ends by itself
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_TRUE(Asked("Desktop loadComponentFromURL file://" + root_ + "/report.odt _blank 0")) << Log();
+  EXPECT_TRUE(Asked("Desktop terminate -> true"));
+  EXPECT_FALSE(LockThere());
+  EXPECT_FALSE(fs::exists(SocketPath()));
+}
+
+TEST_F(StagedOffice, AKilledOfficesPipeIsTakenOver) {
+  auto a = StartRunning({"-nologo", "-nodefault"}, {{"UserInstallation", "file://" + root_ + "/user"}});
+  ASSERT_TRUE(fs::exists(SocketPath()));
+  kill(a->pid, SIGKILL);
+  EXPECT_EQ(a->result.get().code, 128 + SIGKILL);
+  ASSERT_TRUE(fs::exists(SocketPath()));  // left behind, with nobody answering
+
+  // The next start serves the pipe itself (and takes over its own stale lock).
+  auto c = StartRunning({"-nologo", "-nodefault"}, {{"UserInstallation", "file://" + root_ + "/user"}});
+  ASSERT_TRUE(Asked("create dez.ada.vivu.office.OfficeWrapper")) << Log();
+  Result none = Again({});
+  EXPECT_EQ(none.code, 0) << none.err;
+  kill(c->pid, SIGTERM);
+  c->result.get();
+}
+
+TEST_F(StagedOffice, TerminateSignalStopsThePipeDespiteAStalledClient) {
+  auto a = StartRunning({"-nologo", "-nodefault"}, {{"UserInstallation", "file://" + root_ + "/user"}});
+  std::string path = SocketPath();
+  int stalled = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(connect(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(send(stalled, "-tof", 4, MSG_NOSIGNAL), 4);  // and nothing more
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto start = std::chrono::steady_clock::now();
+  kill(a->pid, SIGTERM);
+  Result first = a->result.get();
+  EXPECT_EQ(first.code, kTerminated);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(fs::exists(path));  // the next start is the office, at once
+  char byte;
+  pollfd p{stalled, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 2000), 1);
+  EXPECT_LE(recv(stalled, &byte, 1, 0), 0);
+  close(stalled);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <regex>
 
@@ -170,6 +172,91 @@ TEST_F(LockFileTest, LockTakenOverByAnotherMachineIsNotRemoved) {
   WriteForeign();  // another machine took the installation over in the meantime
   EXPECT_FALSE(lock.Remove());
   EXPECT_TRUE(fs::exists(folder_ / ".lock"));
+}
+
+}  // namespace
+}  // namespace desktop
+
+namespace desktop {
+namespace {
+
+// Another start takes the installation between our removing the stale lock and creating
+// ours: whoever it is, its lock is asked about, and without a yes it stays theirs.
+TEST_F(LockFileTest, AStartThatSlipsInBetweenIsAskedAbout) {
+  struct Case {
+    const char* name;
+    const char* winner;   // the record the other start writes
+    std::vector<short> answers;
+    bool goesOn;
+  } cases[] = {
+      {"another machine, declined", "User=someone\nHost=elsewhere\n", {RET_NO}, false},
+      {"another start on this machine, declined", nullptr, {RET_NO}, false},
+      {"another machine, taken over", "User=someone\nHost=elsewhere\n", {RET_YES}, true},
+  };
+  for (const Case& c : cases) {
+    // Our own lock, left by a crash: taken over without a question...
+    fs::remove(folder_ / ".lock");
+    { UserLockFile crashed(url_); fs::copy_file(folder_ / ".lock", folder_ / "kept"); }
+    fs::rename(folder_ / "kept", folder_ / ".lock");
+    std::string winner = c.winner ? std::string("[Lockdata]\n") + c.winner + "Stamp=0011\nTime=now\n"
+                                  : "[Lockdata]\nUser=" + Me() + "\nHost=" + Read().substr(Read().find("Host=") + 5,
+                                        Read().find('\n', Read().find("Host=")) - Read().find("Host=") - 5) +
+                                        "\nStamp=0011\nTime=now\n";
+    // ...but another start writes its record first.
+    int calls = 0;
+    UserLockFile::SetBeforeCreateForTesting([&] {
+      if (calls++ == 0) std::ofstream(folder_ / ".lock", std::ios::binary) << winner;
+    });
+    for (short a : c.answers) answers_.Push(a);
+    size_t asked = answers_.Shown().size();
+    {
+      UserLockFile lock(url_);
+      EXPECT_EQ(lock.Check(), c.goesOn) << c.name;
+      EXPECT_EQ(lock.OwnsLock(), c.goesOn) << c.name;
+      EXPECT_EQ(answers_.Shown().size(), asked + 1) << c.name;
+      if (c.goesOn) {
+        EXPECT_NE(Read().find(lock.GetStamp().str()), std::string::npos) << c.name;
+      } else {
+        EXPECT_EQ(Read(), winner) << c.name;
+      }
+    }
+    UserLockFile::SetBeforeCreateForTesting({});
+  }
+}
+
+TEST_F(LockFileTest, NoFailingStepEverCountsAsOwnership) {
+  // A ".lock" that is a folder can be neither read, nor deleted, nor made anew.
+  fs::create_directory(folder_ / ".lock");
+  for (int i = 0; i < 3; ++i) answers_.Push(RET_YES);
+  UserLockFile lock(url_);
+  EXPECT_TRUE(lock.FileExisted());
+  EXPECT_FALSE(lock.Check());
+  EXPECT_FALSE(lock.OwnsLock());
+  EXPECT_TRUE(fs::is_directory(folder_ / ".lock"));
+}
+
+TEST_F(LockFileTest, WithoutRandomBytesThereIsNoLock) {
+  struct Case {
+    const char* name;
+    std::function<bool(unsigned char*, size_t)> source;
+  } cases[] = {
+      {"the source fails", [](unsigned char*, size_t) { return false; }},
+      {"the source gives only 0xFF", [](unsigned char* b, size_t n) {
+         std::fill(b, b + n, 0xFF);
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    UserLockFile::SetRandomSourceForTesting(c.source);
+    {
+      UserLockFile lock(url_);
+      EXPECT_FALSE(lock.HasStamp()) << c.name;
+      EXPECT_FALSE(lock.Check()) << c.name;
+      EXPECT_FALSE(lock.OwnsLock()) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(folder_ / ".lock")) << c.name;
+  }
+  UserLockFile::SetRandomSourceForTesting({});
 }
 
 }  // namespace

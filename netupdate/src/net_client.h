@@ -52,6 +52,10 @@ class TcpClient {
 
 class SocketStream {
  public:
+  // ReceiveAll's buffers: how many, and the bytes of each, which it hands to its output.
+  static constexpr std::size_t kReceiveBuffers = 4;
+  static constexpr std::size_t kReceiveSize = 512 * 1024;
+
   explicit SocketStream(TcpClient& client) : client_(client) {}
 
   void Send(const std::string& text, char terminator);
@@ -60,13 +64,12 @@ class SocketStream {
   void ReceiveLine(std::string& line, char delimiter);
   // Exactly 4 bytes; a close before them throws.
   void ReceiveWord(char (&buffer)[4]);
-  // Everything until the server closes, handed to `output` piece by piece. More than the
-  // download limit throws.
+  // Everything until the server closes, handed to `output` in pieces of kReceiveSize bytes
+  // (the last one shorter), on a thread of its own while the next pieces are received. More
+  // than the download limit throws, and so does whatever `output` throws.
   void ReceiveAll(const std::function<void(const char*, std::size_t)>& output);
 
  private:
-  // Waits until the socket can be read (or written) within the idle limit; throws on time-out.
-  void WaitFor(bool write);
   int ReceiveSome(char* buffer, int size);
 
   TcpClient& client_;

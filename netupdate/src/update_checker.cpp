@@ -2,7 +2,6 @@
 
 #include "server_config.h"
 #include "update_text.h"
-#include "updater_file.h"
 #include "updater_trust.h"
 
 namespace netupdate {
@@ -48,10 +47,10 @@ void UpdateChecker::Run() {
   FetchAndStart(target);
 }
 
-void UpdateChecker::FetchAndStart(const std::string& target) {
+std::unique_ptr<DownloadedUpdater> UpdateChecker::Fetch(std::int32_t version, const std::string& target) {
   Connect(host_, port_);
   SocketStream stream(*this);
-  stream.Send("get " + std::to_string(serverVersion_), '\n');
+  stream.Send("get " + std::to_string(version), '\n');
   // Two words the server sends first; the client has no use for them.
   char word[4];
   stream.ReceiveWord(word);
@@ -61,15 +60,21 @@ void UpdateChecker::FetchAndStart(const std::string& target) {
   auto updater = DownloadedUpdater::Create(finalPath.substr(0, finalPath.find_last_of(L'\\')));
   if (!updater) {
     Close();
-    return;
+    return nullptr;
   }
   // A failure from here on leaves through the updater's destructor, which deletes the file.
   stream.ReceiveAll([&](const char* data, std::size_t size) { updater->Write(data, size); });
   Close();
+  if (!updater->Seal()) return nullptr;
+  return updater;
+}
 
-  if (!updater->Seal()) return;
+void UpdateChecker::FetchAndStart(const std::string& target) {
+  auto updater = Fetch(serverVersion_, target);
+  if (!updater) return;
   if (!IsTrustedUpdater(updater->handle(), updater->path(), LoadPins(pinFile_))) return;
 
+  std::wstring finalPath = Wide(target);
   std::string arg = arg_;
   std::string configDir = configDir_;
   FileUrlToPath(arg);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "net_client.h"
+#include "updater_file.h"
 
 namespace netupdate {
 
@@ -26,6 +28,12 @@ class UpdateChecker : public TcpClient {
   void Run();
 
   std::int32_t serverVersion() const { return serverVersion_; }
+
+  // The second connection: asks for `version`, takes the two words and writes the program's
+  // bytes to a new temporary file in the folder of `target`. Returns that file
+  // closed and opened again for the check, or nullptr when it cannot be made or reopened.
+  // Throws INetException (or another exception) when the exchange fails; the file goes then.
+  std::unique_ptr<DownloadedUpdater> Fetch(std::int32_t version, const std::string& target);
 
  private:
   void FetchAndStart(const std::string& target);

@@ -2,6 +2,8 @@
 // hostile replies, time limits, and the check of the downloaded updater before it runs.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,48 @@ TEST(TcpClient, ConnectFailures) {
     }
     EXPECT_FALSE(client.connected());
   }
+}
+
+// The bytes after the words reach the output whole, in order and in full pieces (the last one
+// shorter), though they are written on another thread while the next ones arrive; an output
+// that fails stops the transfer with its own error, and no piece follows the one it refused.
+TEST(SocketStream, ReceiveAllHandsOverWholePiecesInOrder) {
+  ASSERT_TRUE(Server().running());
+  const std::size_t piece = netupdate::SocketStream::kReceiveSize;
+  std::string body(netupdate::SocketStream::kReceiveBuffers * piece + 1234, '\0');
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 % 251);
+  const std::wstring bodyFile = Updaters(L"pieces-" + std::to_wstring(GetCurrentProcessId()) + L".bin");
+  wintest::WriteFile(bodyFile, body);
+  Server().Script(Body(wintest::ToAnsi(bodyFile.substr(bodyFile.find_last_of(L'\\') + 1))));
+  auto fetch = [](const std::function<void(const char*, std::size_t)>& output) {
+    netupdate::TcpClient client;
+    client.Connect("127.0.0.1", Server().port());
+    netupdate::SocketStream stream(client);
+    stream.Send("get 1", '\n');
+    char word[4];
+    stream.ReceiveWord(word);
+    stream.ReceiveWord(word);
+    stream.ReceiveAll(output);
+  };
+
+  std::string got;
+  std::vector<std::size_t> sizes;
+  fetch([&](const char* data, std::size_t size) {
+    got.append(data, size);
+    sizes.push_back(size);
+  });
+  EXPECT_TRUE(got == body) << got.size() << " bytes came of " << body.size();
+  std::vector<std::size_t> expected(netupdate::SocketStream::kReceiveBuffers, piece);
+  expected.push_back(1234);
+  EXPECT_EQ(sizes, expected);
+
+  int calls = 0;
+  EXPECT_THROW(fetch([&](const char*, std::size_t) {
+                 if (++calls == 2) throw std::runtime_error("the disk is full");
+               }),
+               std::runtime_error);
+  EXPECT_EQ(calls, 2);
+  DeleteFileW(bodyFile.c_str());
 }
 
 // What the platform alone makes of each fixture, and that the key found is the signer's own.

@@ -2,6 +2,8 @@
 // with another process holding a file open.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "purge_list.h"
 #include "wintest.h"
 
@@ -21,21 +23,46 @@ const std::wstring& Fast() {
 
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
+// A file held open, without sharing, by another process (holdfile) until Release. The holder
+// says through an event when it has the file; nothing here opens the file to find out, since
+// such a probe, open at the moment the holder opens, would make the holder's open fail.
 class HeldFile {
  public:
-  HeldFile(const std::wstring& path, DWORD ms)
-      : process_(wintest::Start(BuiltProgram(L"holdfile.exe"), Quoted(path) + L" " + std::to_wstring(ms))) {
-    EXPECT_NE(process_, nullptr);
-    EXPECT_TRUE(wintest::WaitUntilHeld(path, 10000)) << "holdfile never opened the file";
+  explicit HeldFile(const std::wstring& path) {
+    static int count = 0;
+    const std::wstring name = L"Local\\purgewait-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++count);
+    held_ = CreateEventW(nullptr, TRUE, FALSE, (name + L".held").c_str());
+    release_ = CreateEventW(nullptr, TRUE, FALSE, (name + L".release").c_str());
+    process_ = wintest::Start(BuiltProgram(L"holdfile.exe"), Quoted(path) + L" " + name);
   }
   ~HeldFile() {
-    TerminateProcess(process_, 0);
-    WaitForSingleObject(process_, INFINITE);
+    Release();
+    if (held_) CloseHandle(held_);
+    if (release_) CloseHandle(release_);
+  }
+  // Whether the holder has the file open; it may take long to start on a busy machine.
+  bool Held() {
+    if (!process_ || !held_) return false;
+    HANDLE either[] = {held_, process_};
+    return WaitForMultipleObjects(2, either, FALSE, 60000) == WAIT_OBJECT_0;
+  }
+  // Lets the file go: returns once the holder has closed it and ended.
+  void Release() {
+    if (!process_) return;
+    if (release_) SetEvent(release_);
+    if (WaitForSingleObject(process_, 30000) != WAIT_OBJECT_0) {
+      TerminateProcess(process_, 1);
+      WaitForSingleObject(process_, INFINITE);
+    }
     CloseHandle(process_);
+    process_ = nullptr;
   }
 
  private:
-  HANDLE process_;
+  HANDLE held_ = nullptr;
+  HANDLE release_ = nullptr;
+  HANDLE process_ = nullptr;
 };
 
 }  // namespace
@@ -59,13 +86,26 @@ TEST(PurgewaitProgram, FileHeldByAnotherProgramIsDeletedOnceReleased) {
   std::wstring list = scratch.Make(L"list.txt");
   WriteFile(list, ToAnsi(held) + "\n");
 
-  HeldFile holder(held, 800);
-  auto run = wintest::Run(Fast(), Quoted(list), 30000);
-  ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.exitCode, 0u);
+  HeldFile holder(held);
+  ASSERT_TRUE(holder.Held()) << "holdfile never opened the file";
+  HANDLE purge = wintest::Start(Fast(), Quoted(list));
+  ASSERT_NE(purge, nullptr);
+  // Once its window waits for messages its passes come every 100 ms; a second of them finds
+  // the file still in use each time, and it keeps trying.
+  EXPECT_EQ(WaitForInputIdle(purge, 30000), 0u);
+  Sleep(1000);
+  EXPECT_EQ(WaitForSingleObject(purge, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "it ended while the file was held";
+  EXPECT_TRUE(Exists(held));
+  EXPECT_TRUE(Exists(list));
+
+  holder.Release();
+  EXPECT_EQ(WaitForSingleObject(purge, 30000), static_cast<DWORD>(WAIT_OBJECT_0));
+  DWORD exitCode = 1;
+  GetExitCodeProcess(purge, &exitCode);
+  CloseHandle(purge);
+  EXPECT_EQ(exitCode, 0u);
   EXPECT_FALSE(Exists(held));
   EXPECT_FALSE(Exists(list));
-  EXPECT_GE(run.elapsedMs, 500u) << "it cannot have deleted the file while it was held";
 }
 
 TEST(PurgewaitProgram, AfterFiftyFailedPassesTheListGoesAndTheHeldFileStays) {
@@ -75,7 +115,8 @@ TEST(PurgewaitProgram, AfterFiftyFailedPassesTheListGoesAndTheHeldFileStays) {
   std::wstring list = scratch.Make(L"list.txt");
   WriteFile(list, ToAnsi(held));
 
-  HeldFile holder(held, 120000);
+  HeldFile holder(held);
+  ASSERT_TRUE(holder.Held()) << "holdfile never opened the file";
   auto run = wintest::Run(Fast(), Quoted(list), 60000);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0u);

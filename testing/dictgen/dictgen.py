@@ -9,7 +9,9 @@ here from the entries it writes, and the expectations are stated from the entrie
 
 OUT_DIR gets one folder per dictionary (free.idx / freece.idx and their data files), the
 expectation file "expect.tsv" (GBK, tab-separated) and the hostile indexes in "hostile/".
-With --large it also writes the seeded 200,000-entry and 100,000-entry sets into "large/".
+With --large it also writes the seeded 200,000-entry English-Chinese and 100,000-entry
+Chinese-English sets into "large/", and a 100,000-entry English-Chinese set made the same way
+into "half/", for the benchmark's look at how the engine grows with its dictionary.
 """
 import os
 import random
@@ -373,6 +375,7 @@ def main():
     if large:
         seeded('ec', 'free.idx', 'free.dat', 200000, False, 3, 3).write(os.path.join(out, 'large'))
         seeded('ce', 'freece.idx', 'freece.dat', 100000, True, 4, 2).write(os.path.join(out, 'large'))
+        seeded('ec', 'free.idx', 'free.dat', 100000, False, 3, 3).write(os.path.join(out, 'half'))
     with open(os.path.join(out, 'stamp'), 'w') as f:
         f.write('ok\n')
 

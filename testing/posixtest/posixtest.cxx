@@ -125,6 +125,7 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   }
   ::close(outPipe[1]);
   ::close(errPipe[1]);
+  if (options.started && pid > 0) options.started(pid);
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   int open = 2;
   auto started = std::chrono::steady_clock::now();

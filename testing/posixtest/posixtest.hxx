@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ struct RunOptions {
   mode_t umask = 022;
   // Sends SIGTERM this long after the start, for programs that would run until asked to end.
   int terminateAfterMs = -1;
+  // Told the program's process id once it runs, for a caller that signals it meanwhile.
+  std::function<void(pid_t)> started;
 };
 
 // Runs `program` with `args` directly (argument vector, no shell), waits and collects.

@@ -44,6 +44,7 @@ class Server:
         self.lock = threading.Lock()
         self.case = {"reply": "0\n"}
         self.requests = []
+        self.bodies = {}
         self.released = threading.Event()
         self.stop = threading.Event()
         self.on_request = None
@@ -101,10 +102,7 @@ class Server:
                 conn.sendall(block[:n])
                 left -= n
             return
-        body = b""
-        if case.get("body"):
-            with open(case["body"], "rb") as f:
-                body = f.read()
+        body = self.body_of(case["body"]) if case.get("body") else b""
         if mode == "whole":
             conn.sendall(body)
         elif mode == "slow":
@@ -127,6 +125,15 @@ class Server:
                         return
                 except socket.timeout:
                     continue
+
+    def body_of(self, path):
+        """The bytes of a body file, read once: a large one would otherwise make every request
+        wait for its reading."""
+        with self.lock:
+            if path not in self.bodies:
+                with open(path, "rb") as f:
+                    self.bodies[path] = f.read()
+            return self.bodies[path]
 
     def serve(self, listener):
         while not self.stop.is_set():

@@ -22,7 +22,7 @@ TEST(WineHarness, SongTiIsReplacedByACjkFont) {
   LONG status = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Wine\\Fonts\\Replacements", L"\u5b8b\u4f53",
                              RRF_RT_REG_SZ, nullptr, value, &size);
   ASSERT_EQ(status, ERROR_SUCCESS);
-  EXPECT_STREQ(value, L"WenQuanYi Zen Hei");
+  EXPECT_STREQ(value, L"WenQuanYi Zen Hei Sharp");
 }
 
 TEST(WineHarness, GbkRoundTrip) {

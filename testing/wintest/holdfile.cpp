@@ -1,14 +1,22 @@
-// holdfile PATH MILLISECONDS: opens PATH without sharing, as a program using it would, and
-// keeps it open for the given time. Ends with 0, or 1 when the file cannot be opened.
+// holdfile PATH NAME: opens PATH without sharing, as a program using it would, sets the event
+// NAME.held once it has the file, and keeps it open until someone sets the event NAME.release.
+// The caller learns from the event that the file is held, so it never needs to probe the file
+// itself (a probe's own open, at the moment of ours, would make ours fail). Ends with 0, or
+// with 1 when the file cannot be opened.
 #include <windows.h>
 
-#include <cwchar>
+#include <string>
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) return 2;
+  const std::wstring name = argv[2];
+  HANDLE held = CreateEventW(nullptr, TRUE, FALSE, (name + L".held").c_str());
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, (name + L".release").c_str());
+  if (!held || !release) return 2;
   HANDLE file = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;
-  Sleep(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
+  SetEvent(held);
+  WaitForSingleObject(release, INFINITE);
   CloseHandle(file);
   return 0;
 }

@@ -35,6 +35,19 @@ void WriteFile(const std::wstring& path, const std::string& bytes) {
   ASSERT_EQ(written, bytes.size());
 }
 
+std::string ReadFile(const std::wstring& path) {
+  std::string bytes;
+  // Shared every way, so that reading never stands in the way of whoever writes or renames it.
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void RemoveTree(const std::wstring& path) {
@@ -103,18 +116,6 @@ RunResult Run(const std::wstring& program, const std::wstring& arguments, DWORD 
   CloseHandle(process);
   result.elapsedMs = GetTickCount() - begin;
   return result;
-}
-
-bool WaitUntilHeld(const std::wstring& path, DWORD timeoutMs) {
-  DWORD begin = GetTickCount();
-  while (GetTickCount() - begin < timeoutMs) {
-    HANDLE probe = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-    if (probe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) return true;
-    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
-    Sleep(20);
-  }
-  return false;
 }
 
 }  // namespace wintest

@@ -25,6 +25,8 @@ class ScratchFolder {
 };
 
 void WriteFile(const std::wstring& path, const std::string& bytes);
+// The file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::wstring& path);
 bool Exists(const std::wstring& path);
 void RemoveTree(const std::wstring& path);
 
@@ -48,8 +50,5 @@ RunResult Run(const std::wstring& program, const std::wstring& arguments, DWORD 
 
 // Starts a program and returns its process handle without waiting (the caller closes it).
 HANDLE Start(const std::wstring& program, const std::wstring& arguments);
-
-// Waits until another process holds `path` open without sharing, up to `timeoutMs`.
-bool WaitUntilHeld(const std::wstring& path, DWORD timeoutMs);
 
 }  // namespace wintest

@@ -21,21 +21,20 @@ constexpr sal_Unicode kColon = u'：';
 
 sal_Unicode columnLetter(sal_Int32 d) { return d < 26 ? sal_Unicode('A' + d) : sal_Unicode('a' + d - 26); }
 
-// The text between `open` and the first `close` after it, or empty.
-OUString between(const OUString& s, sal_Unicode open, sal_Unicode close, sal_Int32* after = nullptr) {
-    sal_Int32 a = s.indexOf(open);
-    sal_Int32 b = a < 0 ? -1 : s.indexOf(close, a + 1);
-    if (after) *after = b < 0 ? s.getLength() : b + 1;
-    return b < 0 ? OUString() : s.copy(a + 1, b - a - 1);
+// The text between `open` and the first `close` after it, or empty; `after` is the index
+// just past `close`, or the length when there is none.
+std::u16string_view between(std::u16string_view s, sal_Unicode open, sal_Unicode close, size_t* after) {
+    size_t a = s.find(open);
+    size_t b = a == s.npos ? s.npos : s.find(close, a + 1);
+    *after = b == s.npos ? s.size() : b + 1;
+    return b == s.npos ? std::u16string_view() : s.substr(a + 1, b - a - 1);
 }
 
 }  // namespace
 
-bool beginsWith(const OUString& text, const char16_t* prefix) { return text.startsWith(OUString(prefix)); }
-
-bool isTableReference(const OUString& text) {
-    OUString t(kTable);
-    return text.match(t, 0) || text.match(t, 1);
+bool isTableReference(std::u16string_view text) {
+    std::u16string_view t(kTable);
+    return beginsWith(text, t) || (!text.empty() && beginsWith(text.substr(1), t));
 }
 
 OUString makeCellName(sal_Int32 row, sal_Int32 column) {
@@ -62,9 +61,23 @@ Reference<frame::XModel> DocumentBinding::model() {
 }
 
 Reference<container::XNameAccess> DocumentBinding::tables() {
+    if (m_haveTables) return m_tables;
     Reference<text::XTextTablesSupplier> supplier(model(), UNO_QUERY);
-    if (!supplier.is()) return {};
-    return supplier->getTextTables();
+    if (supplier.is()) m_tables = supplier->getTextTables();
+    m_haveTables = true;
+    return m_tables;
+}
+
+Reference<text::XTextTable> DocumentBinding::orderedTable(size_t index) {
+    const auto& order = tableOrder();
+    if (index >= order.size()) return {};
+    if (!m_fetched[index]) {
+        m_fetched[index] = true;
+        Reference<container::XNameAccess> all = tables();
+        if (all.is() && all->hasByName(order[index]))
+            m_orderedTables[index] = Reference<text::XTextTable>(all->getByName(order[index]), UNO_QUERY);
+    }
+    return m_orderedTables[index];
 }
 
 Reference<text::XTextViewCursor> DocumentBinding::viewCursor() {
@@ -75,6 +88,8 @@ Reference<text::XTextViewCursor> DocumentBinding::viewCursor() {
 
 void DocumentBinding::sortTablesByPosition() {
     m_order.clear();
+    m_orderedTables.clear();
+    m_fetched.clear();
     m_ordered = true;
     Reference<container::XNameAccess> all = tables();
     if (!all.is()) return;
@@ -100,6 +115,8 @@ void DocumentBinding::sortTablesByPosition() {
                 std::swap(ys[j], ys[k]);
                 std::swap(m_order[j], m_order[k]);
             }
+    m_orderedTables.resize(m_order.size());
+    m_fetched.assign(m_order.size(), false);
 }
 
 const std::vector<OUString>& DocumentBinding::tableOrder() {
@@ -107,39 +124,35 @@ const std::vector<OUString>& DocumentBinding::tableOrder() {
     return m_order;
 }
 
-Reference<text::XTextRange> DocumentBinding::cellRange(const OUString& ref) {
-    sal_Int32 rest = 0;
-    OUString alias = between(ref, '(', ')', &rest);
-    OUString tail = ref.copy(rest);
-    sal_Int32 open = tail.indexOf(u'('), comma = open < 0 ? -1 : tail.indexOf(u',', open + 1);
-    sal_Int32 close = comma < 0 ? -1 : tail.indexOf(u')', comma + 1);
-    sal_Int32 row = comma < 0 ? 0 : parseDecimal(tail.copy(open + 1, comma - open - 1));
-    sal_Int32 column = close < 0 ? 0 : parseDecimal(tail.copy(comma + 1, close - comma - 1));
+Reference<text::XTextRange> DocumentBinding::cellRange(std::u16string_view ref) {
+    size_t rest = 0;
+    std::u16string_view alias = between(ref, '(', ')', &rest);
+    std::u16string_view tail = ref.substr(rest);
+    size_t open = tail.find(u'('), comma = open == tail.npos ? tail.npos : tail.find(u',', open + 1);
+    size_t close = comma == tail.npos ? tail.npos : tail.find(u')', comma + 1);
+    sal_Int32 row = comma == tail.npos ? 0 : parseDecimal(tail.substr(open + 1, comma - open - 1));
+    sal_Int32 column = close == tail.npos ? 0 : parseDecimal(tail.substr(comma + 1, close - comma - 1));
     OUString cellName = makeCellName(row, column);
 
-    Reference<container::XNameAccess> all = tables();
-    if (!all.is()) return {};
-    const auto& order = tableOrder();
-    sal_Int64 n = sal_Int64(order.size()), index = -1;
+    if (!tables().is()) return {};
+    sal_Int64 n = sal_Int64(tableOrder().size()), index = -1;
     if (beginsWith(alias, u"t1")) index = 0;
     else if (beginsWith(alias, u"t2")) index = n - 2;
     else if (beginsWith(alias, u"t3")) index = n - 1;
     if (index < 0 || index >= n) return {};
-    const OUString& name = order[size_t(index)];
-    if (!all->hasByName(name)) return {};
-    Reference<text::XTextTable> table(all->getByName(name), UNO_QUERY);
+    Reference<text::XTextTable> table = orderedTable(size_t(index));
     if (!table.is()) return {};
     return Reference<text::XTextRange>(table->getCellByName(cellName), UNO_QUERY);
 }
 
-OUString DocumentBinding::resolveTableReference(const OUString& text) {
-    if (!isTableReference(text)) return text;
+OUString DocumentBinding::resolveTableReference(std::u16string_view text) {
+    if (!isTableReference(text)) return OUString(text);
     model();
     Reference<text::XTextRange> cell = cellRange(text);
     return cell.is() ? cell->getString() : OUString();
 }
 
-void DocumentBinding::writeTableReference(const OUString& text, const OUString& value) {
+void DocumentBinding::writeTableReference(std::u16string_view text, const OUString& value) {
     if (!isTableReference(text)) return;
     model();
     Reference<text::XTextRange> cell = cellRange(text);
@@ -192,11 +205,10 @@ void DocumentBinding::setBodyParagraph(const OUString& value, sal_Int32 n) {
 
 void DocumentBinding::exportBodyParagraphs(XMLNode& into) {
     Reference<text::XParagraphCursor> c = paragraphWalk(nullptr);
+    const OUString paragraph(kParagraph);
     do {
         c->gotoEndOfParagraph(true);
-        auto p = std::make_unique<XMLNode>(OUString(kParagraph), nullptr);
-        p->appendChild(std::make_unique<XMLTextNode>(c->getString(), nullptr));
-        into.appendChild(std::move(p));
+        into.appendElement(paragraph)->appendText(c->getString());
     } while (c->gotoNextParagraph(false));
 }
 
@@ -208,8 +220,7 @@ void DocumentBinding::importBodyParagraphs(const XMLNode& from) {
     Reference<text::XTextRange> insertion = body->getStart();
     const auto& order = tableOrder();
     if (order.size() < 2) return;  // no second-to-last table: nothing to replace up to
-    Reference<container::XNameAccess> all = tables();
-    Reference<text::XTextTable> t2(all.is() ? all->getByName(order[order.size() - 2]) : uno::Any(), UNO_QUERY);
+    Reference<text::XTextTable> t2 = orderedTable(order.size() - 2);
     Reference<text::XTextRange> a1(t2.is() ? t2->getCellByName(OUString(u"A1")) : nullptr, UNO_QUERY);
     Reference<text::XTextViewCursor> cursor = viewCursor();
     if (!a1.is() || !cursor.is()) return;
@@ -217,11 +228,10 @@ void DocumentBinding::importBodyParagraphs(const XMLNode& from) {
     cursor->goLeft(1, false);  // out of the table, to the end of the text above it
     cursor->gotoRange(insertion, true);
     cursor->setString(OUString());
-    const auto& children = from.getChildren();
-    for (size_t i = 0; i < children.size(); ++i) {
-        body->insertString(insertion, children[i]->getText(), false);
-        if (i + 1 < children.size())
+    for (XMLNode* c : from.getChildren()) {
+        if (c != from.getFirstChild())
             body->insertControlCharacter(insertion, text::ControlCharacter::PARAGRAPH_BREAK, false);
+        body->insertString(insertion, c->getText(), false);
     }
 }
 
@@ -254,34 +264,32 @@ OUString DocumentBinding::joinCombinedText(const XMLNode& node, const OUString& 
 }
 
 void ExportHandler::startElement(XMLNode& node) {
-    auto copy = std::make_unique<XMLNode>(node.getName(), nullptr);
+    XMLNode* copy = m_current->appendElement(node.getName());
     copy->setEmpty(node.isEmpty());
     copy->setSpecial(node.isSpecial());
-    for (const auto& [name, value] : node.getAttributes())
-        copy->setAttribute(name, m_binding.resolveTableReference(value));
-    m_current = m_current->appendChild(std::move(copy));
+    for (const XMLAttribute& a : node.getAttributes()) {
+        if (isTableReference(a.getValue())) copy->setAttribute(a.getName(), m_binding.resolveTableReference(a.getValue()));
+        else copy->setAttribute(a.getName(), a.getValue());
+    }
+    m_current = copy;
 }
 
 void ExportHandler::endElement(XMLNode&) {
     if (m_current->getParent()) m_current = m_current->getParent();
 }
 
-void ExportHandler::text(XMLNode&, const OUString& run) {
+void ExportHandler::text(XMLNode&, std::u16string_view run) {
     if (beginsWith(run, kNoTable)) {
         m_binding.exportBodyParagraphs(*m_current);
     } else if (beginsWith(run, kTable)) {
-        OUString value = m_binding.splitCombinedText(*m_current, m_binding.resolveTableReference(run));
-        m_current->appendChild(std::make_unique<XMLTextNode>(value, nullptr));
+        m_current->appendText(m_binding.splitCombinedText(*m_current, m_binding.resolveTableReference(run)));
     } else {
-        m_current->appendChild(std::make_unique<XMLTextNode>(run, nullptr));
+        m_current->appendText(run);
     }
 }
 
 ImportHandler::Level::Level(XMLNode* n) : node(n) {
-    for (const auto& c : n->getChildren()) {
-        const OUString& name = c->getName();
-        byName[std::u16string_view(name.getStr(), size_t(name.getLength()))].first.push_back(c.get());
-    }
+    for (XMLNode* c : n->getChildren()) byName[c->getName().view()].first.push_back(c);
 }
 
 void ImportHandler::enter(XMLNode* node) {
@@ -296,8 +304,7 @@ void ImportHandler::startElement(XMLNode& node) {
         ++m_skipDepth;
         return;
     } else {
-        const OUString& name = node.getName();
-        auto& [children, met] = m_levels.back().byName[std::u16string_view(name.getStr(), size_t(name.getLength()))];
+        auto& [children, met] = m_levels.back().byName[node.getName().view()];
         size_t n = met++;
         if (n >= children.size()) {
             m_skipDepth = 1;  // the import lacks this element: nothing inside it is written
@@ -308,9 +315,10 @@ void ImportHandler::startElement(XMLNode& node) {
     // The value as the file holds it: our reader keeps no quotes around values, so a quote
     // at either end is the value's own (a cell that read "x" was written as &quot;x&quot;).
     // A missing attribute empties its cell.
-    for (const auto& [name, value] : node.getAttributes()) {
-        const OUString* imported = m_current->peekAttribute(name);
-        m_binding.writeTableReference(value, imported ? *imported : OUString());
+    for (const XMLAttribute& a : node.getAttributes()) {
+        if (!isTableReference(a.getValue())) continue;
+        std::optional<std::u16string_view> imported = m_current->peekAttribute(a.getName().view());
+        m_binding.writeTableReference(a.getValue(), imported ? OUString(*imported) : OUString());
     }
 }
 
@@ -325,7 +333,7 @@ void ImportHandler::endElement(XMLNode&) {
     }
 }
 
-void ImportHandler::text(XMLNode& reader, const OUString& run) {
+void ImportHandler::text(XMLNode& reader, std::u16string_view run) {
     XMLNode* element = reader.getParent();
     if (!element || !m_current || m_skipDepth > 0) return;
     if (beginsWith(run, kNoTable)) {

@@ -4,8 +4,9 @@
 // placeholders filled in (export) or walk it through an imported tree (import).
 //
 // One DocumentBinding serves one top-level call on one document: it holds the document
-// chain and the table order for that call only, so calls on other documents, or later calls
-// on this one, never see a stale order.
+// chain, the table order and the tables themselves for that call only, so calls on other
+// documents, or later calls on this one, never see a stale order. Each table is fetched once
+// per call; a reference then costs only its cell.
 #pragma once
 
 #include <string_view>
@@ -30,16 +31,20 @@ struct DocumentAccessError {
 // of its own; a column below 1 has no letters.
 OUString makeCellName(sal_Int32 row, sal_Int32 column);
 
-bool isTableReference(const OUString& text);  // "!Table" at index 0 or 1
-bool beginsWith(const OUString& text, const char16_t* prefix);
+bool isTableReference(std::u16string_view text);  // "!Table" at index 0 or 1
+inline bool beginsWith(std::u16string_view text, std::u16string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+inline bool beginsWith(const OUString& text, std::u16string_view prefix) { return beginsWith(text.view(), prefix); }
 
 class DocumentBinding {
 public:
     // `pendingSecrecyLevel` is the caller's: it lives as long as the service instance.
     DocumentBinding(uno::Reference<::dez::ada::vivu::frame::XFrame> frame, OUString& pendingSecrecyLevel);
 
-    OUString resolveTableReference(const OUString& text);
-    void writeTableReference(const OUString& text, const OUString& value);
+    // A text that is no reference resolves to itself and writes nothing.
+    OUString resolveTableReference(std::u16string_view text);
+    void writeTableReference(std::u16string_view text, const OUString& value);
     // Orders the tables by their vertical position again.
     void sortTablesByPosition();
     const std::vector<OUString>& tableOrder();
@@ -58,7 +63,9 @@ public:
 private:
     uno::Reference<::dez::ada::vivu::frame::XModel> model();
     uno::Reference<::dez::ada::vivu::container::XNameAccess> tables();
-    uno::Reference<::dez::ada::vivu::text::XTextRange> cellRange(const OUString& text);
+    // The table at `index` of the order, fetched on first use; null when it is not there.
+    uno::Reference<::dez::ada::vivu::text::XTextTable> orderedTable(size_t index);
+    uno::Reference<::dez::ada::vivu::text::XTextRange> cellRange(std::u16string_view text);
     uno::Reference<::dez::ada::vivu::text::XTextViewCursor> viewCursor();
     uno::Reference<::dez::ada::vivu::text::XParagraphCursor> paragraphWalk(uno::Reference<::dez::ada::vivu::text::XText>* text);
 
@@ -66,7 +73,11 @@ private:
     uno::Reference<::dez::ada::vivu::frame::XController> m_controller;
     uno::Reference<::dez::ada::vivu::frame::XModel> m_model;
     OUString& m_pendingSecrecyLevel;
+    uno::Reference<::dez::ada::vivu::container::XNameAccess> m_tables;
+    bool m_haveTables = false;
     std::vector<OUString> m_order;
+    std::vector<uno::Reference<::dez::ada::vivu::text::XTextTable>> m_orderedTables;
+    std::vector<bool> m_fetched;
     bool m_ordered = false;
 };
 
@@ -76,7 +87,7 @@ public:
     ExportHandler(DocumentBinding& binding, XMLNode& output) : m_binding(binding), m_current(&output) {}
     void startElement(XMLNode& node) override;
     void endElement(XMLNode& node) override;
-    void text(XMLNode& reader, const OUString& run) override;
+    void text(XMLNode& reader, std::u16string_view run) override;
 
 private:
     DocumentBinding& m_binding;
@@ -93,7 +104,7 @@ public:
     ImportHandler(DocumentBinding& binding, XMLNode& imported) : m_binding(binding), m_root(&imported) {}
     void startElement(XMLNode& node) override;
     void endElement(XMLNode& node) override;
-    void text(XMLNode& reader, const OUString& run) override;
+    void text(XMLNode& reader, std::u16string_view run) override;
 
 private:
     // An imported element the walk has entered, with its children by name and how many

@@ -46,6 +46,16 @@ void parseTemplate(const OUString& text, XMLNode& declaration, XMLNode& root) {
     root.parse(text, pos, true);
 }
 
+// Notes whether the parse read the end of its top element (or found it empty).
+struct RootClosed final : XMLParseHandler {
+    explicit RootClosed(const XMLNode& r) : root(&r) {}
+    void startElement(XMLNode&) override {}
+    void endElement(XMLNode& node) override { seen = seen || &node == root; }
+    void text(XMLNode&, std::u16string_view) override {}
+    const XMLNode* root;
+    bool seen = false;
+};
+
 sal_Int32 skipDeclaration(const OUString& text) {
     sal_Int32 pos = 0;
     if (startsWithXmlDeclaration(text)) {
@@ -175,7 +185,7 @@ sal_Bool GB6Helper::exportToFile(const OUString& path, sal_Int32 type) {
         OUString text = OUString::createFromAscii("<?xml version=\"1.0\" ") +
                         OUString::createFromAscii("encoding=\"") + OUString::createFromAscii(encodingLabel(enc)) +
                         OUString::createFromAscii("\" ?>") + exportText(snapshot());
-        return replaceFile(path, encodeText(text, enc));
+        return replaceFile(path, encodeText(text, enc).view());
     });
 }
 
@@ -203,8 +213,11 @@ sal_Bool GB6Helper::importFromString(const OUString& xml) {
             if (item.getName().isEmpty() || p <= xmlPos) break;  // "<!" without ">": nothing more to read
             xmlPos = p;
         }
-        imported.parse(xml, xmlPos, true);
-        if (imported.getName().isEmpty()) return true;  // no element in the file: nothing to take from it
+        // An import needs the whole document: a text that ends before its root element closes
+        // (a file cut off anywhere) is refused with the document as it was.
+        RootClosed closed(imported);
+        imported.parse(xml, xmlPos, true, &closed);
+        if (!closed.seen || imported.getName().isEmpty() || imported.isSpecial()) return false;
 
         OUString pending;
         {
@@ -231,8 +244,9 @@ sal_Bool GB6Helper::importFromFile(const OUString& path, sal_Int32 type) {
     return guarded([&]() -> sal_Bool {
         std::string bytes;
         if (!readWholeFile(path, bytes)) return false;
-        importFromString(decodeText(bytes, encodingForType(type)));
-        return true;
+        std::optional<OUString> text = decodeText(bytes, encodingForType(type));
+        if (!text) return false;  // bytes that are not the chosen encoding: nothing is imported
+        return importFromString(*text);
     });
 }
 
@@ -243,7 +257,7 @@ Sequence<OUString> GB6Helper::getChildNames(const OUString& path, sal_Int32 inde
         XMLNode* node = lookup(s.templateTree, path, index);
         if (!node) return {};
         std::vector<OUString> out;
-        for (const auto& c : node->getChildren()) out.push_back(c->getName());
+        for (XMLNode* c : node->getChildren()) out.push_back(c->getName());
         names = toSequence(out);
         return names;
     });
@@ -304,7 +318,7 @@ Sequence<OUString> GB6Helper::getBodyParagraphs(const OUString& path, Sequence<O
         OUString pending;
         DocumentBinding(s.frame, pending).exportBodyParagraphs(local);
         std::vector<OUString> out;
-        for (const auto& c : local.getChildren()) out.push_back(c->getText());
+        for (XMLNode* c : local.getChildren()) out.push_back(c->getText());
         texts = toSequence(out);
         return texts;
     });
@@ -316,10 +330,8 @@ void GB6Helper::setBodyParagraphs(const OUString& path, const Sequence<OUString>
         XMLNode* node = lookup(s.templateTree, path, 0);
         if (!node || !beginsWith(node->getText(), kNoTable)) return;
         XMLNode local(lastSegment(path), nullptr);
-        for (const OUString& t : texts) {
-            XMLNode* temp = local.appendChild(std::make_unique<XMLNode>(OUString(u"temp"), nullptr));
-            temp->appendChild(std::make_unique<XMLTextNode>(t, nullptr));
-        }
+        const OUString temp(u"temp");
+        for (const OUString& t : texts) local.appendElement(temp)->appendText(t);
         OUString pending;
         DocumentBinding binding(s.frame, pending);
         binding.sortTablesByPosition();
@@ -334,7 +346,7 @@ OUString GB6Helper::getNodeText(const OUString& path, OUString& text) {
         if (!node) return text;
         OUString pending;
         DocumentBinding binding(s.frame, pending);
-        text = binding.splitCombinedText(*node, binding.resolveTableReference(node->getText()));
+        text = binding.splitCombinedText(*node, binding.resolveTableReference(node->getText().view()));
         return text;
     });
 }
@@ -355,7 +367,7 @@ void GB6Helper::setNodeText(const OUString& path, const OUString& text) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_pendingSecrecyLevel = pending;
         }
-        binding.writeTableReference(node->getText(), value);
+        binding.writeTableReference(node->getText().view(), value);
     });
 }
 
@@ -365,7 +377,7 @@ Sequence<OUString> GB6Helper::getAttributeNames(const OUString& path, Sequence<O
         XMLNode* node = lookup(s.templateTree, path, 0);
         if (!node) return {};
         std::vector<OUString> out;
-        for (const auto& [name, value] : node->getAttributes()) out.push_back(name);
+        for (const XMLAttribute& a : node->getAttributes()) out.push_back(a.getName());
         names = toSequence(out);
         return names;
     });
@@ -375,10 +387,10 @@ OUString GB6Helper::getIndexedAttributeValue(const OUString& path, sal_Int32 ind
     return guarded([&]() -> OUString {
         Snapshot s = snapshot();
         XMLNode* node = lookup(s.templateTree, path, index);
-        const OUString* v = node ? node->peekAttribute(name) : nullptr;  // reading adds nothing
+        auto v = node ? node->peekAttribute(name.view()) : std::nullopt;  // reading adds nothing
         if (!v) return value;
         OUString pending;
-        value = beginsWith(*v, u"!Table") ? DocumentBinding(s.frame, pending).resolveTableReference(*v) : *v;
+        value = beginsWith(*v, u"!Table") ? DocumentBinding(s.frame, pending).resolveTableReference(*v) : OUString(*v);
         return value;
     });
 }
@@ -387,7 +399,7 @@ void GB6Helper::setIndexedAttributeValue(const OUString& path, sal_Int32 index, 
     guarded([&] {
         Snapshot s = snapshot();
         XMLNode* node = lookup(s.templateTree, path, index);
-        const OUString* v = node ? node->peekAttribute(name) : nullptr;
+        auto v = node ? node->peekAttribute(name.view()) : std::nullopt;
         if (!v || !beginsWith(*v, u"!Table")) return;
         OUString pending;
         DocumentBinding(s.frame, pending).writeTableReference(*v, value);

@@ -1,9 +1,9 @@
-// The byte forms of exchange files: UTF-8, GBK (Windows code page 936, from a committed table
-// so every platform writes the same bytes) and raw UTF-16LE without a byte-order mark, which
-// the files label "GB13000".
+// The byte forms of exchange files: UTF-8, GBK (the runtime's GBK, which writes the same
+// bytes on every platform) and raw UTF-16LE without a byte-order mark, which the files label
+// "GB13000".
 #pragma once
 
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "rtl/ustring.hxx"
@@ -16,15 +16,12 @@ enum class FileEncoding { Utf8, Gbk, Utf16le };
 FileEncoding encodingForType(sal_Int32 type);
 const char* encodingLabel(FileEncoding enc);
 
-// GBK: what it cannot hold becomes one "?" per code point (a surrogate pair is one).
-std::string encodeGbk(const sal_Unicode* s, sal_Int32 len);
-// A lead byte without a valid trail decodes to U+FFFD and the next byte is read afresh, so a
-// broken pair never swallows the "<" after it.
-rtl::OUString decodeGbk(const char* s, size_t len);
-
-std::string encodeText(const rtl::OUString& text, FileEncoding enc);
-// Drops a leading byte-order mark (EF BB BF for UTF-8, FF FE otherwise); an odd last byte of
-// UTF-16 is dropped.
-rtl::OUString decodeText(std::string_view bytes, FileEncoding enc);
+// What GBK cannot hold becomes one "?" per character (a surrogate pair is one); a lone
+// surrogate becomes U+FFFD in UTF-8 and is written as it is in UTF-16.
+rtl::OString encodeText(const rtl::OUString& text, FileEncoding enc);
+// The text of a file, a leading byte-order mark dropped (EF BB BF for UTF-8, FF FE
+// otherwise). Nothing when some bytes are no character of the encoding, a cut-off last unit
+// of UTF-16 included: an import takes a file as it is or not at all.
+std::optional<rtl::OUString> decodeText(std::string_view bytes, FileEncoding enc);
 
 }  // namespace xmlexchange

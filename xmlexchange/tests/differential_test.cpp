@@ -43,8 +43,9 @@ void ours(std::string& out, const XMLNode& n) {
         return;
     }
     out += " (" + name;
-    for (const auto& [k, v] : n.getAttributes()) if (!v.isEmpty()) out += " " + k.toUtf8() + "=" + v.toUtf8();
-    for (const auto& c : n.getChildren()) ours(out, *c);
+    for (const XMLAttribute& a : n.getAttributes())
+        if (!a.getValue().empty()) out += " " + a.getName().toUtf8() + "=" + OUString(a.getValue()).toUtf8();
+    for (const XMLNode* c : n.getChildren()) ours(out, *c);
     out += ")";
 }
 

@@ -6,20 +6,18 @@
 
 #include "dez/ada/vivu/lang/XInitialization.hxx"
 #include "gb6helper.hxx"
-#include "textcodec.hxx"
 #include "textmodel/UnoTextDocument.hxx"
 
 using namespace dez::ada::vivu;
 using namespace dez::ada::vivu::uno;
-using xmlexchange::FileEncoding;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (256u << 10)) return 0;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     size_t nl = bytes.find('\n');
     if (nl == std::string_view::npos) return 0;
-    rtl::OUString templ = xmlexchange::decodeText(bytes.substr(0, nl), FileEncoding::Utf8);
-    rtl::OUString xml = xmlexchange::decodeText(bytes.substr(nl + 1), FileEncoding::Utf8);
+    rtl::OUString templ = rtl::OUString::fromUtf8(bytes.substr(0, nl));
+    rtl::OUString xml = rtl::OUString::fromUtf8(bytes.substr(nl + 1));
 
     auto doc = std::make_shared<textmodel::TextDocument>();
     doc->description = std::u16string(templ.getStr(), size_t(templ.getLength()));

@@ -1,12 +1,17 @@
 // Export and import through the loaded component, over built documents: placeholders,
 // table order, body paragraphs, combined texts, and the files of the three encodings.
+#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "binding.hxx"
@@ -14,6 +19,19 @@
 
 using namespace fixture;
 using textmodel::TextDocument;
+
+// Every fsync made in this program (the component's included, since the program exports this
+// definition), as "file" or "folder", before it is passed on.
+namespace {
+std::vector<std::string> synced;
+}
+extern "C" int fsync(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::error_code ec;
+    synced.push_back(std::filesystem::is_directory(std::filesystem::read_symlink(link, ec), ec) ? "folder" : "file");
+    return int(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -97,6 +115,18 @@ TEST(Export, OneTableAndTies) {
     EXPECT_EQ(exported(none, u"<a>!Table(t1)(1,1)</a>"), "<a> </a>");
 }
 
+TEST(Export, EachTableIsFetchedOncePerCall) {
+    Bound b;
+    threeTables(b.doc.get()[0]);
+    b.describe(u"<a k=\"!Table(t1)(1,4)\">!Table(t1)(1,1) !Table(t1)(3,2) !Table(t3)(1,1) !Table(t1)(1,1)</a>").open();
+    b.doc->resetCalls();
+    EXPECT_EQ(utf8(b.svc.out->exportToString()), "<a k=\"签发人：张三\"> 甲 乙三 ta 甲</a>");
+    EXPECT_EQ(b.doc->calls("getTextTables"), 1);
+    EXPECT_EQ(b.doc->calls("hasByName"), 2) << "t1 and t3, once each";
+    EXPECT_EQ(b.doc->calls("getByName"), 3 + 2) << "three for the order, then t1 and t3";
+    EXPECT_EQ(b.doc->calls("getCellByName"), 3 + 5) << "A1 of each table for the order, then one per reference";
+}
+
 const std::u16string kGongwen = u"<公文><标题>!Table(t1)(1,1)</标题><正文>!NoTable</正文></公文>";
 const char kGongwenXml[] =
     "<公文> <标题> 通知</标题> <正文> <自然段> 第一段</自然段> <自然段> 第二段</自然段></正文></公文>";
@@ -131,18 +161,36 @@ TEST(ExportImport, TheOfficialDocumentExampleEndToEnd) {
     EXPECT_EQ(single.doc->paragraphTexts(), (std::vector<std::u16string>{u"留下"}));
 }
 
+TEST(ExportImport, TablesAreFoundAfterTheBodyAboveThemChanged) {
+    // t1 (TA) lies inside the body above t2 (TB): replacing that body takes it along, and the
+    // tables below are still found by name, before and after the paragraphs come in.
+    Bound b;
+    b.doc->paragraph(u"一").table(u"TA", {{u"A1", u"a"}}).paragraph(u"二").table(u"TB", {{u"A1", u"b"}})
+        .paragraph(u"三").table(u"TC", {{u"A1", u"c"}});
+    b.describe(u"<r><x>!Table(t3)(1,1)</x><正文>!NoTable</正文><y>!Table(t2)(1,1)</y><z>!Table(t3)(1,1)</z></r>").open();
+    EXPECT_TRUE(b.svc.in->importFromString(
+        OUString(u"<r><x>甲</x><正文><自然段>新一</自然段><自然段>新二</自然段></正文><y>乙</y><z>丙</z></r>")));
+    EXPECT_EQ(b.doc->tableNames(), (std::vector<std::u16string>{u"TB", u"TC"}));
+    EXPECT_EQ(b.doc->cell(u"TB", u"A1"), u"乙");
+    EXPECT_EQ(b.doc->cell(u"TC", u"A1"), u"丙");
+    EXPECT_EQ(b.doc->cell(u"TA", u"A1"), u"");
+    EXPECT_EQ(b.doc->paragraphTexts(), (std::vector<std::u16string>{u"新一", u"新二", u"三"}));
+}
+
 struct ImportRow {
     const char16_t* templ;
     const char* xml;
     std::vector<std::u16string> cells;  // A1, B1, C1 of the top table afterwards
+    bool imported = true;               // what importFromString answers
 };
 
-std::vector<std::u16string> importInto(const std::u16string& templ, const std::string& xml, std::string* error = nullptr) {
+std::vector<std::u16string> importInto(const std::u16string& templ, const std::string& xml, std::string* error = nullptr,
+                                       bool expected = true) {
     Bound b;
     b.doc->table(u"T", {{u"A1", u"a"}, {u"B1", u"b"}, {u"C1", u"c"}});
     b.describe(templ).open();
     try {
-        EXPECT_TRUE(b.svc.in->importFromString(OUString::fromUtf8(xml)));
+        EXPECT_EQ(b.svc.in->importFromString(OUString::fromUtf8(xml)), expected) << xml;
     } catch (const RuntimeException& e) {
         if (error) *error = utf8(e.Message);
     }
@@ -185,10 +233,10 @@ TEST(Import, WalkTable) {
         // Items before the root element are passed over.
         {u"<r a=\"!Table(t1)(1,2)\"><a>!Table(t1)(1,1)</a></r>",
          "<?xml version=\"1.0\"?>\n<!-- made by hand --><!DOCTYPE r>\n<r a=\"属\"><a>x</a></r>", {u"x", u"属", u"c"}},
-        // No element at all in the text: nothing to take.
-        {abc.c_str(), "\xEF\xBB\xBF<r><a>x</a></r>", {u"a", u"b", u"c"}},
+        // A text that does not begin with an element holds no document to take.
+        {abc.c_str(), "\xEF\xBB\xBF<r><a>x</a></r>", {u"a", u"b", u"c"}, false},
     };
-    for (const auto& r : rows) EXPECT_EQ(importInto(r.templ, r.xml), r.cells) << r.xml;
+    for (const auto& r : rows) EXPECT_EQ(importInto(r.templ, r.xml, nullptr, r.imported), r.cells) << r.xml;
 }
 
 TEST(Import, ErrorsChangeNothing) {
@@ -347,25 +395,30 @@ TEST(Files, ImportReadsEveryTypeWithAndWithoutAMark) {
         }
         return out;
     };
-    struct Row { const char* name; sal_Int32 type; std::string bytes; const char16_t* cell; };
+    // A file whose bytes are not all characters of its type is not imported at all.
+    struct Row { const char* name; sal_Int32 type; std::string bytes; const char16_t* cell; };  // null: refused
     const Row rows[] = {
         {"u8.xml", 1, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><r><a>通知</a></r>", u"通知"},
         {"u8bom.xml", 1, "\xEF\xBB\xBF<r><a>通知</a></r>", u"通知"},
-        {"u8bad.xml", 1, "<r><a>\xE9\x80</a></r>", u"\xFFFD"},
+        {"u8bad.xml", 1, "<r><a>\xE9\x80</a></r>", nullptr},
+        {"u8gbk.xml", 1, "<r><a>\xD6\xD0\xCE\xC4</a></r>", nullptr},  // a GBK file taken for UTF-8
         {"gbk.xml", 2, "<?xml version=\"1.0\" encoding=\"GBK\" ?><r><a>\xCD\xA8\xD6\xAA\x80</a></r>", u"通知€"},
         {"gbkbom.xml", 2, "\xFF\xFE<r><a>\xCD\xA8</a></r>", u"通"},
-        {"gbkstray.xml", 2, "<r><a>\xCD</a></r>", u"\xFFFD"},
+        {"gbkstray.xml", 2, "<r><a>\xCD</a></r>", nullptr},
+        {"gbkhole.xml", 2, "<r><a>\xAA\xA1</a></r>", nullptr},  // a pair that is no character
         {"u16.xml", 3, utf16(u"<r><a>通知</a></r>"), u"通知"},
         {"u16bom.xml", 0, "\xFF\xFE" + utf16(u"<r><a>\U0001F600</a></r>"), u"\U0001F600"},
-        {"u16odd.xml", 7, utf16(u"<r><a>x</a></r>") + "\x01", u"x"},
+        {"u16odd.xml", 7, utf16(u"<r><a>x</a></r>") + "\x01", nullptr},
     };
     for (const auto& r : rows) {
         writeFile(dir / r.name, r.bytes);
         Bound b;
         b.doc->table(u"T", {{u"A1", u"old"}});
         b.describe(templ).open();
-        EXPECT_TRUE(b.svc.in->importFromFile(OUString::fromUtf8(dir / r.name), r.type)) << r.name;
-        EXPECT_EQ(b.doc->cell(u"T", u"A1"), r.cell) << r.name;
+        b.doc->resetCalls();
+        EXPECT_EQ(b.svc.in->importFromFile(OUString::fromUtf8(dir / r.name), r.type), r.cell != nullptr) << r.name;
+        EXPECT_EQ(b.doc->cell(u"T", u"A1"), r.cell ? r.cell : u"old") << r.name;
+        if (!r.cell) EXPECT_EQ(b.doc->calls("setString"), 0) << r.name;
     }
 }
 
@@ -389,6 +442,64 @@ TEST(Files, PathsNameExactlyTheirFile) {
     EXPECT_FALSE(b.svc.in->importFromFile(OUString::fromUtf8(dir.path), 1)) << "a folder is not a file";
     EXPECT_EQ(b.doc->cell(u"T", u"A1"), u"x");
     EXPECT_EQ(system(("test -z \"$(ls -A '" + dir.path + "' | grep -v '\\.xml$')\"").c_str()), 0) << "no temporary files left";
+}
+
+TEST(Files, ExportReachesTheDiskBeforeItAnswers) {
+    Folder dir;
+    Bound b;
+    b.doc->table(u"T", {{u"A1", u"x"}});
+    b.describe(u"<a>!Table(t1)(1,1)</a>").open();
+    synced.clear();
+    ASSERT_TRUE(b.svc.out->exportToFile(OUString::fromUtf8(dir / "out.xml"), 1));
+    EXPECT_EQ(synced, (std::vector<std::string>{"file", "folder"})) << "the new file, then the rename in its folder";
+}
+
+// A text that ends before its root element closes is no document: refused, nothing written.
+TEST(Import, ACutDocumentChangesNothing) {
+    const std::u16string templ = u"<r k=\"!Table(t1)(1,3)\"><a>!Table(t1)(1,1)</a><b><c>!Table(t1)(1,2)</c></b></r>";
+    const std::string whole = "<?xml version=\"1.0\"?><r k=\"z\"><a>x</a><b><c>y</c></b></r>";
+    const std::vector<std::u16string> untouched{u"a", u"b", u"c"};
+    std::vector<size_t> cuts;
+    for (size_t i = whole.find("?>") + 2; i < whole.size(); ++i) cuts.push_back(i);  // after every byte
+    cuts.push_back(whole.find("?>"));  // inside the declaration
+    for (size_t cut : cuts) EXPECT_EQ(importInto(templ, whole.substr(0, cut), nullptr, false), untouched) << cut;
+    EXPECT_EQ(importInto(templ, whole), (std::vector<std::u16string>{u"x", u"y", u"z"}));
+    EXPECT_EQ(importInto(templ, whole + " trailing words"), (std::vector<std::u16string>{u"x", u"y", u"z"}));
+    EXPECT_EQ(importInto(u"<r><a>!Table(t1)(1,1)</a></r>", "<r/>", nullptr, true), untouched) << "an empty root is whole";
+
+    // The same through a file, in each encoding.
+    Folder dir;
+    for (sal_Int32 type : {1, 2, 3}) {
+        Bound from;
+        from.doc->paragraph(u"p").table(u"T", {{u"A1", u"值"}, {u"B1", u"二"}, {u"C1", u"三"}});
+        from.describe(templ).open();
+        std::string p = dir / ("cut" + std::to_string(type));
+        ASSERT_TRUE(from.svc.out->exportToFile(OUString::fromUtf8(p), type));
+        ASSERT_EQ(truncate(p.c_str(), std::filesystem::file_size(p) - 6), 0);  // "</r>" and a bit of "</b>"
+        Bound to;
+        to.doc->table(u"T", {{u"A1", u"a"}, {u"B1", u"b"}, {u"C1", u"c"}});
+        to.describe(templ).open();
+        to.doc->resetCalls();
+        EXPECT_FALSE(to.svc.in->importFromFile(OUString::fromUtf8(p), type)) << type;
+        EXPECT_EQ(to.doc->calls("setString"), 0) << type;
+    }
+}
+
+TEST(Files, ImportOfAFifoAnswersAtOnce) {
+    Folder dir;
+    std::string fifo = dir / "fifo.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Bound b;
+    b.doc->table(u"T", {{u"A1", u"old"}});
+    b.describe(u"<r><a>!Table(t1)(1,1)</a></r>").open();
+    auto importing = std::async(std::launch::async, [&] { return b.svc.in->importFromFile(OUString::fromUtf8(fifo), 1); });
+    if (importing.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        close(open(fifo.c_str(), O_WRONLY));  // end the reader's wait so the test can finish
+        importing.wait();
+        FAIL() << "importing a FIFO waited for a writer";
+    }
+    EXPECT_FALSE(importing.get());
+    EXPECT_EQ(b.doc->cell(u"T", u"A1"), u"old");
 }
 
 TEST(Files, AFullDiskKeepsTheOldFile) {

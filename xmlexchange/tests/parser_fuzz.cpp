@@ -14,12 +14,11 @@ namespace {
 // is and reads back as more than one word, so the round trip does not apply to it.
 bool wordsReadBack(const XMLNode& n) {
     if (n.isTextNode()) {
-        const OUString& t = static_cast<const XMLTextNode&>(n).getTextValue();
-        for (sal_Int32 i = 0; i < t.getLength(); ++i)
-            if (isDelimiter(t[i]) && t[i] != '<' && t[i] != '>') return false;
+        for (sal_Unicode c : static_cast<const XMLTextNode&>(n).getTextView())
+            if (isDelimiter(c) && c != '<' && c != '>') return false;
         return true;
     }
-    for (const auto& c : n.getChildren())
+    for (const XMLNode* c : n.getChildren())
         if (!wordsReadBack(*c)) return false;
     return true;
 }
@@ -31,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // The first line, when there is one, is a path to look up.
     size_t nl = bytes.find('\n');
-    OUString path = nl == std::string_view::npos ? OUString() : decodeText(bytes.substr(0, nl), FileEncoding::Utf8);
-    OUString text = decodeText(bytes, FileEncoding::Utf8);
+    OUString path = nl == std::string_view::npos ? OUString() : OUString::fromUtf8(bytes.substr(0, nl));
+    OUString text = OUString::fromUtf8(bytes);
     XMLNode root;
     sal_Int32 pos = 0;
     try {
@@ -57,9 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     root.findByPath(path);
     root.findByName(path, sal_Int32(size % 7) - 1);
     (void)root.getText();
-    // The other decoders on the same bytes.
-    (void)decodeText(bytes, FileEncoding::Gbk);
-    (void)decodeText(bytes, FileEncoding::Utf16le);
+    // The file decoders on the same bytes: what UTF-8 and UTF-16 accept encodes back to the
+    // same bytes, and GBK accepts no byte that is not part of a character.
+    for (FileEncoding enc : {FileEncoding::Utf8, FileEncoding::Gbk, FileEncoding::Utf16le}) {
+        std::optional<OUString> strict = decodeText(bytes, enc);
+        if (!strict) continue;
+        std::string_view mark = enc == FileEncoding::Utf8 ? "\xEF\xBB\xBF" : "\xFF\xFE";
+        std::string_view body = bytes.substr(0, mark.size()) == mark ? bytes.substr(mark.size()) : bytes;
+        if (enc != FileEncoding::Gbk && encodeText(*strict, enc).view() != body) abort();
+        if (enc == FileEncoding::Gbk && strict->indexOf(u'\xFFFD') >= 0) abort();
+    }
     (void)encodeText(text, FileEncoding::Gbk);
     return 0;
 }

@@ -121,15 +121,15 @@ TEST(XmlParse, FailedParseKeepsCompletedChildren) {
     sal_Int32 pos = 0;
     EXPECT_THROW(root.parse(u8("<r><a/><b>x=</b></r>"), pos, true), XMLParseError);
     ASSERT_EQ(root.getChildren().size(), 1u);
-    EXPECT_EQ(root.getChildren()[0]->getName().toUtf8(), "a");
+    EXPECT_EQ(root.getChild(0)->getName().toUtf8(), "a");
 }
 
 struct Recorder : XMLParseHandler {
     std::string log;
     void startElement(XMLNode& n) override { log += "<" + n.getName().toUtf8(); }
     void endElement(XMLNode& n) override { log += "/" + n.getName().toUtf8(); }
-    void text(XMLNode& reader, const OUString& run) override {
-        log += "[" + reader.getParent()->getName().toUtf8() + ":" + run.toUtf8() + "]";
+    void text(XMLNode& reader, std::u16string_view run) override {
+        log += "[" + reader.getParent()->getName().toUtf8() + ":" + OUString(run).toUtf8() + "]";
     }
 };
 
@@ -161,7 +161,7 @@ TEST(XmlNode, AccessRules) {
     EXPECT_EQ(root.getAttribute(u8("q")).toUtf8(), "v");  // a leading quote strips both ends
     EXPECT_EQ(root.getAttribute(u8("s")).toUtf8(), "");   // a lone quote: nothing read past it
     EXPECT_EQ(root.getAttribute(u8("missing")).toUtf8(), "");
-    EXPECT_NE(root.peekAttribute(u8("missing")), nullptr);  // reading it added it ...
+    EXPECT_TRUE(root.peekAttribute(u"missing"));  // reading it added it ...
     EXPECT_EQ(root.serialize().toUtf8().find("missing"), std::string::npos);  // ... not written
     EXPECT_EQ(root.getChild(-1), &root);
     EXPECT_EQ(root.getChild(3), &root);
@@ -174,13 +174,13 @@ TEST(XmlNode, AccessRules) {
 TEST(XmlNode, EscapesWhatWouldChangeTheStructure) {
     XMLNode a(u8("a"), nullptr);
     a.setAttribute(u8("x"), u8(R"(" y="1)"));
-    a.appendChild(std::make_unique<XMLTextNode>(u8("<标题><x>&"), nullptr));
+    a.appendText(u8("<标题><x>&"));
     std::string out = a.serialize().toUtf8();
     EXPECT_EQ(out, R"(<a x="&quot; y=&quot;1"> &lt;标题&gt;&lt;x&gt;&amp;</a>)");
     XMLNode back;
     sal_Int32 pos = 0;
     back.parse(u8(out), pos, true);
-    EXPECT_EQ(back.peekAttribute(u8("x"))->toUtf8(), R"(" y="1)");
+    EXPECT_EQ(OUString(*back.peekAttribute(u"x")).toUtf8(), R"(" y="1)");
     EXPECT_EQ(back.getText().toUtf8(), "<标题><x>&");
 }
 
@@ -241,7 +241,7 @@ TEST(XmlText, Helpers) {
     struct { const char* s; sal_Int32 v; } nums[] = {
         {"12", 12}, {"-3x", -3}, {"+7", 7}, {"", 0}, {"x1", 0},
         {"99999999999999999999", INT32_MAX}, {"-99999999999999999999", INT32_MIN}};
-    for (const auto& n : nums) EXPECT_EQ(parseDecimal(u8(n.s)), n.v) << n.s;
+    for (const auto& n : nums) EXPECT_EQ(parseDecimal(u8(n.s).view()), n.v) << n.s;
 }
 
 }  // namespace

@@ -148,14 +148,7 @@ void CDictionaryDlg::OnPaint() {
     Default();
     return;
   }
-  PAINTSTRUCT ps;
-  HDC dc = ::BeginPaint(m_hWnd, &ps);
-  ::SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-  RECT r;
-  GetClientRect(&r);
-  const int cx = ::GetSystemMetrics(SM_CXICON), cy = ::GetSystemMetrics(SM_CYICON);
-  ::DrawIcon(dc, (r.right - cx + 1) / 2, (r.bottom - cy + 1) / 2, m_hIcon);
-  ::EndPaint(m_hWnd, &ps);
+  PaintIconic(m_hIcon);
 }
 
 void CDictionaryDlg::OnAbout() {
@@ -181,7 +174,7 @@ void CDictionaryDlg::OnNext() {
 // calls share; the two dictionaries take turns, so neither holds its file while the other reads.
 void CDictionaryDlg::StepBack() {
   for (CDictionary* d : {&m_englishChinese, &m_chineseEnglish}) {
-    CDictionary::Operation step(*d);
+    CDictionary::Operation step(*d, CDictionary::Operation::kStep);
     d->MoveBy(1, FALSE);
     d->ReadEntry(0);
   }
@@ -189,7 +182,7 @@ void CDictionaryDlg::StepBack() {
 
 void CDictionaryDlg::StepForward() {
   for (CDictionary* d : {&m_englishChinese, &m_chineseEnglish}) {
-    CDictionary::Operation step(*d);
+    CDictionary::Operation step(*d, CDictionary::Operation::kStep);
     d->MoveBy(1, TRUE);
     d->ReadEntry(0);
   }
@@ -220,7 +213,7 @@ void CDictionaryDlg::OnEditChangeWord() {
   // The list comes from English-Chinese when it lists, else from Chinese-English.
   const CStringArray* words = nullptr;
   for (CDictionary* d : {&m_englishChinese, &m_chineseEnglish}) {
-    CDictionary::Operation typing(*d);
+    CDictionary::Operation typing(*d, CDictionary::Operation::kTyping);
     d->FindWord(m_strWord);
     if (!words && d->ListNeighbours(-1) == 1) words = &d->GetNeighbours();
   }
@@ -257,7 +250,7 @@ CString CDictionaryDlg::InputText() const {
 void CDictionaryDlg::Lookup() {
   m_strWord = InputText();
   for (CDictionary* d : {&m_englishChinese, &m_chineseEnglish}) {
-    CDictionary::Operation lookup(*d);
+    CDictionary::Operation lookup(*d, CDictionary::Operation::kLookup);
     d->FindWord(m_strWord);
     d->ReadEntry(-1);
   }

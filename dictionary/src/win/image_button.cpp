@@ -1,11 +1,14 @@
 #include "image_button.h"
 
+#include <dib/dibsize.hxx>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 DWORD CDibImage::ImageSize(const BITMAPINFOHEADER* h) {
-  return static_cast<DWORD>(h->biHeight) * ((static_cast<DWORD>(h->biBitCount) * h->biWidth + 31) / 32 * 4);
+  // The images come from bitmaps the system made, so their size fits the header's field.
+  return static_cast<DWORD>(dib::ImageBytes(h->biWidth, h->biHeight, h->biBitCount));
 }
 
 DWORD CDibImage::ColorCount(const BITMAPINFOHEADER* h) {

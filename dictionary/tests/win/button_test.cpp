@@ -5,6 +5,7 @@
 
 #include "image_button.h"
 #include "resource.h"
+#include "screen.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ HBITMAP MakeBitmap(int w, int h, COLORREF (*pixel)(int x, int y)) {
   return bitmap;
 }
 
-COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
-  HDC screen = ::GetDC(nullptr);
-  HDC dc = ::CreateCompatibleDC(screen);
-  HGDIOBJ old = ::SelectObject(dc, bitmap);
-  const COLORREF c = ::GetPixel(dc, x, y);
-  ::SelectObject(dc, old);
-  ::DeleteDC(dc);
-  ::ReleaseDC(nullptr, screen);
-  return c;
-}
+using wintest::PixelOf;
 
 TEST(DibImage, HeaderArithmetic) {
   struct Row {

@@ -1,11 +1,12 @@
 // The real lexidict.dll, loaded as its callers load it: both exports by name and by ordinal,
-// the window opened by one call and brought forward by a second.
+// the window opened by one call and brought forward by a second, also when they come at once.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fixtures.h"
 #include "wintest.h"
@@ -125,6 +126,41 @@ TEST(Exports, ASecondCallBringsTheOpenWindowForward) {
   ::PostMessageW(::FindWindowW(nullptr, kCaption), WM_CLOSE, 0, 0);
   opener.join();
   EXPECT_EQ(first.load(), 1);
+  EXPECT_EQ(CountWindows(kCaption), 0);
+}
+
+TEST(Exports, CallersAtTheSameMomentOpenOneWindow) {
+  Library lib;
+  auto start = lib.ByName<StartFn>("TbStartThesaurus");
+  ASSERT_TRUE(start);
+  const std::string base = lexitest::Fixture("tree");
+  constexpr int kCallers = 4;
+  std::atomic<bool> go{false};
+  std::atomic<int> returned{0};
+  std::atomic<int> results[kCallers] = {};
+  std::vector<std::thread> callers;
+  for (int i = 0; i < kCallers; ++i) {
+    callers.emplace_back([&, i] {
+      while (!go.load()) std::this_thread::yield();
+      results[i] = start(base.c_str(), "bravik");
+      ++returned;
+    });
+  }
+  go = true;
+  // One of them runs the dialog; each other one finds its window, brings it forward and
+  // returns at once.
+  WaitFor([&] { return returned.load() == kCallers - 1; }, 20000);
+  EXPECT_EQ(returned.load(), kCallers - 1);
+  EXPECT_EQ(CountWindows(kCaption), 1);
+  EXPECT_EQ(::GetForegroundWindow(), ::FindWindowW(nullptr, kCaption));
+  // Every window that came up is closed, however many there are, so that every caller ends.
+  while (returned.load() < kCallers) {
+    AnswerViewBox();
+    if (HWND open = ::FindWindowW(nullptr, kCaption)) ::PostMessageW(open, WM_CLOSE, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  for (std::thread& t : callers) t.join();
+  for (const auto& r : results) EXPECT_EQ(r.load(), 1);
   EXPECT_EQ(CountWindows(kCaption), 0);
 }
 

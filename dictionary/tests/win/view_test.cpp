@@ -1,5 +1,5 @@
 // The result view's own behaviour: its UI handler, the handler handed to every new document,
-// the word link, and a probe of the system's browser control (logged, never a gate).
+// the word link, and the system's browser control showing a page where the system has one.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -94,10 +94,15 @@ TEST(ResultView, WordLinksAreNotCancelledAndNeedTheDialog) {
   }
 }
 
-// Whether this system's browser control can be made, navigate and report back. The dictionary
-// needs it to show pages; Wine without its browser engine cannot.
-TEST(ResultView, ProbeOfTheSystemBrowser) {
+// The system's browser control, made, navigated and reporting back as the dictionary needs it
+// to show its pages. Without the system's HTML engine (Wine without its browser engine) the
+// control can be made but shows nothing: then there is nothing to try, and the test says so.
+TEST(ResultView, TheSystemBrowserShowsAPage) {
+  HMODULE engine = ::LoadLibraryW(L"mshtml.dll");
+  if (!engine) GTEST_SKIP() << "this system has no HTML engine (mshtml.dll does not load)";
+  ::FreeLibrary(engine);
   const HRESULT ole = OleInitialize(nullptr);
+  ASSERT_TRUE(SUCCEEDED(ole));
   HWND parent = ::CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
   struct Probe : CTbHtmlCtrl {
     bool completed = false;
@@ -111,24 +116,24 @@ TEST(ResultView, ProbeOfTheSystemBrowser) {
   {
     Probe view;
     const RECT r{0, 0, 300, 200};
-    const BOOL created = view.Create("", WS_CHILD | WS_VISIBLE, r, &parentWnd, 5001);
-    std::printf("browser probe: create %s\n", created ? "works" : "fails");
-    if (created) {
-      view.ShowPage("about:blank");
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-      while (!view.completed && std::chrono::steady_clock::now() < until) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-          ::TranslateMessage(&msg);
-          ::DispatchMessageW(&msg);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(view.Create("", WS_CHILD | WS_VISIBLE, r, &parentWnd, 5001));
+    view.ShowPage("about:blank");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!view.completed && std::chrono::steady_clock::now() < until) {
+      MSG msg;
+      while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
       }
-      std::printf("browser probe: navigation %s\n", view.completed ? "completes" : "does not complete");
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    EXPECT_TRUE(view.completed) << "the navigation never completed";
+    IDispatch* document = view.GetHtmlDocument();
+    EXPECT_NE(document, nullptr) << "no document after the navigation";
+    if (document) document->Release();
   }
   ::DestroyWindow(parent);
-  if (SUCCEEDED(ole)) OleUninitialize();
+  OleUninitialize();
 }
 
 TEST(ResultView, ABrowserNeedsASingleThreadedApartment) {

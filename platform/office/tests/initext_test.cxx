@@ -14,8 +14,17 @@
 #else
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// How many fsync calls this program made: the definition stands in for the C library's and
+// passes each call on.
+static int fsyncCalls = 0;
+extern "C" int fsync(int fd) {
+  ++fsyncCalls;
+  return int(syscall(SYS_fsync, fd));
+}
 #endif
 
 using tools::IniText;
@@ -218,3 +227,84 @@ TEST_F(AtomicReplace, ConfigRewritesOnlyWhatChangedAndRefusesLineEndsInValues) {
             "[Source]\r\nPath=/media/cd\r\nInjected=a[Source]Path=/elsewhere\r\n; keep me\r\n[Other]\r\nx=1\r\n"
             "[JAVA]\r\nJavaSupport=preinstalled_or_none\r\n");
 }
+
+namespace {
+
+// What Config makes of a file it is handed, and whether a change then reaches it.
+struct ConfigRow {
+  const char* name;
+  std::size_t size;  // of a file of "[A]" and one key, padded with comment lines
+  bool read;
+  const char* error;
+};
+
+std::string IniOfSize(std::size_t size) {
+  std::string text = "[A]\nk=v\n";
+  while (text.size() < size) text += std::string(std::min<std::size_t>(size - text.size(), 100) - 1, ';') + "\n";
+  return text.substr(0, size);
+}
+
+}  // namespace
+
+TEST_F(AtomicReplace, ConfigRefusesFilesOverOneMebibyteAndNeverWritesThem) {
+  const ConfigRow rows[] = {
+      {"small.ini", 100, true, ""},
+      {"limit.ini", Config::kMaxFileBytes, true, ""},
+      {"big.ini", Config::kMaxFileBytes + 1, false, "is larger than 1048576 bytes"},
+  };
+  for (const auto& r : rows) {
+    auto file = folder_ / r.name;
+    const std::string original = IniOfSize(r.size);
+    ASSERT_TRUE(tools::ReplaceFileAtomically(file, original));
+    {
+      Config config(String(file.u16string().c_str()));
+      config.SetGroup("A");
+      EXPECT_EQ(config.ReadKey("k").str(), r.read ? "v" : "") << r.name;
+      EXPECT_NE(config.GetError().find(r.error), std::string::npos) << config.GetError();
+      if (!r.read) EXPECT_NE(config.GetError().find(r.name), std::string::npos) << config.GetError();
+      config.WriteKey("k", "changed");
+      EXPECT_EQ(config.Flush(), r.read) << r.name;
+    }
+    std::string now = ReadAll(file);
+    EXPECT_EQ(now == original, !r.read) << r.name << ": a refused file keeps every byte";
+  }
+  Config missing(String((folder_ / "missing.ini").u16string().c_str()));
+  EXPECT_EQ(missing.GetError(), "");
+}
+
+#ifndef _WIN32
+TEST_F(AtomicReplace, ConfigRefusesAFifoWithoutWaitingForAWriter) {
+  auto fifo = folder_ / "response.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Run in a child, so a Config that waits for a writer shows as a timeout, not a hang.
+  pid_t child = fork();
+  if (child == 0) {
+    Config config(String(fifo.u16string().c_str()));
+    _exit(config.GetError().find("is not a regular file") != std::string::npos ? 0 : 1);
+  }
+  int status = -1;
+  for (int wait = 0; wait < 500 && waitpid(child, &status, WNOHANG) == 0; ++wait) usleep(10000);
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "reading a FIFO waited for a writer";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(AtomicReplace, ConfigSyncsUnlessTheFileIsARecordThatGoesAgain) {
+  for (bool durable : {true, false}) {
+    auto file = folder_ / (durable ? "settings.ini" : ".lock");
+    fsyncCalls = 0;
+    {
+      Config config(String(file.u16string().c_str()));
+      config.SetDurable(durable);
+      config.SetGroup("Lockdata");
+      config.WriteKey("User", "someone");
+      ASSERT_TRUE(config.Flush());
+    }
+    EXPECT_EQ(ReadAll(file), "[Lockdata]\nUser=someone\n");
+    EXPECT_EQ(fsyncCalls, durable ? 2 : 0) << "the file and its folder, or nothing";
+  }
+}
+#endif

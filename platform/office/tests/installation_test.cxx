@@ -6,6 +6,7 @@
 #include <svtools/localeoptions.hxx>
 #include <svtools/moduleoptions.hxx>
 #include <svtools/pathoptions.hxx>
+#include <svtools/recoverylist.hxx>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,42 @@ TEST_F(StagedConfiguration, StoreWritesOnlyTheUserLayer) {
   store.reload();
   store.setValue(misc, U("FirstRun"), U("true"));
   EXPECT_FALSE(store.store());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StagedConfiguration, RecoveryEntriesComeBackInOrderAfterARestart) {
+  const RecoveryEntry entries[] = {
+      {U("file:///docs/a%20b.odt"), U("writer8"), U("file:///backup/1.tmp")},
+      // Separators, escapes and line ends of the list's own format inside the fields.
+      {U("Untitled 1;|%41\nnext"), U(""), U("file:///backup/exc1.sav")},
+      {U("file:///docs/same.odt"), U("calc8"), U("file:///docs/same.odt")},
+  };
+  {
+    RecoveryList list;
+    EXPECT_TRUE(list.IsEmpty());
+    for (const RecoveryEntry& e : entries) list.Add(e);
+    EXPECT_FALSE(list.IsEmpty());
+  }
+  utl::ConfigurationManager::GetConfigManager()->StoreConfigItems();
+  utl::ConfigurationStore::get().reload();  // as the next start reads it
+
+  RecoveryList list;
+  RecoveryEntry taken;
+  ASSERT_TRUE(list.TakeNext(taken));
+  EXPECT_EQ(taken.sourceUrl, entries[0].sourceUrl);
+  // A take reaches the disk at once.
+  utl::ConfigurationStore::get().reload();
+  for (size_t i = 1; i < 3; ++i) {
+    ASSERT_TRUE(list.TakeNext(taken)) << i;
+    EXPECT_EQ(taken.sourceUrl, entries[i].sourceUrl) << i;
+    EXPECT_EQ(taken.filterName, entries[i].filterName) << i;
+    EXPECT_EQ(taken.backupUrl, entries[i].backupUrl) << i;
+  }
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_FALSE(list.TakeNext(taken));
 }
 
 }  // namespace

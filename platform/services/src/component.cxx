@@ -11,7 +11,11 @@
 namespace {
 
 std::shared_ptr<nulloffice::Office> TheOffice() {
-  static std::shared_ptr<nulloffice::Office> office = nulloffice::Office::fromBootstrap();
+  static std::shared_ptr<nulloffice::Office> office = [] {
+    std::shared_ptr<nulloffice::Office> made = nulloffice::Office::fromBootstrap();
+    nulloffice::installHelp(made);
+    return made;
+  }();
   return office;
 }
 

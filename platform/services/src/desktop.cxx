@@ -54,9 +54,13 @@ class Dispatch : public cppu::WeakImplHelper<frame::XNotifyingDispatch>, public 
   void dispatchWithNotification(const util::URL& url, const Sequence<beans::PropertyValue>& arguments,
                                 const Reference<frame::XDispatchResultListener>& listener) override {
     office_->record("Dispatch dispatchWithNotification " + U8(url.Complete) + " " + describe(arguments));
-    if (listener.is())
-      listener->dispatchFinished(frame::DispatchResultEvent(Reference<uno::XInterface>(static_cast<frame::XDispatch*>(this)),
-                                                            frame::DispatchResultState::SUCCESS, Any()));
+    if (!listener.is()) return;
+    Reference<uno::XInterface> self(static_cast<frame::XDispatch*>(this));
+    if (office_->behaviour().holdDispatchResults) {
+      office_->holdDispatchResult(self, listener);
+      return;
+    }
+    listener->dispatchFinished(frame::DispatchResultEvent(self, frame::DispatchResultState::SUCCESS, Any()));
   }
 
  private:
@@ -384,7 +388,13 @@ Reference<lang::XComponent> DesktopImpl::loadComponentFromURL(const OUString& ur
                                                               const Sequence<beans::PropertyValue>& arguments) {
   std::string call = "Desktop loadComponentFromURL " + U8(url) + " " + U8(target) + " " + Flags(flags) + " " +
                      describe(arguments) + " -> ";
-  std::string refuse = office_->behaviour().refuseLoad;
+  Behaviour behaviour = office_->behaviour();
+  const std::string& refuse = behaviour.refuseLoad;
+  const std::string& fail = behaviour.throwLoad;
+  if (!fail.empty() && (fail == "*" || U8(url).find(fail) != std::string::npos)) {
+    office_->record(call + "throws IOException");
+    throw dez::ada::vivu::io::IOException(OUString(u"cannot load ") + url);
+  }
   if (url.isEmpty() || IsCommand(url) || (!refuse.empty() && (refuse == "*" || U8(url).find(refuse) != std::string::npos))) {
     office_->record(call + "nothing");
     return {};

@@ -6,6 +6,7 @@
 #include <osl/file.h>
 #include <rtl/bootstrap.hxx>
 #include <vcl/exceptiontypes.hxx>
+#include <vcl/help.hxx>
 
 #include "objects.hxx"
 
@@ -55,6 +56,7 @@ std::shared_ptr<Office> Office::fromBootstrap() {
   if (!times.empty()) b.crashTimes = std::atoi(times.c_str());
   b.notifyingDispatch = !IsTrue(BootstrapValue(kPlainDispatchVariable));
   b.vetoClose = IsTrue(BootstrapValue(kVetoCloseVariable));
+  b.throwLoad = BootstrapValue(kThrowLoadVariable);
   std::string log = BootstrapValue(kLogVariable);
   if (log.rfind("file:", 0) == 0) {
     OUString path;
@@ -120,6 +122,58 @@ int Office::nextNumber(const std::string& kind) {
     if (c.first == kind) return ++c.second;
   counters_.emplace_back(kind, 1);
   return 1;
+}
+
+void Office::holdDispatchResult(const Reference<uno::XInterface>& dispatch,
+                                const Reference<frame::XDispatchResultListener>& listener) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  heldResults_.emplace_back(dispatch, listener);
+}
+
+int Office::releaseDispatchResults() {
+  decltype(heldResults_) held;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    held.swap(heldResults_);
+  }
+  for (auto& [dispatch, listener] : held) {
+    record("Dispatch result released");
+    listener->dispatchFinished(frame::DispatchResultEvent(dispatch, frame::DispatchResultState::SUCCESS, Any()));
+  }
+  return int(held.size());
+}
+
+namespace {
+
+// The office's help viewer: it shows nothing, it writes down what it was asked to show.
+class OfficeHelp : public Help {
+ public:
+  bool Start(const String& url, const ::Window*) override {
+    std::shared_ptr<Office> office;
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      office = office_.lock();
+    }
+    if (!office) return false;
+    office->record("Help start " + OUString(url).toUtf8());
+    return true;
+  }
+  void setOffice(const std::shared_ptr<Office>& office) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    office_ = office;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::weak_ptr<Office> office_;
+};
+
+}  // namespace
+
+void installHelp(const std::shared_ptr<Office>& office) {
+  static OfficeHelp help;
+  help.setOffice(office);
+  Help::Set(&help);
 }
 
 std::string describe(const Any& value) {

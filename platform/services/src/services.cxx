@@ -1,6 +1,7 @@
 // The services beside the desktop, and their factories.
 #include <dez/ada/vivu/container/XEnumeration.hxx>
 #include <dez/ada/vivu/lang/XSingleComponentFactory.hxx>
+#include <dez/ada/vivu/task/XInteractionHandler.hxx>
 #include <dez/ada/vivu/task/XStatusIndicator.hxx>
 
 #include "objects.hxx"
@@ -109,6 +110,17 @@ class Quickstart : public Service<lang::XInitialization> {
  private:
   // One veto per office, however often the quickstarter is started.
   static bool vetoing(const std::shared_ptr<Office>& office) { return office->nextNumber("QuickstartVeto") > 1; }
+};
+
+// What the office asks when a load needs an answer; the null office never asks, so it only
+// writes down what it would be asked.
+class InteractionHandler : public Service<dez::ada::vivu::task::XInteractionHandler> {
+ public:
+  explicit InteractionHandler(std::shared_ptr<Office> office)
+      : Service(std::move(office), "dez.ada.vivu.task.InteractionHandler") {}
+  void handle(const Reference<dez::ada::vivu::task::XInteractionRequest>& request) override {
+    record("handle " + (request.is() ? describe(request->getRequest()) : std::string("<null>")));
+  }
 };
 
 class JobExecutor : public Service<dez::ada::vivu::task::XJobExecutor> {
@@ -302,6 +314,8 @@ const std::vector<ServiceEntry>& serviceEntries() {
       {"dez.ada.vivu.util.URLTransformer", "dez.ada.vivu.comp.nulloffice.URLTransformer", createURLTransformer},
       {"dez.ada.vivu.office.Acceptor", "dez.ada.vivu.comp.nulloffice.Acceptor",
        [](const std::shared_ptr<Office>& o) { return createRecorder(o, "dez.ada.vivu.office.Acceptor"); }},
+      {"dez.ada.vivu.task.InteractionHandler", "dez.ada.vivu.comp.nulloffice.InteractionHandler",
+       [](const std::shared_ptr<Office>& o) { return Make(new InteractionHandler(o)); }},
   };
   return entries;
 }
@@ -319,6 +333,7 @@ void registerServices(const Reference<lang::XMultiServiceFactory>& serviceManage
   Reference<container::XSet> set(serviceManager, uno::UNO_QUERY_THROW);
   for (const ServiceEntry& entry : serviceEntries()) set->insert(Any(createFactory(entry, office)));
   endWith(Reference<uno::XInterface>(serviceManager.iface()), office);
+  installHelp(office);
 }
 
 std::shared_ptr<Office> registerServices(const Reference<lang::XMultiServiceFactory>& serviceManager, Behaviour behaviour) {

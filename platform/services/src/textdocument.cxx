@@ -20,11 +20,12 @@ TextDocument& TextDocument::table(const std::u16string& name, std::map<std::u16s
     Block b;
     b.isTable = true;
     b.name = name;
-    b.cells = std::move(cells);
+    b.cells.insert(cells.begin(), cells.end());
     if (y >= 0) {
         b.hasY = true;
         b.y = y;
     }
+    tableIndex_.emplace(name, blocks_.size());  // a later table of the same name is not the one found
     blocks_.push_back(std::move(b));
     return *this;
 }
@@ -49,10 +50,25 @@ std::vector<std::u16string> TextDocument::paragraphTexts() const {
     return out;
 }
 
+size_t TextDocument::tableBlock(const std::u16string& name) const {
+    if (!tableIndexValid_) {
+        tableIndex_.clear();
+        for (size_t i = 0; i < blocks_.size(); ++i)
+            if (blocks_[i].isTable) tableIndex_.emplace(blocks_[i].name, i);
+        tableIndexValid_ = true;
+    }
+    auto it = tableIndex_.find(name);
+    return it == tableIndex_.end() ? blocks_.size() : it->second;
+}
+
+void TextDocument::shiftTables(size_t at, std::ptrdiff_t by) {
+    for (auto& [name, block] : tableIndex_)
+        if (block >= at) block = size_t(std::ptrdiff_t(block) + by);
+}
+
 const Block* TextDocument::tableByName(const std::u16string& name) const {
-    for (const auto& b : blocks_)
-        if (b.isTable && b.name == name) return &b;
-    return nullptr;
+    size_t i = tableBlock(name);
+    return i < blocks_.size() ? &blocks_[i] : nullptr;
 }
 
 Block* TextDocument::tableByName(const std::u16string& name) {
@@ -171,7 +187,12 @@ Position TextDocument::replace(Position a, Position b, const std::u16string& tex
     }
     first.text = first.text.substr(0, a.offset) + text + tail;
     first.fields = std::move(kept);
-    if (b.block > a.block) blocks_.erase(blocks_.begin() + ptrdiff_t(a.block) + 1, blocks_.begin() + ptrdiff_t(b.block) + 1);
+    if (b.block > a.block) {
+        auto from = blocks_.begin() + ptrdiff_t(a.block) + 1, to = blocks_.begin() + ptrdiff_t(b.block) + 1;
+        if (std::any_of(from, to, [](const Block& x) { return x.isTable; })) tableIndexValid_ = false;
+        else shiftTables(b.block + 1, -ptrdiff_t(b.block - a.block));
+        blocks_.erase(from, to);
+    }
     return Position{a.block, a.offset + text.size(), {}};
 }
 
@@ -191,6 +212,7 @@ Position TextDocument::splitParagraph(const Position& p) {
         }
     }
     b.fields = std::move(stay);
+    shiftTables(p.block + 1, 1);
     blocks_.insert(blocks_.begin() + ptrdiff_t(p.block) + 1, std::move(next));
     return Position{p.block + 1, 0, {}};
 }

@@ -242,12 +242,7 @@ private:
     std::u16string name;
 };
 
-size_t blockOfTable(const Doc& doc, const std::u16string& name) {
-    const auto& b = doc->blocks();
-    for (size_t i = 0; i < b.size(); ++i)
-        if (b[i].isTable && b[i].name == name) return i;
-    return b.size();
-}
+size_t blockOfTable(const Doc& doc, const std::u16string& name) { return doc->tableBlock(name); }
 
 class Table final : public ::cppu::WeakImplHelper<text::XTextTable> {
 public:

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "fixture.hxx"
 
@@ -151,6 +152,14 @@ TEST_F(DesktopTest, RefusedLoadsGiveNothingAndMakeNoFrame) {
   EXPECT_EQ(office_->documents().size(), 1u);
   EXPECT_EQ(office_->traceStartingWith("Desktop loadComponentFromURL")[0],
             "Desktop loadComponentFromURL file:///tmp/broken.sxw _default 0 [] -> nothing");
+
+  b = {};
+  b.throwLoad = "bad";
+  office_->setBehaviour(b);
+  EXPECT_THROW(loader->loadComponentFromURL(U("file:///tmp/bad.sxw"), U("_default"), 0, {}), vivu::io::IOException);
+  EXPECT_EQ(office_->traceStartingWith("Desktop loadComponentFromURL").back(),
+            "Desktop loadComponentFromURL file:///tmp/bad.sxw _default 0 [] -> throws IOException");
+  EXPECT_EQ(office_->documents().size(), 1u);
 }
 
 // What the emergency save walks: frames by index, their controllers and models.
@@ -274,6 +283,26 @@ TEST_F(DesktopTest, CommandsAreDispatchedNotifyingOrPlain) {
   EXPECT_FALSE(Reference<frame::XNotifyingDispatch>(plain, vivu::uno::UNO_QUERY).is());
   plain->dispatch(url, {});
   EXPECT_EQ(office_->traceStartingWith("Dispatch").back(), "Dispatch dispatch slot:5500 []");
+}
+
+TEST_F(DesktopTest, HeldDispatchResultsReachTheListenerOnTheReleasingThread) {
+  Behaviour b;
+  b.holdDispatchResults = true;
+  office_->setBehaviour(b);
+  auto provider = Create<frame::XDispatchProvider>("dez.ada.vivu.frame.Desktop");
+  vivu::util::URL url;
+  url.Complete = U(".uno:Open");
+  Reference<frame::XNotifyingDispatch> notifying(provider->queryDispatch(url, U(""), 0), vivu::uno::UNO_QUERY);
+  ASSERT_TRUE(notifying.is());
+  rtl::Reference<ResultListener> listener(new ResultListener);
+  notifying->dispatchWithNotification(url, {}, listener.get());
+  notifying->dispatchWithNotification(url, {}, listener.get());
+  EXPECT_TRUE(listener->states.empty());
+  int released = 0;
+  std::thread([&] { released = office_->releaseDispatchResults(); }).join();
+  EXPECT_EQ(released, 2);
+  EXPECT_THAT(listener->states, ElementsAre(frame::DispatchResultState::SUCCESS, frame::DispatchResultState::SUCCESS));
+  EXPECT_EQ(office_->releaseDispatchResults(), 0);
 }
 
 }  // namespace

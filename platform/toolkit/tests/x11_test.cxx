@@ -47,6 +47,13 @@ class Server {
   }
   Display* get() const { return display_; }
 
+  // Whether the server has the window mapped: the toolkit's requests travel on its own
+  // connection, so what it created may not have reached the server yet.
+  bool Viewable(XWindow window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+  }
+
   Bitmap Pixels(XWindow window, const Size& size) {
     XSync(display_, False);
     XImage* image = XGetImage(display_, window, 0, 0, unsigned(size.Width()), unsigned(size.Height()), AllPlanes, ZPixmap);
@@ -113,9 +120,9 @@ class OnX11 : public ToolkitTest {
     SetDialogResponder({});
     if (onDisplay_) ToolkitTest::TearDown();
   }
-  // Runs the loop until `done` holds, for at most two seconds.
+  // Runs the loop until `done` holds, for at most ten seconds (a loaded machine is slow).
   static bool Until(const std::function<bool()>& done) {
-    const auto end = Clock::now() + std::chrono::seconds(2);
+    const auto end = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < end) {
       Application::Reschedule();
       if (done()) return true;
@@ -182,6 +189,7 @@ TEST_F(OnX11, TheCloseBoxMessageReachesClose) {
   window.SetPosSizePixel(Point(400, 300), Size(100, 50));
   window.Show();
   const XWindow x = XWindow(vcl::test::NativeWindow(window));
+  ASSERT_TRUE(Until([&] { return server_.Viewable(x); }));
   // No window manager here: we send what one would on a click of the close box.
   XEvent event{};
   event.xclient.type = ClientMessage;

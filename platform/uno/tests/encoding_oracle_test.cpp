@@ -73,39 +73,49 @@ TEST(EncodingOracleTest, Utf8RandomBytesAgreeWhereWellFormed) {
     EXPECT_GT(agreed, 1000);
 }
 
+// GBK comes from our table, the system's code page 936 from iconv here: both agree with
+// iconv on every pair and every character, and strict decoding refuses exactly what iconv does.
 TEST(EncodingOracleTest, Cp936EveryDoubleBytePair) {
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
-        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-            if (trail == 0x7F) continue;
-            char pair[2] = {char(lead), char(trail)};
-            OUString got(pair, 2, RTL_TEXTENCODING_GBK);
-            auto ref = iconvAll("UTF-16LE", "CP936", std::string_view(pair, 2));
-            if (ref)
-                ASSERT_EQ(le(got), *ref) << std::hex << lead << " " << trail;
-            else
-                ASSERT_EQ(got, OUString(u"\uFFFD")) << std::hex << lead << " " << trail;
-        }
+    for (rtl_TextEncoding enc : {RTL_TEXTENCODING_GBK, RTL_TEXTENCODING_MS_936})
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F) continue;
+                char pair[2] = {char(lead), char(trail)};
+                OUString got(pair, 2, enc), exact(u"unset");
+                bool accepted = rtl::decodeExactly(pair, 2, enc, &exact);
+                auto ref = iconvAll("UTF-16LE", "CP936", std::string_view(pair, 2));
+                ASSERT_EQ(accepted, ref.has_value()) << enc << std::hex << " " << lead << " " << trail;
+                if (ref) {
+                    ASSERT_EQ(le(got), *ref) << enc << std::hex << " " << lead << " " << trail;
+                    ASSERT_EQ(exact, got);
+                } else {
+                    ASSERT_EQ(got, OUString(u"\uFFFD")) << enc << std::hex << " " << lead << " " << trail;
+                    ASSERT_EQ(exact, OUString(u"unset"));
+                }
+            }
 }
 
 TEST(EncodingOracleTest, Cp936EveryBmpCharacter) {
-    int mapped = 0;
-    for (sal_uInt32 cp = 1; cp < 0x10000; ++cp) {
-        if (cp >= 0xD800 && cp < 0xE000) continue;
-        char16_t unit = char16_t(cp);
-        OUString u(&unit, 1);
-        OString out;
-        bool exact = u.convertToString(&out, RTL_TEXTENCODING_MS_936);
-        auto ref = iconvAll("CP936", "UTF-16LE", le(u));
-        if (ref) {
-            ASSERT_TRUE(exact) << std::hex << cp;
-            ASSERT_EQ(str(out), *ref) << std::hex << cp;
-            ++mapped;
-        } else {
-            ASSERT_FALSE(exact) << std::hex << cp;
-            ASSERT_EQ(str(out), "?") << std::hex << cp;
+    for (rtl_TextEncoding enc : {RTL_TEXTENCODING_GBK, RTL_TEXTENCODING_MS_936}) {
+        int mapped = 0;
+        for (sal_uInt32 cp = 1; cp < 0x10000; ++cp) {
+            if (cp >= 0xD800 && cp < 0xE000) continue;
+            char16_t unit = char16_t(cp);
+            OUString u(&unit, 1);
+            OString out;
+            bool exact = u.convertToString(&out, enc);
+            auto ref = iconvAll("CP936", "UTF-16LE", le(u));
+            if (ref) {
+                ASSERT_TRUE(exact) << enc << std::hex << " " << cp;
+                ASSERT_EQ(str(out), *ref) << enc << std::hex << " " << cp;
+                ++mapped;
+            } else {
+                ASSERT_FALSE(exact) << enc << std::hex << " " << cp;
+                ASSERT_EQ(str(out), "?") << enc << std::hex << " " << cp;
+            }
         }
+        EXPECT_GT(mapped, 21000);
     }
-    EXPECT_GT(mapped, 21000);
 }
 
 TEST(EncodingOracleTest, Cp936MixedTextMatchesIconv) {

@@ -1,7 +1,12 @@
-// Conversions with fixed expected bytes; these run natively and under Wine, where code
-// page 936 comes from the Win32 code-page functions instead of iconv.
+// Conversions with fixed expected bytes; these run natively and under Wine, where the
+// system's code page 936 comes from the Win32 code-page functions instead of iconv, and GBK
+// from the runtime's own table on both.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
+#include "rtl/digest.h"
 #include "rtl/ustring.hxx"
 
 using rtl::OString;
@@ -57,6 +62,40 @@ TEST(EncodingTest, Gbk) {
         }
 }
 
+// The MD5 of an encoding's whole mapping: every BMP character encoded, then every two-byte
+// sequence decoded, with strictness.
+std::string mappingDigest(rtl_TextEncoding e) {
+    rtlDigest md5 = rtl_digest_createMD5();
+    for (sal_uInt32 cp = 1; cp < 0x10000; ++cp) {
+        sal_Unicode unit = sal_Unicode(cp);
+        OString out = encode(OUString(&unit, 1), e);
+        rtl_digest_updateMD5(md5, out.getStr(), sal_uInt32(out.getLength()) + 1);
+    }
+    for (unsigned lead = 0x80; lead <= 0xFF; ++lead)
+        for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+            const char pair[2] = {char(lead), char(trail)};
+            OUString text = decode(std::string_view(pair, 2), e), exact;
+            bool valid = rtl::decodeExactly(pair, 2, e, &exact);
+            rtl_digest_updateMD5(md5, text.getStr(), sal_uInt32(text.getLength()) * 2);
+            rtl_digest_updateMD5(md5, &valid, 1);
+        }
+    sal_uInt8 sum[RTL_DIGEST_LENGTH_MD5];
+    rtl_digest_getMD5(md5, sum, sizeof sum);
+    rtl_digest_destroyMD5(md5);
+    std::string hex;
+    for (sal_uInt8 b : sum) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", b);
+        hex += two;
+    }
+    return hex;
+}
+
+TEST(EncodingTest, GbkConvertsToTheSameBytesOnEveryPlatform) {
+    // The digest of glibc's CP936, from which the runtime's table was made.
+    EXPECT_EQ(mappingDigest(RTL_TEXTENCODING_GBK), "70a3cccb15ca53e911bc7eec557923a2");
+}
+
 TEST(EncodingTest, GbkSubstitutesWhatItCannotHold) {
     // An emoji is one character and gets one '?'; so does a lone surrogate.
     const char16_t text[] = {u'a', 0xD83D, 0xDE00, u'b', 0xDC00, 0x00E9, 0x0E01, 0xE000, 0};
@@ -75,6 +114,32 @@ TEST(EncodingTest, GbkBytesThatAreNoCharacter) {
     };
     for (auto& c : cases)
         EXPECT_EQ(decode(c.in, RTL_TEXTENCODING_GBK), OUString(c.want)) << testing::PrintToString(std::string(c.in));
+}
+
+TEST(EncodingTest, ExactDecodingRefusesWhatTheConstructorReplaces) {
+    struct Case { rtl_TextEncoding enc; std::string_view in; bool exact; } cases[] = {
+        {RTL_TEXTENCODING_UTF8, "\xE4\xB8\xAD<a/>", true},
+        {RTL_TEXTENCODING_UTF8, "\xEF\xBF\xBD", true},  // U+FFFD written out is a character
+        {RTL_TEXTENCODING_UTF8, "\xE2\x82", false},
+        {RTL_TEXTENCODING_UTF8, "\xC0\x80", false},
+        {RTL_TEXTENCODING_GBK, "\xD6\xD0\x80", true},
+        {RTL_TEXTENCODING_GBK, "\x81<", false},
+        {RTL_TEXTENCODING_GBK, "\xAA\xA1", false},
+        {RTL_TEXTENCODING_MS_936, "\xD6\xD0", true},
+        {RTL_TEXTENCODING_MS_936, "\xD6", false},
+        {RTL_TEXTENCODING_UTF16LE, std::string_view("a\0\x00\xD8", 4), true},
+        {RTL_TEXTENCODING_UTF16LE, std::string_view("a\0b", 3), false},
+        {RTL_TEXTENCODING_ASCII_US, "a\xE9", false},
+        {RTL_TEXTENCODING_ISO_8859_1, "a\xE9", true},
+        {RTL_TEXTENCODING_MS_1252, "\x80", true},
+        {RTL_TEXTENCODING_MS_1252, "\x81", false},
+    };
+    for (auto& c : cases) {
+        OUString target(u"before");
+        EXPECT_EQ(rtl::decodeExactly(c.in.data(), sal_Int32(c.in.size()), c.enc, &target), c.exact)
+            << c.enc << " " << testing::PrintToString(std::string(c.in));
+        EXPECT_EQ(target, c.exact ? decode(c.in, c.enc) : OUString(u"before"));
+    }
 }
 
 TEST(EncodingTest, AsciiAndUtf16le) {

@@ -163,6 +163,32 @@ TEST(OUStringTest, SharedStringsSurviveConcurrentCopies) {
     EXPECT_EQ(shared.pData->refCount.load(), 1);
 }
 
+TEST(OUStringTest, EmptyStringsShareOneRepresentationThatNoCopyCounts) {
+    const auto* empty16 = OUString().pData;
+    const auto* empty8 = rtl::OString().pData;
+    const sal_Int32 count16 = empty16->refCount.load(), count8 = empty8->refCount.load();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 10000; ++i) {
+                OUString a, b = a, c(u""), d = OUString(u"x").copy(1), e = std::move(b);
+                rtl::OString f, g = f;
+                ASSERT_TRUE(a.isEmpty() && c.isEmpty() && d.isEmpty() && e.isEmpty() && g.isEmpty());
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(OUString(u"").pData, empty16);
+    EXPECT_EQ(OUString(u"abc").copy(3).pData, empty16);
+    EXPECT_EQ(rtl::OString("").pData, empty8);
+    EXPECT_EQ(empty16->refCount.load(), count16);
+    EXPECT_EQ(empty8->refCount.load(), count8);
+    rtl::OUStringBuffer from;
+    rtl::OUStringBuffer copied(from);  // a buffer of its own even when the source is empty
+    copied.append(u'y');
+    EXPECT_EQ(copied.toString(), OUString(u"y"));
+    EXPECT_EQ(OUString().getLength(), 0);
+}
+
 TEST(UriTest, EncodeByClass) {
     OUString text(u"a b/\u4e2d%");
     EXPECT_EQ(rtl::Uri::encode(text, rtl_UriCharClassPchar, rtl_UriEncodeIgnoreEscapes, RTL_TEXTENCODING_UTF8),

@@ -53,9 +53,8 @@ class IniText {
 };
 
 // Replaces the file at `path` with `bytes` so that a crash at any moment leaves either the
-// old file or the new one, never a mix: the bytes go to a temporary file beside it, which
-// is flushed to disk and then renamed over the old one. False, with the reason, on failure;
-// the old file is then untouched.
+// old file or the new one, never a mix (files::ReplaceContents, durably). False, with the
+// reason, on failure; the old file is then untouched.
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace tools

@@ -2,8 +2,8 @@
 
 #include "syspath.hxx"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <files/files.hxx>
 
 namespace {
 
@@ -12,8 +12,11 @@ std::filesystem::path SystemPath(const String& fileName) { return std::filesyste
 }  // namespace
 
 Config::Config(const String& fileName) : fileName_(fileName) {
-  std::ifstream in(SystemPath(fileName_), std::ios::binary);
-  if (in) text_ = tools::IniText(std::string(std::istreambuf_iterator<char>(in), {}));
+  const std::filesystem::path path = SystemPath(fileName_);
+  std::error_code missing;
+  if (std::filesystem::symlink_status(path, missing).type() == std::filesystem::file_type::not_found) return;
+  std::string bytes;
+  if (files::ReadContents(path, kMaxFileBytes, &bytes, &error_)) text_ = tools::IniText(bytes);
 }
 
 Config::~Config() { Flush(); }
@@ -75,7 +78,10 @@ ByteString Config::ReadKey(sal_uInt16 index) const {
 
 bool Config::Flush() {
   if (!modified_) return true;
-  if (!tools::ReplaceFileAtomically(SystemPath(fileName_), text_.Bytes())) return false;
+  // A file that could not be read is never replaced: its contents would be lost.
+  if (!error_.empty()) return false;
+  if (!files::ReplaceContents(SystemPath(fileName_), text_.Bytes(), durable_ ? files::Sync::ToDisk : files::Sync::None))
+    return false;
   modified_ = false;
   return true;
 }

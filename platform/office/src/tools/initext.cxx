@@ -1,18 +1,6 @@
 #include <tools/initext.hxx>
 
-#include <atomic>
-#include <cstdio>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#endif
+#include <files/files.hxx>
 
 namespace tools {
 namespace {
@@ -183,56 +171,7 @@ void IniText::DeleteGroup(std::string_view group) {
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  static std::atomic<unsigned> serial{0};
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-#ifdef _WIN32
-  std::filesystem::path temporary = path;
-  temporary += L".tmp" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(serial++);
-  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return fail("cannot create " + temporary.string());
-  DWORD written = 0;
-  bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-            written == bytes.size() && FlushFileBuffers(file);
-  CloseHandle(file);
-  if (!ok || !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temporary.c_str());
-    return fail("cannot write " + path.string());
-  }
-  return true;
-#else
-  std::filesystem::path temporary = path;
-  temporary += ".tmp" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create " + temporary.string() + ": " + std::strerror(errno));
-  // Keep the old file's permissions, so a private settings file stays private.
-  struct stat old {};
-  if (stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  bool ok = done == bytes.size() && fsync(fd) == 0;
-  int saved = errno;
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-    saved = errno ? errno : saved;
-    unlink(temporary.c_str());
-    return fail("cannot write " + path.string() + ": " + std::strerror(saved));
-  }
-  // The rename itself lasts only once the folder is on disk.
-  int folder = open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
-  return true;
-#endif
+  return files::ReplaceContents(path, bytes, files::Sync::ToDisk, error);
 }
 
 }  // namespace tools

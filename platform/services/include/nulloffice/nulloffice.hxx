@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <dez/ada/vivu/beans/PropertyValue.hxx>
+#include <dez/ada/vivu/frame/XDispatch.hxx>
 #include <dez/ada/vivu/lang/XMultiServiceFactory.hxx>
 
 namespace nulloffice {
@@ -45,6 +46,10 @@ struct Behaviour {
   bool notifyingDispatch = true;
   // Documents refuse close() with a CloseVetoException (dispose still works).
   bool vetoClose = false;
+  // Loads whose URL contains this text throw an IOException; "*" makes every load throw.
+  std::string throwLoad;
+  // A notifying dispatch keeps its result until Office::releaseDispatchResults.
+  bool holdDispatchResults = false;
 };
 
 // The bootstrap variables (or environment variables) the component reads its Behaviour and
@@ -57,6 +62,7 @@ inline constexpr const char* kCrashTypeVariable = "NULLOFFICE_CRASH_TYPE";
 inline constexpr const char* kCrashTimesVariable = "NULLOFFICE_CRASH_TIMES";
 inline constexpr const char* kPlainDispatchVariable = "NULLOFFICE_PLAIN_DISPATCH";
 inline constexpr const char* kVetoCloseVariable = "NULLOFFICE_VETO_CLOSE";
+inline constexpr const char* kThrowLoadVariable = "NULLOFFICE_THROW_LOAD";
 
 // One document the desktop holds.
 struct DocumentRecord {
@@ -93,6 +99,13 @@ class Office : public std::enable_shared_from_this<Office> {
   // The documents the desktop holds, in the order of its frames.
   std::vector<DocumentRecord> documents() const;
 
+  // Held dispatch results (Behaviour::holdDispatchResults): a listener to tell later.
+  void holdDispatchResult(const dez::ada::vivu::uno::Reference<dez::ada::vivu::uno::XInterface>& dispatch,
+                          const dez::ada::vivu::uno::Reference<dez::ada::vivu::frame::XDispatchResultListener>& listener);
+  // Tells every held listener, on the calling thread, that its dispatch succeeded; returns
+  // how many there were.
+  int releaseDispatchResults();
+
   // The single desktop of this office, made on first use.
   dez::ada::vivu::uno::Reference<dez::ada::vivu::uno::XInterface> desktop();
   DesktopImpl* desktopImpl();
@@ -109,7 +122,15 @@ class Office : public std::enable_shared_from_this<Office> {
   std::vector<std::pair<std::string, int>> counters_;
   dez::ada::vivu::uno::Reference<dez::ada::vivu::uno::XInterface> desktop_;
   DesktopImpl* desktopImpl_ = nullptr;
+  std::vector<std::pair<dez::ada::vivu::uno::Reference<dez::ada::vivu::uno::XInterface>,
+                        dez::ada::vivu::uno::Reference<dez::ada::vivu::frame::XDispatchResultListener>>>
+      heldResults_;
 };
+
+// Makes the toolkit's help show pages by writing "Help start <url>" to the trace of
+// `office`: the office's help viewer, without a window. registerServices and the component
+// library install it.
+void installHelp(const std::shared_ptr<Office>& office);
 
 // A value as the trace writes it.
 std::string describe(const dez::ada::vivu::uno::Any& value);

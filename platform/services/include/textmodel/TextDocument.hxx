@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace textmodel {
@@ -30,7 +31,7 @@ struct Block {
     std::vector<Field> fields;
     // A table.
     std::u16string name;
-    std::map<std::u16string, std::u16string> cells;
+    std::unordered_map<std::u16string, std::u16string> cells;  // by name, as an office finds them
     bool hasY = false;
     int y = 0;
 };
@@ -62,6 +63,9 @@ public:
     std::vector<std::u16string> paragraphTexts() const;
     const Block* tableByName(const std::u16string& name) const;
     Block* tableByName(const std::u16string& name);
+    // The block of the first table of that name, or blocks().size(); answered from an index,
+    // as an office answers it, without walking the body.
+    size_t tableBlock(const std::u16string& name) const;
     std::vector<std::u16string> tableNames() const;  // the document's own order
     std::u16string cell(const std::u16string& table, const std::u16string& cell) const;
     const std::vector<Block>& blocks() const { return blocks_; }
@@ -93,7 +97,13 @@ public:
     std::vector<int> fieldIds() const;
 
 private:
+    // The blocks from `at` on have moved by `by` places: the index follows them.
+    void shiftTables(size_t at, std::ptrdiff_t by);
+
     std::vector<Block> blocks_;
+    // Table name to block, for the first table of each name; rebuilt when a table goes.
+    mutable std::unordered_map<std::u16string, size_t> tableIndex_;
+    mutable bool tableIndexValid_ = true;
     std::map<std::string, int> calls_;
     int nextFieldId_ = 1;
 };

@@ -21,14 +21,35 @@ struct StringRep {
     C buffer[1];
 };
 
+// A count with this bit set never changes: the shared empty strings carry it, so making,
+// copying and dropping an empty string touches no memory that threads share.
+inline constexpr sal_Int32 kStaticRep = 0x40000000;
+
 // Allocation stays inside the runtime library, so strings can cross into loaded components.
 template <class C> StringRep<C>* repAlloc(sal_Int32 capacity);
-template <class C> StringRep<C>* repEmpty();
-template <class C> void repRelease(StringRep<C>* rep);
+template <class C> void repFree(StringRep<C>* rep);
 template <class C> StringRep<C>* repFrom(const C* src, sal_Int32 len);
 
+// The one empty string of each unit size, kept by the runtime library.
+extern StringRep<char> emptyString8;
+extern StringRep<char16_t> emptyString16;
+
+// Counting is inline: strings are copied and dropped everywhere, and a call per copy costs
+// more than the count itself.
 template <class C>
-inline void repAcquire(StringRep<C>* rep) { rep->refCount.fetch_add(1, std::memory_order_relaxed); }
+inline StringRep<C>* repEmpty() {
+    if constexpr (sizeof(C) == 1) return &emptyString8;
+    else return &emptyString16;
+}
+template <class C>
+inline void repAcquire(StringRep<C>* rep) {
+    if (!(rep->refCount.load(std::memory_order_relaxed) & kStaticRep)) rep->refCount.fetch_add(1, std::memory_order_relaxed);
+}
+template <class C>
+inline void repRelease(StringRep<C>* rep) {
+    if (rep->refCount.load(std::memory_order_relaxed) & kStaticRep) return;
+    if (rep->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) repFree(rep);
+}
 
 inline bool isAsciiSpaceOrControl(unsigned c) { return c <= 0x20; }
 template <class C> inline unsigned unit(C c) { return static_cast<std::make_unsigned_t<C>>(c); }

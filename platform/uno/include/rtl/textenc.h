@@ -9,7 +9,10 @@ typedef sal_uInt16 rtl_TextEncoding;
 #define RTL_TEXTENCODING_MS_1252 ((rtl_TextEncoding)1)
 #define RTL_TEXTENCODING_ASCII_US ((rtl_TextEncoding)11)
 #define RTL_TEXTENCODING_ISO_8859_1 ((rtl_TextEncoding)12)
+// The system's ANSI code page 936, converted by the system's own functions.
 #define RTL_TEXTENCODING_MS_936 ((rtl_TextEncoding)57)
+// GBK as a named encoding: code page 936 from the runtime's own table, the same bytes on
+// every platform.
 #define RTL_TEXTENCODING_GBK ((rtl_TextEncoding)87)
 #define RTL_TEXTENCODING_UTF8 ((rtl_TextEncoding)76)
 // Raw UTF-16 little endian in an 8-bit string, two bytes per code unit, no byte order mark.
@@ -31,7 +34,9 @@ inline sal_Int32 rtl_textDecodeBound(sal_Int32 len) { return len; }
 inline sal_Int32 rtl_textEncodeBound(sal_Int32 len) { return len * 3; }
 
 // Decode `len` bytes into `dst` (room for rtl_textDecodeBound(len) units); returns the count.
-sal_Int32 rtl_textDecode(const char* src, sal_Int32 len, rtl_TextEncoding enc, sal_Unicode* dst);
+// `*invalid` (when given) is set when some bytes were no character of `enc`.
+sal_Int32 rtl_textDecode(const char* src, sal_Int32 len, rtl_TextEncoding enc, sal_Unicode* dst,
+                         bool* invalid = nullptr);
 // Encode `len` units into `dst` (room for rtl_textEncodeBound(len) bytes); returns the count.
 // `*substituted` (when given) tells whether a default character had to be used.
 sal_Int32 rtl_textEncode(const sal_Unicode* src, sal_Int32 len, rtl_TextEncoding enc, char* dst,

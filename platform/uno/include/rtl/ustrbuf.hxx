@@ -13,7 +13,9 @@ public:
 
     explicit StringBufferBase(sal_Int32 capacity = 16) : rep(detail::repAlloc<C>(capacity < 16 ? 16 : capacity)) {}
     StringBufferBase(const Str& s) : rep(detail::repAlloc<C>(s.getLength() + 16)) { append(s); }
-    StringBufferBase(const StringBufferBase& o) : rep(detail::repFrom(o.rep->buffer, o.rep->length)) {}
+    StringBufferBase(const StringBufferBase& o) : rep(detail::repAlloc<C>(o.rep->length < 16 ? 16 : o.rep->length)) {
+        appendUnits(o.rep->buffer, o.rep->length);
+    }
     StringBufferBase& operator=(const StringBufferBase& o) {
         if (this != &o) {
             setLength(0);

@@ -57,6 +57,9 @@ inline OUString OStringToOUString(const OString& s, rtl_TextEncoding enc,
                                   sal_uInt32 flags = OSTRING_TO_OUSTRING_CVTFLAGS) {
     return OUString(s.getStr(), s.getLength(), enc, flags);
 }
+// Decodes `len` bytes of `s` into `*target`; false, with `*target` left as it was, when some
+// bytes are no character of `enc` (where the decoding constructor puts U+FFFD).
+bool decodeExactly(const char* s, sal_Int32 len, rtl_TextEncoding enc, OUString* target);
 inline OString OUStringToOString(const OUString& s, rtl_TextEncoding enc,
                                  sal_uInt32 flags = OUSTRING_TO_OSTRING_CVTFLAGS) {
     return OString(s.getStr(), s.getLength(), enc, flags);

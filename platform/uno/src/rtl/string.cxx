@@ -20,21 +20,12 @@ StringRep<C>* repAlloc(sal_Int32 capacity) {
     return r;
 }
 
-// The empty string is shared and never freed; its count starts high and is kept there.
-template <class C>
-StringRep<C>* repEmpty() {
-    static StringRep<C>* empty = [] {
-        StringRep<C>* r = repAlloc<C>(0);
-        r->refCount.store(1 << 30);
-        return r;
-    }();
-    empty->refCount.fetch_add(1, std::memory_order_relaxed);
-    return empty;
-}
+StringRep<char> emptyString8 = {{kStaticRep}, 0, 0, {0}};
+StringRep<char16_t> emptyString16 = {{kStaticRep}, 0, 0, {0}};
 
 template <class C>
-void repRelease(StringRep<C>* rep) {
-    if (rep->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(rep);
+void repFree(StringRep<C>* rep) {
+    std::free(rep);
 }
 
 template <class C>
@@ -49,10 +40,8 @@ StringRep<C>* repFrom(const C* src, sal_Int32 len) {
 
 template StringRep<char>* repAlloc<char>(sal_Int32);
 template StringRep<char16_t>* repAlloc<char16_t>(sal_Int32);
-template StringRep<char>* repEmpty<char>();
-template StringRep<char16_t>* repEmpty<char16_t>();
-template void repRelease<char>(StringRep<char>*);
-template void repRelease<char16_t>(StringRep<char16_t>*);
+template void repFree<char>(StringRep<char>*);
+template void repFree<char16_t>(StringRep<char16_t>*);
 template StringRep<char>* repFrom<char>(const char*, sal_Int32);
 template StringRep<char16_t>* repFrom<char16_t>(const char16_t*, sal_Int32);
 
@@ -105,12 +94,25 @@ sal_Int32 formatDouble(double value, char* out) {
 namespace rtl {
 
 namespace {
+// A conversion is built in room for its longest possible result; most results are much
+// shorter (Chinese UTF-8 is three bytes a character, ASCII one), so what is left over goes back.
 template <class C, class Fill>
 detail::StringRep<C>* repBuild(sal_Int32 bound, Fill fill) {
     if (bound <= 0) return detail::repEmpty<C>();
     detail::StringRep<C>* r = detail::repAlloc<C>(bound);
     r->length = fill(r->buffer);
     r->buffer[r->length] = 0;
+    if (r->length == 0) {
+        detail::repFree(r);
+        return detail::repEmpty<C>();
+    }
+    if (size_t(bound - r->length) * sizeof(C) >= 256) {
+        void* smaller = std::realloc(r, sizeof(detail::StringRep<C>) + sizeof(C) * size_t(r->length));
+        if (smaller) {
+            r = static_cast<detail::StringRep<C>*>(smaller);
+            r->capacity = r->length;
+        }
+    }
     return r;
 }
 }  // namespace
@@ -118,6 +120,15 @@ detail::StringRep<C>* repBuild(sal_Int32 bound, Fill fill) {
 OUString::OUString(const char* s, sal_Int32 len, rtl_TextEncoding enc, sal_uInt32)
     : StringBase(repBuild<sal_Unicode>(rtl_textDecodeBound(len),
                                        [&](sal_Unicode* d) { return rtl_textDecode(s, len, enc, d); })) {}
+
+bool decodeExactly(const char* s, sal_Int32 len, rtl_TextEncoding enc, OUString* target) {
+    bool invalid = false;
+    OUString decoded(repBuild<sal_Unicode>(rtl_textDecodeBound(len),
+                                           [&](sal_Unicode* d) { return rtl_textDecode(s, len, enc, d, &invalid); }));
+    if (invalid) return false;
+    *target = std::move(decoded);
+    return true;
+}
 
 OString::OString(const sal_Unicode* s, sal_Int32 len, rtl_TextEncoding enc, sal_uInt32)
     : StringBase(repBuild<char>(rtl_textEncodeBound(len),

@@ -1,6 +1,13 @@
-// The converters that need no platform help: UTF-8, ASCII, Latin-1, Windows-1252 and raw
-// UTF-16LE. Code page 936 goes to the platform backend (iconv or the Win32 code-page calls).
+// The converters that need no platform help: UTF-8, ASCII, Latin-1, Windows-1252, raw UTF-16LE
+// and GBK (from our table). The system's code page 936 goes to the platform backend (iconv or
+// the Win32 code-page calls).
 #include "textcvt_backend.hxx"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "osl/thread.h"
 
@@ -11,16 +18,58 @@ constexpr sal_Unicode kReplacement = 0xFFFD;
 inline bool isHigh(sal_uInt32 u) { return u >= 0xD800 && u < 0xDC00; }
 inline bool isLow(sal_uInt32 u) { return u >= 0xDC00 && u < 0xE000; }
 
+// Markup and most text are ASCII: these copy the ASCII units at the start of a run, sixteen
+// or eight at a time where the processor has SSE2, and return how many there were. Each may
+// write a little past the run, never past the room a conversion has.
+inline sal_Int32 widenAscii(const unsigned char* s, sal_Int32 n, sal_Unicode* out) {
+    sal_Int32 i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        if (int high = _mm_movemask_epi8(v)) return i + __builtin_ctz(unsigned(high));
+    }
+#endif
+    for (; i < n && s[i] < 0x80; ++i) out[i] = s[i];
+    return i;
+}
+inline sal_Int32 narrowAscii(const sal_Unicode* s, sal_Int32 n, unsigned char* out) {
+    sal_Int32 i = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, v));
+        unsigned ascii = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)));
+        if (ascii != 0xFFFF) return i + __builtin_ctz(~ascii) / 2;
+    }
+#endif
+    for (; i < n && s[i] < 0x80; ++i) out[i] = (unsigned char)s[i];
+    return i;
+}
+
 // Decodes UTF-8 with the "maximal subpart" rule: each maximal prefix of a well-formed
 // sequence that breaks off becomes one U+FFFD, and decoding resumes at the breaking byte.
-sal_Int32 decodeUtf8(const unsigned char* s, sal_Int32 len, sal_Unicode* d) {
+sal_Int32 decodeUtf8(const unsigned char* s, sal_Int32 len, sal_Unicode* d, bool* invalid) {
     sal_Unicode* out = d;
     sal_Int32 i = 0;
     while (i < len) {
+        sal_Int32 ascii = widenAscii(s + i, len - i, out);
+        out += ascii;
+        i += ascii;
+        if (i >= len) break;
         unsigned b = s[i];
-        if (b < 0x80) {
-            *out++ = sal_Unicode(b);
-            ++i;
+        // The well-formed two- and three-byte forms (all of Chinese) without the general steps.
+        if (b >= 0xE1 && b <= 0xEC && i + 2 < len && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
+            *out++ = sal_Unicode(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+            i += 3;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < len && (s[i + 1] & 0xC0) == 0x80) {
+            *out++ = sal_Unicode(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
+            i += 2;
             continue;
         }
         int need;
@@ -37,6 +86,7 @@ sal_Int32 decodeUtf8(const unsigned char* s, sal_Int32 len, sal_Unicode* d) {
             if (b == 0xF4) hi = 0x8F;
         } else {
             *out++ = kReplacement;
+            if (invalid) *invalid = true;
             ++i;
             continue;
         }
@@ -51,6 +101,7 @@ sal_Int32 decodeUtf8(const unsigned char* s, sal_Int32 len, sal_Unicode* d) {
         }
         if (!ok) {
             *out++ = kReplacement;
+            if (invalid) *invalid = true;
             i = j;
             continue;
         }
@@ -70,8 +121,18 @@ sal_Int32 decodeUtf8(const unsigned char* s, sal_Int32 len, sal_Unicode* d) {
 sal_Int32 encodeUtf8(const sal_Unicode* s, sal_Int32 len, unsigned char* d, bool* substituted) {
     unsigned char* out = d;
     for (sal_Int32 i = 0; i < len; ++i) {
+        sal_Int32 ascii = narrowAscii(s + i, len - i, out);
+        out += ascii;
+        i += ascii;
+        if (i >= len) break;
         sal_uInt32 c = s[i];
-        if (c < 0x80) { *out++ = (unsigned char)c; continue; }
+        if (c >= 0x800 && !isHigh(c) && !isLow(c)) {
+            out[0] = (unsigned char)(0xE0 | (c >> 12));
+            out[1] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
+            out[2] = (unsigned char)(0x80 | (c & 0x3F));
+            out += 3;
+            continue;
+        }
         if (c < 0x800) {
             *out++ = (unsigned char)(0xC0 | (c >> 6));
             *out++ = (unsigned char)(0x80 | (c & 0x3F));
@@ -140,14 +201,20 @@ sal_Int32 encodeBmpRunsWith(const sal_Unicode* s, sal_Int32 len, char* d, bool* 
 
 }  // namespace rtl::backend
 
-sal_Int32 rtl_textDecode(const char* src, sal_Int32 len, rtl_TextEncoding enc, sal_Unicode* dst) {
+sal_Int32 rtl_textDecode(const char* src, sal_Int32 len, rtl_TextEncoding enc, sal_Unicode* dst, bool* invalid) {
     if (len <= 0) return 0;
     auto* s = reinterpret_cast<const unsigned char*>(src);
+    auto mark = [&](bool bad) {
+        if (bad && invalid) *invalid = true;
+    };
     switch (enc) {
     case RTL_TEXTENCODING_UTF8:
-        return decodeUtf8(s, len, dst);
+        return decodeUtf8(s, len, dst, invalid);
     case RTL_TEXTENCODING_ASCII_US:
-        for (sal_Int32 i = 0; i < len; ++i) dst[i] = s[i] < 0x80 ? s[i] : kReplacement;
+        for (sal_Int32 i = 0; i < len; ++i) {
+            dst[i] = s[i] < 0x80 ? s[i] : kReplacement;
+            mark(s[i] >= 0x80);
+        }
         return len;
     case RTL_TEXTENCODING_ISO_8859_1:
         for (sal_Int32 i = 0; i < len; ++i) dst[i] = s[i];
@@ -155,22 +222,33 @@ sal_Int32 rtl_textDecode(const char* src, sal_Int32 len, rtl_TextEncoding enc, s
     case RTL_TEXTENCODING_MS_1252:
         for (sal_Int32 i = 0; i < len; ++i) {
             sal_Unicode c = s[i];
-            if (c >= 0x80 && c < 0xA0) c = k1252[c - 0x80] ? k1252[c - 0x80] : kReplacement;
+            if (c >= 0x80 && c < 0xA0) {
+                mark(!k1252[c - 0x80]);
+                c = k1252[c - 0x80] ? k1252[c - 0x80] : kReplacement;
+            }
             dst[i] = c;
         }
         return len;
     case RTL_TEXTENCODING_UTF16LE: {
         sal_Int32 n = len / 2;
         for (sal_Int32 i = 0; i < n; ++i) dst[i] = sal_Unicode(s[2 * i] | (s[2 * i + 1] << 8));
-        if (len % 2) dst[n++] = kReplacement;  // a cut-off last unit
+        if (len % 2) {
+            dst[n++] = kReplacement;  // a cut-off last unit
+            mark(true);
+        }
         return n;
     }
-    case RTL_TEXTENCODING_MS_936:
     case RTL_TEXTENCODING_GBK:
-        return rtl::backend::decode936(s, len, dst);
+        return rtl::backend::decodeGbk(s, len, dst, invalid);
+    case RTL_TEXTENCODING_MS_936: {
+        // The code page has no character that reads as U+FFFD: each one stands for bad bytes.
+        sal_Int32 n = rtl::backend::decode936(s, len, dst);
+        for (sal_Int32 i = 0; i < n; ++i) mark(dst[i] == kReplacement);
+        return n;
+    }
     default:
         // An encoding this runtime does not know: keep ASCII and mark the rest.
-        return rtl_textDecode(src, len, RTL_TEXTENCODING_ASCII_US, dst);
+        return rtl_textDecode(src, len, RTL_TEXTENCODING_ASCII_US, dst, invalid);
     }
 }
 
@@ -196,8 +274,9 @@ sal_Int32 rtl_textEncode(const sal_Unicode* src, sal_Int32 len, rtl_TextEncoding
             dst[2 * i + 1] = char(src[i] >> 8);
         }
         return 2 * len;
-    case RTL_TEXTENCODING_MS_936:
     case RTL_TEXTENCODING_GBK:
+        return rtl::backend::encodeBmpRunsWith(src, len, dst, substituted, &rtl::backend::encodeGbkRun);
+    case RTL_TEXTENCODING_MS_936:
         return rtl::backend::encodeBmpRunsWith(src, len, dst, substituted, &rtl::backend::encode936Run);
     default:
         // An encoding this runtime does not know: keep ASCII and mark the rest.

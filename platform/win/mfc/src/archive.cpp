@@ -1,11 +1,12 @@
 #include "mfc/archive.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #ifndef _WIN32
-#include <iconv.h>
+#include <string>
+
+#include "rtl/ustring.hxx"
 #endif
 
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
@@ -198,32 +199,11 @@ CString AfxUtf16ToAnsi(const BYTE* utf16le, size_t units) {
   WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(units), out.data(), n, nullptr, nullptr);
   return CString(std::string_view(out));
 #else
-  iconv_t cd = iconv_open("CP936", "UTF-16LE");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return CString();
-  std::string out;
-  char* in = reinterpret_cast<char*>(const_cast<BYTE*>(utf16le));
-  size_t inLeft = units * 2;
-  char chunk[256];
-  while (inLeft) {
-    char* o = chunk;
-    size_t oLeft = sizeof chunk;
-    const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-    out.append(chunk, sizeof chunk - oLeft);
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      // A character the code page lacks, or a lone surrogate: one "?" for its unit(s).
-      const unsigned unit = static_cast<unsigned char>(in[0]) | (static_cast<unsigned char>(in[1]) << 8);
-      size_t skip = 2;
-      if (unit >= 0xD800 && unit < 0xDC00 && inLeft >= 4) {
-        const unsigned next = static_cast<unsigned char>(in[2]) | (static_cast<unsigned char>(in[3]) << 8);
-        if (next >= 0xDC00 && next < 0xE000) skip = 4;
-      }
-      if (inLeft < 2) break;
-      in += skip;
-      inLeft -= skip;
-      out += '?';
-    }
-  }
-  iconv_close(cd);
-  return CString(std::string_view(out));
+  // Off Windows the suite's ANSI code page is GBK: the runtime's, the bytes Windows writes.
+  std::u16string text(units, u'\0');
+  for (size_t i = 0; i < units; ++i) text[i] = static_cast<char16_t>(utf16le[2 * i] | (utf16le[2 * i + 1] << 8));
+  const rtl::OString gbk = rtl::OUStringToOString(rtl::OUString(text.data(), static_cast<sal_Int32>(units)),
+                                                  RTL_TEXTENCODING_GBK);
+  return CString(gbk.getStr(), gbk.getLength());
 #endif
 }

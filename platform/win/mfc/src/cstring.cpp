@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using mfc::CharBytes;
 
 namespace {
@@ -15,7 +19,7 @@ bool IsSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 bool SetHolds(const char* set, int setLength, const char* ch, int n) {
   for (int i = 0; i < setLength;) {
     const int m = CharBytes(set, setLength, i);
-    if (m == n && std::memcmp(set + i, ch, static_cast<size_t>(n)) == 0) return true;
+    if (m == n && set[i] == ch[0] && (n == 1 || set[i + 1] == ch[1])) return true;
     i += m;
   }
   return false;
@@ -40,12 +44,52 @@ int CString::CompareNoCase(const char* other) const {
   }
 }
 
-int CString::Find(const char* sub, int start) const {
-  const int length = GetLength();
+namespace {
+
+// The first position at or after `from` where `needle` occurs in `text`, byte for byte.
+size_t SearchBytes(std::string_view text, size_t from, std::string_view needle) {
+  const size_t n = text.size(), k = needle.size();
+  if (from > n || n - from < k) return std::string_view::npos;
+  if (k == 0) return from;
+  const char* s = text.data();
+  if (k == 1) {
+    const void* hit = std::memchr(s + from, needle[0], n - from);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s) : std::string_view::npos;
+  }
+  size_t i = from;
+#ifdef __SSE2__
+  // Sixteen places at a time: only where the needle's first byte and its last two all match is
+  // the rest compared. The dictionary's needles begin with the marker that begins every entry
+  // and end with the separator that follows every headword, so the first byte alone, or the
+  // first and the last, would send many entries to the comparison.
+  const __m128i first = _mm_set1_epi8(needle[0]);
+  const __m128i beforeLast = _mm_set1_epi8(needle[k - 2]);
+  const __m128i last = _mm_set1_epi8(needle[k - 1]);
+  auto load = [s](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at)); };
+  for (; i + k - 1 + 16 <= n; i += 16) {
+    __m128i match = _mm_cmpeq_epi8(load(i + k - 1), last);
+    match = _mm_and_si128(match, _mm_cmpeq_epi8(load(i + k - 2), beforeLast));
+    match = _mm_and_si128(match, _mm_cmpeq_epi8(load(i), first));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(match)); mask; mask &= mask - 1) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+      // A loop of its own rather than a call, which would cost the registers above.
+      size_t j = 1;
+      while (j < k - 2 && s[at + j] == needle[j]) ++j;
+      if (j >= k - 2) return at;
+    }
+  }
+#endif
+  return text.find(needle, i);
+}
+
+}  // namespace
+
+namespace mfc {
+
+int FindText(std::string_view text, int start, std::string_view sub) {
+  const int length = static_cast<int>(text.size());
   if (start < 0 || start > length) return -1;
-  const std::string_view needle(sub ? sub : "");
-  const std::string_view text(m_s);
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(m_s.data());
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
   // The byte search finds candidates fast; a candidate counts only where a character begins.
   // The bytes just before it tell: a byte that cannot lead a double-byte character ends a
   // character, and from there on the lead-range bytes pair off, so the candidate begins one
@@ -54,25 +98,43 @@ int CString::Find(const char* sub, int start) const {
   // candidates lie.
   int boundary = start;
   for (;;) {
-    const size_t at = text.find(needle, static_cast<size_t>(boundary));
+    const size_t at = SearchBytes(text, static_cast<size_t>(boundary), sub);
     if (at == std::string_view::npos) return -1;
     const int candidate = static_cast<int>(at);
     int run = candidate;
-    while (run > boundary && mfc::IsLeadByte(p[run - 1])) --run;
+    while (run > boundary && IsLeadByte(p[run - 1])) --run;
     if ((candidate - run) % 2 == 0) return candidate;
     boundary = candidate + 1;  // the candidate is the trail of the character before it
   }
 }
 
-int CString::Find(char ch, int start) const {
-  const int length = GetLength();
+int FindChar(std::string_view text, int start, char ch) {
+  const int length = static_cast<int>(text.size());
   if (start < 0) return -1;
-  const char* p = m_s.data();
+  const char* p = text.data();
   for (int i = start; i < length; i += CharBytes(p, length, i)) {
     if (p[i] == ch) return i;
   }
   return -1;
 }
+
+int LeadingCharsIn(std::string_view text, std::string_view set) {
+  const int length = static_cast<int>(text.size());
+  const char* p = text.data();
+  int i = 0;
+  while (i < length) {
+    const int n = CharBytes(p, length, i);
+    if (!SetHolds(set.data(), static_cast<int>(set.size()), p + i, n)) break;
+    i += n;
+  }
+  return i;
+}
+
+}  // namespace mfc
+
+int CString::Find(const char* sub, int start) const { return mfc::FindText(m_s, start, sub ? sub : ""); }
+
+int CString::Find(char ch, int start) const { return mfc::FindChar(m_s, start, ch); }
 
 int CString::ReverseFind(char ch) const {
   const int length = GetLength();
@@ -149,8 +211,7 @@ CString& CString::TrimLeft() {
 }
 
 CString& CString::TrimLeft(const char* set) {
-  const int setLength = set ? static_cast<int>(std::strlen(set)) : 0;
-  TrimLeftIf([&](const char* c, int n) { return SetHolds(set, setLength, c, n); });
+  m_s.erase(0, static_cast<size_t>(mfc::LeadingCharsIn(m_s, set ? set : "")));
   return *this;
 }
 

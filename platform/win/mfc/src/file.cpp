@@ -1,6 +1,9 @@
 #include "mfc/file.h"
 
 #include <climits>
+#include <string>
+
+#include "files/files.hxx"
 
 #ifndef _WIN32
 #include <cerrno>
@@ -181,6 +184,17 @@ void CFile::Abort() {
 
 BOOL CFile::Remove(const char* path) { return DeleteFileA(path ? path : ""); }
 
+BOOL CFile::ReplaceContents(const char* path, const void* data, UINT count, bool durable) {
+  // The path is ANSI text, as CreateFileA takes it; the replacement names files in UTF-16.
+  const int n = path ? MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0) : 0;
+  if (n <= 1) return FALSE;
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, wide.data(), n);
+  wide.resize(static_cast<size_t>(n - 1));
+  return files::ReplaceContents(wide, std::string_view(static_cast<const char*>(data), count),
+                                durable ? files::Sync::ToDisk : files::Sync::None);
+}
+
 #else  // POSIX
 
 namespace {
@@ -327,5 +341,12 @@ void CFile::Abort() {
 }
 
 BOOL CFile::Remove(const char* path) { return ::unlink(SystemPath(path)) == 0; }
+
+BOOL CFile::ReplaceContents(const char* path, const void* data, UINT count, bool durable) {
+  if (!path || !*path) return FALSE;
+  return files::ReplaceContents(std::string(SystemPath(path).GetString()),
+                                std::string_view(static_cast<const char*>(data), count),
+                                durable ? files::Sync::ToDisk : files::Sync::None);
+}
 
 #endif

@@ -110,3 +110,33 @@ BOOL CDC::DeleteDC() {
   m_owned = false;
   return ok;
 }
+
+int CPalette::GetEntryCount() const {
+  WORD count = 0;
+  if (!m_hObject || ::GetObjectW(m_hObject, sizeof count, &count) != sizeof count) return 0;
+  return count;
+}
+
+void CDC::AttachCounted(HDC dc) {
+  m_hDC = dc;
+  m_owned = false;
+  if (dc) ++g_live;
+}
+
+CClientDC::CClientDC(HWND wnd) : m_hWnd(wnd) { AttachCounted(::GetDC(wnd)); }
+
+CClientDC::~CClientDC() {
+  if (HDC dc = Detach()) {
+    ::ReleaseDC(m_hWnd, dc);
+    --g_live;
+  }
+}
+
+CPaintDC::CPaintDC(HWND wnd) : m_ps{}, m_hWnd(wnd) { AttachCounted(::BeginPaint(wnd, &m_ps)); }
+
+CPaintDC::~CPaintDC() {
+  if (Detach()) {
+    ::EndPaint(m_hWnd, &m_ps);
+    --g_live;
+  }
+}

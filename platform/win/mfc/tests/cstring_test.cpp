@@ -36,7 +36,8 @@ TEST(CStringFind, NeverMatchesFromATrailByte) {
 }
 
 // The search against a plain walk over the characters, on seeded texts dense with lead-range
-// bytes, trail bytes that are ASCII, and needles cut from the text at any byte.
+// bytes, trail bytes that are ASCII, and needles cut from the text at any byte; every third
+// text is long enough for the search to take many bytes at a time.
 TEST(CStringFind, AgreesWithACharacterWalk) {
   auto walk = [](const std::string& text, const std::string& sub, int start) {
     const int length = static_cast<int>(text.size());
@@ -50,9 +51,9 @@ TEST(CStringFind, AgreesWithACharacterWalk) {
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
   for (int round = 0; round < 3000; ++round) {
     std::string text;
-    for (unsigned n = next() % 40; n > 0; --n) text += static_cast<char>(alphabet[next() % sizeof alphabet]);
+    for (unsigned n = next() % (round % 3 == 0 ? 400 : 40); n > 0; --n) text += static_cast<char>(alphabet[next() % sizeof alphabet]);
     const size_t from = text.empty() ? 0 : next() % text.size();
-    const std::string sub = text.substr(from, 1 + next() % 6);
+    const std::string sub = text.substr(from, 1 + next() % 24);
     const int start = text.empty() ? 0 : static_cast<int>(next() % (text.size() + 1));
     ASSERT_EQ(CString(text.c_str()).Find(sub.c_str(), start), walk(text, sub, start)) << round;
   }

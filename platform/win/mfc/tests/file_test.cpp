@@ -109,3 +109,25 @@ TEST(CFile, PositionFollowsReadsWritesAndRelativeSeeks) {
   EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
   EXPECT_EQ(file.GetPosition(), 6u);
 }
+
+TEST(CFile, ReplaceContentsSwapsTheWholeFileOrNothing) {
+  mfctest::Scratch scratch;
+  const std::string page = scratch.Write("word.htm", "the old page, longer than the new one");
+  const std::string gbk = "\xD6\xD0\xCE\xC4 page";
+  for (bool durable : {true, false}) {
+    ASSERT_TRUE(CFile::ReplaceContents(page.c_str(), gbk.data(), static_cast<UINT>(gbk.size()), durable));
+    EXPECT_EQ(scratch.Read("word.htm"), gbk);
+  }
+  // A Chinese name in the ANSI code page (GBK), with the suite's backslashes.
+  const std::string chinese = scratch.dir().string() + "\\\xD6\xD0\xCE\xC4.htm";
+  ASSERT_TRUE(CFile::ReplaceContents(chinese.c_str(), "x", 1));
+  CFile check;
+  ASSERT_TRUE(check.Open(chinese.c_str(), CFile::modeRead));
+  EXPECT_EQ(check.GetLength(), 1u);
+  check.Close();
+  // A missing folder fails and leaves nothing behind.
+  EXPECT_FALSE(CFile::ReplaceContents((scratch.dir().string() + "\\missing\\word.htm").c_str(), "x", 1));
+  EXPECT_FALSE(CFile::ReplaceContents(nullptr, "x", 1));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.dir()), {}), 2);
+  EXPECT_EQ(scratch.Read("word.htm"), gbk);
+}

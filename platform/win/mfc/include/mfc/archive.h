@@ -67,6 +67,6 @@ class CArchive {
   size_t m_max = 0;  // end of valid bytes (loading) or of written bytes (storing)
 };
 
-// UTF-16LE text in the ANSI code page (code page 936 off Windows); unmappable characters
+// UTF-16LE text in the ANSI code page (off Windows, the runtime's GBK); unmappable characters
 // become "?".
 CString AfxUtf16ToAnsi(const BYTE* utf16le, size_t units);

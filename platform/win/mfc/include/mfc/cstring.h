@@ -19,6 +19,15 @@ inline bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 inline int CharBytes(const char* text, int length, int pos) {
   return (IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < length) ? 2 : 1;
 }
+
+// The searches and the trim of CString over bytes held elsewhere (a window read from a file),
+// so that they need no copy into a CString first. `start` must begin a character.
+// Position of the first `sub` at or after `start` that begins on a character, or -1.
+int FindText(std::string_view text, int start, std::string_view sub);
+// Position of the first character `ch` at or after `start`, or -1.
+int FindChar(std::string_view text, int start, char ch);
+// Bytes of the leading characters of `text` that each occur in `set` as a whole character.
+int LeadingCharsIn(std::string_view text, std::string_view set);
 }  // namespace mfc
 
 class CString {

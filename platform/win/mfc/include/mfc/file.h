@@ -45,6 +45,11 @@ class CFile : public CObject {
   const CString& GetFilePath() const { return m_strFileName; }
 
   static BOOL Remove(const char* path);
+  // Replaces the file at `path` with `count` bytes as a whole: through a temporary file beside
+  // it that is renamed over it, and, when `durable`, synced to the disk first, so the old file
+  // or the new one is there at every moment and never a part. FALSE, with the old file
+  // untouched, on any failure.
+  static BOOL ReplaceContents(const char* path, const void* data, UINT count, bool durable = true);
   // The path as the operating system takes it (see above).
   static CString SystemPath(const char* path);
 

@@ -27,6 +27,8 @@ class CGdiObject : public CObject {
   BOOL Attach(HGDIOBJ object);
   HGDIOBJ Detach();
   BOOL DeleteObject();
+  // One of the system's stock objects (HOLLOW_BRUSH ...); deleting it later does nothing.
+  BOOL CreateStockObject(int index) { return Attach(::GetStockObject(index)); }
 
  protected:
   HGDIOBJ m_hObject = nullptr;
@@ -48,6 +50,22 @@ class CBrush : public CGdiObject {
   operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
 };
 
+class CPen : public CGdiObject {
+ public:
+  BOOL CreatePen(int style, int width, COLORREF colour) { return Attach(::CreatePen(style, width, colour)); }
+  operator HPEN() const { return static_cast<HPEN>(m_hObject); }
+};
+
+class CPalette : public CGdiObject {
+ public:
+  BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
+  operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
+  int GetEntryCount() const;
+  UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const {
+    return m_hObject ? ::GetPaletteEntries(static_cast<HPALETTE>(m_hObject), start, count, entries) : 0;
+  }
+};
+
 // A device context; memory contexts made here are deleted with the object, contexts handed
 // in (Attach) are left to their owner.
 class CDC {
@@ -64,9 +82,39 @@ class CDC {
   HDC Detach();
   BOOL DeleteDC();
   HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
+  HPALETTE SelectPalette(HPALETTE palette, BOOL forceBackground) {
+    return ::SelectPalette(m_hDC, palette, forceBackground);
+  }
+  UINT RealizePalette() { return ::RealizePalette(m_hDC); }
+  int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
+
+ protected:
+  // Counts a context that the derived class got from the system and gives back itself.
+  void AttachCounted(HDC dc);
 
  private:
   bool m_owned = false;
+};
+
+// The client area's context of a window, given back at the end of its scope.
+class CClientDC : public CDC {
+ public:
+  explicit CClientDC(HWND wnd);
+  ~CClientDC();
+
+ private:
+  HWND m_hWnd;
+};
+
+// The context of a window's WM_PAINT, from BeginPaint to EndPaint.
+class CPaintDC : public CDC {
+ public:
+  explicit CPaintDC(HWND wnd);
+  ~CPaintDC();
+  PAINTSTRUCT m_ps;
+
+ private:
+  HWND m_hWnd;
 };
 
 // The module whose resources the class library's users load: the module state's, else the one
