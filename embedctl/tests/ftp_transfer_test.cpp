@@ -13,17 +13,6 @@ using com::Bstr;
 
 namespace {
 
-std::string ReadAll(const std::wstring& path) {
-  std::string bytes;
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  char chunk[65536];
-  DWORD got = 0;
-  while (ReadFile(h, chunk, sizeof chunk, &got, nullptr) && got) bytes.append(chunk, got);
-  CloseHandle(h);
-  return bytes;
-}
-
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 class FtpTransfers : public DocumentTest {
@@ -59,7 +48,7 @@ TEST_F(FtpTransfers, StoredAndFetchedByteForByte) {
   CreateDirectoryW((ftp().home + L"\\dir").c_str(), nullptr);
 
   ASSERT_EQ(Upload(Url("/dir/doc.sxw"), local), S_OK);
-  EXPECT_TRUE(ReadAll(ftp().home + L"\\dir\\doc.sxw") == bytes) << "stored as it was";
+  EXPECT_TRUE(wintest::ReadFile(ftp().home + L"\\dir\\doc.sxw") == bytes) << "stored as it was";
   const auto commands = ftp().Commands();
   auto sent = [&](const std::string& prefix) {
     for (const auto& c : commands)
@@ -75,7 +64,7 @@ TEST_F(FtpTransfers, StoredAndFetchedByteForByte) {
   const std::wstring fetched = scratch.Make(L"fetched.sxw");
   wintest::WriteFile(fetched, "an older copy");
   ASSERT_EQ(Download(Url("/dir/doc.sxw"), fetched), S_OK);
-  EXPECT_TRUE(ReadAll(fetched) == bytes) << "fetched as stored";
+  EXPECT_TRUE(wintest::ReadFile(fetched) == bytes) << "fetched as stored";
 }
 
 TEST_F(FtpTransfers, FailuresLeaveNoLocalFile) {
@@ -111,7 +100,7 @@ TEST_F(FtpTransfers, FailuresLeaveNoLocalFile) {
     EXPECT_FALSE(wintest::Exists(local)) << "neither the old copy nor part of the new one";
     if (!row.connects) EXPECT_TRUE(ftp().Commands().empty()) << "nothing reached the server";
   }
-  EXPECT_EQ(ReadAll(ftp().home + L"\\dir\\there.sxw"), "on the server");
+  EXPECT_EQ(wintest::ReadFile(ftp().home + L"\\dir\\there.sxw"), "on the server");
 
   // Storing fails where the server cannot store, and says so.
   wintest::WriteFile(local, "a document");
@@ -130,7 +119,7 @@ TEST_F(FtpTransfers, ADocumentLoadedAndSavedOverFtp) {
   EXPECT_NE(Document().find(L"经由 FTP"), std::wstring::npos) << Document();
   EXPECT_EQ(control->fieldMap.count("k"), 1u);
   ASSERT_EQ(control->saveEx(Bstr(Url("/saved.fakedoc")).get(), Bstr(L"f").get()), S_OK);
-  EXPECT_EQ(ReadAll(ftp().home + L"\\saved.fakedoc").rfind("fakeoffice document\n", 0), 0u);
+  EXPECT_EQ(wintest::ReadFile(ftp().home + L"\\saved.fakedoc").rfind("fakeoffice document\n", 0), 0u);
   // A page's script learns nothing of a failure; the early-bound caller does.
   EXPECT_EQ(control->saveEx(Bstr(Url("/saved.fakedoc", "wrong")).get(), Bstr(L"f").get()),
             HRESULT_FROM_WIN32(ERROR_INTERNET_LOGIN_FAILURE));

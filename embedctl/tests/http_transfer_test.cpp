@@ -36,17 +36,6 @@ std::string Pattern(std::size_t size) {
   return bytes;
 }
 
-std::string ReadAll(const std::wstring& path) {
-  std::string bytes;
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  std::vector<char> chunk(1 << 16);
-  DWORD got = 0;
-  while (ReadFile(h, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr) && got) bytes.append(chunk.data(), got);
-  CloseHandle(h);
-  return bytes;
-}
-
 class HttpTransfers : public DocumentTest {
  protected:
   void SetUp() override {
@@ -255,13 +244,13 @@ TEST_F(HttpTransfers, DownloadKeepsWhatTheServerSent) {
   wintest::WriteFile(path, "an older document, longer than the new one");
   ASSERT_EQ(Download(http().Url(L"/p"), path), S_OK);
   EXPECT_EQ(http().Requests()[0]["hex"].bytes(), "GET /p\r\n") << "the request line and nothing else";
-  EXPECT_EQ(ReadAll(path), reply) << "status line and headers too, byte for byte";
+  EXPECT_EQ(wintest::ReadFile(path), reply) << "status line and headers too, byte for byte";
 
   const std::string big = Pattern(8 << 20);
   http().peer.Script("\"reply\": \"" + Hex(big) + "\"");
   ASSERT_EQ(Download(http().Url(L""), path), S_OK);
   EXPECT_EQ(http().Requests()[0]["hex"].bytes(), "GET \r\n");
-  const std::string got = ReadAll(path);
+  const std::string got = wintest::ReadFile(path);
   EXPECT_EQ(got.size(), big.size());
   EXPECT_TRUE(got == big) << "a close after the last byte keeps every byte";
 }

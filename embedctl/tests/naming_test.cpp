@@ -85,12 +85,20 @@ TEST_F(Naming, AddressesReachWhatTheyName) {
 
 TEST_F(Naming, EachBranchCallByCall) {
   OpenNew();
+  // A cursor over the region Applicant: set at its start marker, stretched to its end marker.
+  const std::wstring kRegionCursor =
+      L"model.getText(method) -> S_OK\n"
+      L"text.createTextCursor(method) -> S_OK\n"
+      L"field1.getAnchor(method) -> S_OK\n"
+      L"field2.getAnchor(method) -> S_OK\n"
+      L"textCursor.gotoRange(method; VT_DISPATCH anchor, VT_I4 0) -> S_OK\n"
+      L"textCursor.gotoRange(method; VT_DISPATCH anchor, VT_I4 1) -> S_OK\n";
   using Method = HRESULT (*)(SOActiveX&, const wchar_t*);
   const struct {
     const char* what;
     Method call;
     const wchar_t* address;
-    const wchar_t* calls;
+    std::wstring calls;
     bool refreshed;
   } rows[] = {
       {"a cell written", [](SOActiveX& c, const wchar_t* a) { return c.setNamingValue(Bstr(a).get(), Bstr(L"三").get()); },
@@ -121,24 +129,10 @@ TEST_F(Naming, EachBranchCallByCall) {
        L"FIELDS[phone].PlaceHolder", L"field3.getAnchor(method) -> S_OK\nanchor.getString(method) -> S_OK\n", false},
       {"a region written between its markers, no refresh",
        [](SOActiveX& c, const wchar_t* a) { return c.setNamingValue(Bstr(a).get(), Bstr(L"1").get()); },
-       L"FIELDS[Applicant].Content",
-       L"model.getText(method) -> S_OK\n"
-       L"text.createTextCursor(method) -> S_OK\n"
-       L"field1.getAnchor(method) -> S_OK\n"
-       L"field2.getAnchor(method) -> S_OK\n"
-       L"textCursor.gotoRange(method; VT_DISPATCH anchor, VT_I4 0) -> S_OK\n"
-       L"textCursor.gotoRange(method; VT_DISPATCH anchor, VT_I4 1) -> S_OK\n"
-       L"textCursor.setString(method; VT_BSTR \"1\") -> S_OK\n",
+       L"FIELDS[Applicant].Content", kRegionCursor + L"textCursor.setString(method; VT_BSTR \"1\") -> S_OK\n",
        false},
       {"a region read", [](SOActiveX& c, const wchar_t* a) { Bstr out; return c.getNamingValue(Bstr(a).get(), out.put()); },
-       L"FIELDS[Applicant].Content",
-       L"model.getText(method) -> S_OK\n"
-       L"text.createTextCursor(method) -> S_OK\n"
-       L"field1.getAnchor(method) -> S_OK\n"
-       L"field2.getAnchor(method) -> S_OK\n"
-       L"textCursor.gotoRange(method; VT_DISPATCH anchor, VT_I4 0) -> S_OK\n"
-       L"textCursor.gotoRange(method; VT_DISPATCH anchor, VT_I4 1) -> S_OK\n"
-       L"textCursor.getString(method) -> S_OK\n",
+       L"FIELDS[Applicant].Content", kRegionCursor + L"textCursor.getString(method) -> S_OK\n",
        false},
       {"any property written as given",
        [](SOActiveX& c, const wchar_t* a) { return c.setNamingProperty(Bstr(a).get(), Variant::i4(5)); },

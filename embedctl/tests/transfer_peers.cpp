@@ -15,14 +15,11 @@
 namespace peers {
 
 Http::Http() : peer(SUITE_HTTP_PEER) {
-  const auto& words = peer.greeting();
-  if (words.size() != 4 || words[0] != "ports") {
-    ADD_FAILURE() << "the HTTP peer did not name its ports";
-    return;
-  }
-  port = static_cast<std::uint16_t>(std::stoi(words[1]));
-  refusedPort = static_cast<std::uint16_t>(std::stoi(words[2]));
-  stalledPort = static_cast<std::uint16_t>(std::stoi(words[3]));
+  const auto ports = peer.ports(3);
+  if (ports.empty()) return;
+  port = ports[0];
+  refusedPort = ports[1];
+  stalledPort = ports[2];
 }
 
 std::wstring Http::Url(const std::wstring& path) const { return L"http://127.0.0.1:" + std::to_wstring(port) + path; }

@@ -1,7 +1,5 @@
 #include "update_server.h"
 
-#include <gtest/gtest.h>
-
 #ifndef SUITE_UPDATE_SERVER
 #error "SUITE_UPDATE_SERVER names the server script"
 #endif
@@ -9,13 +7,10 @@
 namespace netupdate_test {
 
 UpdateServer::UpdateServer() : peer_(SUITE_UPDATE_SERVER) {
-  const auto& words = peer_.greeting();
-  if (words.size() != 3 || words[0] != "ports") {
-    if (peer_.running()) ADD_FAILURE() << "unexpected greeting from the update server";
-    return;
-  }
-  port_ = static_cast<std::uint16_t>(std::stoi(words[1]));
-  stalledPort_ = static_cast<std::uint16_t>(std::stoi(words[2]));
+  const auto ports = peer_.ports(2);
+  if (ports.empty()) return;
+  port_ = ports[0];
+  stalledPort_ = ports[1];
 }
 
 void UpdateServer::Release() { peer_.Ask("{\"op\": \"release\"}"); }

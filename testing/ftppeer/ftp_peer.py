@@ -20,7 +20,6 @@ The second form is for the demo: it prints the same first line and runs until it
 input closes, printing each command it receives. Either ends when its control connection or
 standard input closes.
 """
-import json
 import logging
 import os
 import shutil
@@ -33,6 +32,10 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.log import config_logging
 from pyftpdlib.servers import FTPServer
+
+sys.dont_write_bytecode = True  # nothing of the peers lands in the source tree
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from peer_control import serve_control  # noqa: E402
 
 commands = []
 lock = threading.Lock()
@@ -67,22 +70,16 @@ def start(user, password, address):
 
 
 def control(ctl):
-    for line in ctl.makefile("rb"):
-        try:
-            message = json.loads(line)
-        except ValueError:
-            ctl.sendall(b'{"error": "not JSON"}\n')
-            continue
-        op = message.get("op")
+    def case(_):
         with lock:
-            if op == "case":
-                commands.clear()
-                result = {"ok": True}
-            elif op == "log":
-                result = {"commands": list(commands)}
-            else:
-                result = {"error": "unknown op"}
-        ctl.sendall((json.dumps(result) + "\n").encode())
+            commands.clear()
+        return {"ok": True}
+
+    def log(_):
+        with lock:
+            return {"commands": list(commands)}
+
+    serve_control(ctl, {"case": case, "log": log})
 
 
 def main():

@@ -37,7 +37,7 @@ closes.
 The peer ends when its control connection closes, so a test process that dies takes it along.
 """
 import hashlib
-import json
+import os
 import re
 import select
 import socket
@@ -46,6 +46,10 @@ import sys
 import threading
 import time
 from email import message_from_bytes
+
+sys.dont_write_bytecode = True  # nothing of the peers lands in the source tree
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from peer_control import listener, refused_port, serve_control, stalled_listener  # noqa: E402
 
 QUIET = 0.2  # seconds of silence after which a request with its head complete is in
 LIMIT = 1 << 20
@@ -226,57 +230,19 @@ class Peer:
         return self.reading == 0 and not waiting
 
     def control(self, ctl):
-        for line in ctl.makefile("rb"):
-            try:
-                message = json.loads(line)
-            except ValueError:
-                ctl.sendall(b'{"error": "not JSON"}\n')
-                continue
-            op = message.pop("op", None)
-            if op == "case":
-                with self.lock:
-                    self.case = message
-                    self.requests = []
-                result = {"ok": True}
-            elif op == "log":
-                # A client may be done before the peer has read all it sent.
-                with self.lock:
-                    self.lock.wait_for(self.settled, timeout=10)
-                    result = {"requests": list(self.requests)}
-            else:
-                result = {"error": "unknown op"}
-            ctl.sendall((json.dumps(result) + "\n").encode())
+        def case(message):
+            with self.lock:
+                self.case = message
+                self.requests = []
+            return {"ok": True}
 
+        def log(_):
+            # A client may be done before the peer has read all it sent.
+            with self.lock:
+                self.lock.wait_for(self.settled, timeout=10)
+                return {"requests": list(self.requests)}
 
-def listener(backlog=16):
-    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    s.bind(("127.0.0.1", 0))
-    s.listen(backlog)
-    return s
-
-
-def stalled_listener():
-    """A listener with a full backlog: further connects are never answered."""
-    s = listener(0)
-    fillers = []
-    for _ in range(4):
-        f = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        f.setblocking(False)
-        try:
-            f.connect(s.getsockname())
-        except BlockingIOError:
-            pass
-        fillers.append(f)
-    time.sleep(0.2)
-    return s, fillers
-
-
-def refused_port():
-    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
+        serve_control(ctl, {"case": case, "log": log})
 
 
 def serve_standalone(path):

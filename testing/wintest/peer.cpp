@@ -71,6 +71,16 @@ ScriptedPeer::~ScriptedPeer() {
   WSACleanup();
 }
 
+std::vector<std::uint16_t> ScriptedPeer::ports(std::size_t count) const {
+  std::vector<std::uint16_t> out;
+  if (greeting_.size() != count + 1 || greeting_[0] != "ports") {
+    if (running_) ADD_FAILURE() << "a peer did not name its " << count << " ports";
+    return out;
+  }
+  for (std::size_t i = 1; i <= count; ++i) out.push_back(static_cast<std::uint16_t>(std::stoi(greeting_[i])));
+  return out;
+}
+
 std::string ScriptedPeer::ReadLine() {
   for (;;) {
     std::size_t end = pending_.find('\n');

@@ -20,6 +20,8 @@ class ScriptedPeer {
   bool running() const { return running_; }
   // The words of the peer's first line, e.g. {"ports", "40001", "40002"}.
   const std::vector<std::string>& greeting() const { return greeting_; }
+  // The `count` ports of a greeting "ports N ..."; empty, with a test failure, for another one.
+  std::vector<std::uint16_t> ports(std::size_t count) const;
   // One JSON line sent, one line back; "" when the peer is gone.
   std::string Ask(const std::string& json);
   // {"op": "case", members}, which the peer must answer with {"ok": true}.
