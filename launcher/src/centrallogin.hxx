@@ -66,7 +66,7 @@ class CentralLoginDialog : public ModalDialog {
   FixedText passwordLabel_;
   Edit password_;
   CheckBox remember_;
-  FixedLine line_;
+  SeparatorLine line_;
   OKButton ok_;
   CancelButton cancel_;
 };
