@@ -62,7 +62,7 @@ bool UnknownLength(SiActionType type) { return type == ACT_WRITECONFIG || type =
 FixedTextDC::FixedTextDC(Window* parent, const ResourceId& id) : FixedText(parent, id), id_(id.GetId()) {}
 
 void FixedTextDC::DataChanged(const DataChangedEvent& event) {
-  if (event.GetType() == DATACHANGED_SETTINGS && (event.GetFlags() & SETTINGS_STYLE) && !ownUpdate_ && event.GetOldSettings()) {
+  if (event.GetType() == CHANGED_SETTINGS && (event.GetFlags() & SETTINGS_STYLE) && !ownUpdate_ && event.GetOldSettings()) {
     AllSettings settings = GetSettings();
     settings.SetStyleSettings(event.GetOldSettings()->GetStyleSettings());
     ownUpdate_ = true;
@@ -260,7 +260,7 @@ void LeftWin::Resize() {
 
 void LeftWin::DataChanged(const DataChangedEvent& event) {
   Window::DataChanged(event);
-  if (event.GetType() != DATACHANGED_SETTINGS) return;
+  if (event.GetType() != CHANGED_SETTINGS) return;
   if (event.GetFlags() & SETTINGS_UILANGUAGE) LanguageChanged();
   // The marks of a run take the new style; an idle pane marks nothing.
   if ((event.GetFlags() & SETTINGS_STYLE) && (running_ || animator_.IsRunning())) SetActionType(action_, true);

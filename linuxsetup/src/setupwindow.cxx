@@ -51,7 +51,7 @@ void SetupWindow::Resize() {
 
 void SetupWindow::DataChanged(const DataChangedEvent& event) {
   WorkWindow::DataChanged(event);
-  if (event.GetType() == DATACHANGED_SETTINGS && (event.GetFlags() & SETTINGS_STYLE)) SetBackColor();
+  if (event.GetType() == CHANGED_SETTINGS && (event.GetFlags() & SETTINGS_STYLE)) SetBackColor();
 }
 
 bool SetupWindow::Close() {

@@ -233,6 +233,7 @@ class X11Backend : public Backend {
   std::unique_ptr<NativeFrame> CreateFrame(Frame& frame) override { return std::make_unique<X11Frame>(c_, frame); }
   int ConnectionFd() const override { return ConnectionNumber(c_->display); }
   void Sync() override { XSync(c_->display, False); }
+  unsigned long ColorCount() const override { return c_->depth >= 24 ? 1ul << 24 : 1ul << c_->depth; }
 
   bool Dispatch() override {
     bool any = false;
@@ -263,12 +264,12 @@ class X11Backend : public Backend {
         const int length = XLookupString(&event.xkey, text, sizeof text - 1, &sym, nullptr);
         unsigned short modifiers = 0;
         if (event.xkey.state & ShiftMask) modifiers |= KEY_SHIFT;
-        if (event.xkey.state & ControlMask) modifiers |= KEY_MOD1;
-        if (event.xkey.state & Mod1Mask) modifiers |= KEY_MOD2;
+        if (event.xkey.state & ControlMask) modifiers |= KEY_CONTROL;
+        if (event.xkey.state & Mod1Mask) modifiers |= KEY_ALT;
         const unsigned short code = KeyCodeOf(sym);
         // XLookupString gives Latin-1 text.
         const sal_Unicode c = length == 1 ? sal_Unicode(static_cast<unsigned char>(text[0])) : 0;
-        if (code || c) WindowAccess::DispatchKey(frame, KeyEvent(code == KEY_RETURN || code == KEY_TAB || code == KEY_ESCAPE ? 0 : c, KeyCode(code, modifiers)));
+        if (code || c) WindowAccess::DispatchKey(frame, KeyEvent(code == KEY_RETURN || code == KEY_TAB || code == KEY_ESCAPE ? 0 : c, KeyStroke(code, modifiers)));
         break;
       }
       case ButtonPress:
