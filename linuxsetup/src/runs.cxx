@@ -477,8 +477,8 @@ void SetupApp::KillSlideshowFiles(SiCompiledScript* script) {
 extern "C" const char* FindArch(ArchDirectory*, const char* missingFile) {
   SetupApp* app = pSetupApp;
   if (!app) return nullptr;
-  // The disk dialog needs the main window, which the installer does not have: nobody can
-  // supply the part, so the run reports it and stops.
+  // The installer has no disk dialog to ask for the part with: nobody can supply it, so the
+  // run reports it and stops.
   Critical::GetStaticInstance()->Error(Critical::DISK, missingFile ? missingFile : "");
   if (app->pAgenda) app->pAgenda->SetAbort();
   return nullptr;

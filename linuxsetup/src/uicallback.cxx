@@ -148,7 +148,7 @@ int UIAgendaCallback::ExecutionError(SiAction* action) {
   if (env_->ResponseRun)
     Report(type == ACT_MAKEFOLDER ? Critical::FOLDER : type == ACT_COPY ? Critical::COPY : Critical::UNPACK,
            setup::FromUnicode(text));
-  // The error dialog needs the main window: the action is ignored.
+  // The installer has no error dialog to ask with: the action is ignored.
   return 0;
 }
 
