@@ -117,6 +117,9 @@ void UserLockFile::SetRandomSourceForTesting(std::function<bool(unsigned char*, 
 void UserLockFile::SetBeforeCreateForTesting(std::function<void()> call) { BeforeCreateForTesting() = std::move(call); }
 
 void UserLockFile::Create() {
+  // Looked up once: the user database may be a file read anew or a network service.
+  user_ = UserName();
+  host_ = HostName();
   stamp_ = MakeStamp();
   time_ = TimeText();
   if (!url_.isEmpty()) path_ = SystemPath(url_);
@@ -156,9 +159,14 @@ bool UserLockFile::WriteNewRecord() {
 bool UserLockFile::WriteRecord() {
   if (path_.IsEmpty()) return false;
   Config file(path_);
+  // The record goes again when the office ends. Replaced atomically, it is either there
+  // whole or not at all; after a crash of the machine the file may come back empty (someone
+  // else's lock: the user is asked) or be gone (no lock). Neither loses anything, so syncs
+  // to the disk would only hold the start up.
+  file.SetDurable(false);
   file.SetGroup("Lockdata");
-  file.WriteKey("User", UserName());
-  file.WriteKey("Host", HostName());
+  file.WriteKey("User", user_);
+  file.WriteKey("Host", host_);
   file.WriteKey("Stamp", stamp_);
   file.WriteKey("Time", time_);
   return file.Flush();
@@ -180,13 +188,12 @@ UserLockFile::Record UserLockFile::ReadRecord() const {
 bool UserLockFile::IsOwnLock() {
   Record record = ReadRecord();
   // An unreadable file gives empty names, which are never ours: the user is asked.
-  return !record.host.IsEmpty() && !record.user.IsEmpty() && record.host.Equals(HostName()) &&
-         record.user.Equals(UserName());
+  return !record.host.IsEmpty() && !record.user.IsEmpty() && record.host.Equals(host_) && record.user.Equals(user_);
 }
 
 bool UserLockFile::HoldsOurRecord() {
   Record record = ReadRecord();
-  return record.user.Equals(UserName()) && record.host.Equals(HostName()) && record.stamp.Equals(stamp_);
+  return record.user.Equals(user_) && record.host.Equals(host_) && record.stamp.Equals(stamp_);
 }
 
 short UserLockFile::AskUser() {

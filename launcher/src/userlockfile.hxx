@@ -65,6 +65,7 @@ class UserLockFile {
   String path_;  // system path, empty when the user installation is unknown
   bool ownsLock_ = false;
   bool fileExisted_ = false;
+  ByteString user_, host_;  // this process's, as the record names them
   ByteString stamp_;
   ByteString time_;
 };
