@@ -11,6 +11,11 @@
 #include <random>
 #include <regex>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#endif
+
 #include <osl/file.h>
 #include <tools/config.hxx>
 #include <vcl/msgbox.hxx>
@@ -164,6 +169,29 @@ TEST_F(LockFileTest, UnwrittenRecordIsNotOwned) {
   EXPECT_TRUE(lock.Check());
   EXPECT_FALSE(lock.Remove());
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
+TEST_F(LockFileTest, ARecordThatCannotBeWrittenLeavesNoFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a limit on file sizes (setrlimit)";
+#else
+  // The file can be made but no byte written into it: an empty lock left behind would be
+  // asked about by every later start.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit none = old;
+  none.rlim_cur = 0;
+  setrlimit(RLIMIT_FSIZE, &none);
+  UserLockFile lock(url_);
+  setrlimit(RLIMIT_FSIZE, &old);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_FALSE(lock.OwnsLock());
+  EXPECT_FALSE(fs::exists(folder_ / ".lock"));
+  EXPECT_TRUE(lock.Check());  // the start goes on without a lock
+#endif
 }
 
 TEST_F(LockFileTest, LockTakenOverByAnotherMachineIsNotRemoved) {
