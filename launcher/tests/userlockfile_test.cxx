@@ -171,12 +171,10 @@ TEST_F(LockFileTest, UnwrittenRecordIsNotOwned) {
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
+#ifndef _WIN32
+// A limit on file sizes lets the file be made but no byte be written into it: an empty lock
+// left behind would be asked about by every later start.
 TEST_F(LockFileTest, ARecordThatCannotBeWrittenLeavesNoFile) {
-#ifdef _WIN32
-  GTEST_SKIP() << "needs a limit on file sizes (setrlimit)";
-#else
-  // The file can be made but no byte written into it: an empty lock left behind would be
-  // asked about by every later start.
   struct sigaction ignore {}, previous {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &previous);
@@ -191,8 +189,8 @@ TEST_F(LockFileTest, ARecordThatCannotBeWrittenLeavesNoFile) {
   EXPECT_FALSE(lock.OwnsLock());
   EXPECT_FALSE(fs::exists(folder_ / ".lock"));
   EXPECT_TRUE(lock.Check());  // the start goes on without a lock
-#endif
 }
+#endif
 
 TEST_F(LockFileTest, LockTakenOverByAnotherMachineIsNotRemoved) {
   UserLockFile lock(url_);
