@@ -28,7 +28,7 @@ echo "Before (in $demo_win):"
 echo
 echo "logs\\locked.log is held open without sharing by another program for 5 seconds;"
 echo "cache\\index.dat is read-only. Starting purgewait \"$demo_win\\purge.lst\" ..."
-"$wine_run" "$build/bin/holdfile.exe" "$demo_win\\logs\\locked.log" 5000 &
+"$wine_run" "$build/bin/holdfile.exe" "$demo_win\\logs\\locked.log" purgewait-demo 5000 &
 holder=$!
 sleep 1
 start=$(date +%s)

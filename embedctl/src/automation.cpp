@@ -268,11 +268,16 @@ HRESULT SOActiveX::sendOaFlag(std::int32_t value) {
   return dispatchUrl(L"slot:20261");
 }
 
-std::string SOActiveX::toAnsi(const wchar_t* text) {
-  if (!text || !*text) return std::string();
+std::string SOActiveX::toAnsi(const wchar_t* text) { return toAnsi(std::wstring(text ? text : L"")); }
+
+std::wstring BstrText(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
+
+std::string SOActiveX::toAnsi(const std::wstring& whole) {
+  if (whole.empty()) return std::string();
+  const wchar_t* text = whole.data();
   // Sized from the text itself: a long address or form value arrives whole, and never cut
   // inside a double-byte character.
-  int length = static_cast<int>(wcslen(text));
+  int length = static_cast<int>(whole.size());
   int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
   if (size <= 0) return std::string();
   std::string out(static_cast<std::size_t>(size), '\0');

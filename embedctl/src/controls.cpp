@@ -7,9 +7,6 @@ using com::Variant;
 
 namespace {
 
-const wchar_t kRegionStart[] = L"__@*Start@";
-const wchar_t kRegionEnd[] = L"__@*End@";
-
 // A position or size as the office reports it, in all its 32 bits.
 HRESULT Number(const VARIANT& value, LONG& out) {
   Variant n;

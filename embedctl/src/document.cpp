@@ -53,12 +53,14 @@ std::int16_t SOActiveX::macroExecutionMode() {
   return 3;
 }
 
-HRESULT SOActiveX::download(Transport transport, const wchar_t* address, const TransferFile& file) {
-  return transport == Transport::kFtp ? ftpDownload(address, file) : httpDownload(address, file);
+HRESULT SOActiveX::download(Transport transport, BSTR address, const TransferFile& file) {
+  const std::wstring whole = BstrText(address);
+  return transport == Transport::kFtp ? ftpDownload(whole, file) : httpDownload(whole, file);
 }
 
-HRESULT SOActiveX::upload(Transport transport, const wchar_t* address, const TransferFile& file) {
-  return transport == Transport::kFtp ? ftpUpload(address, file) : httpUpload(address, file);
+HRESULT SOActiveX::upload(Transport transport, BSTR address, const TransferFile& file) {
+  const std::wstring whole = BstrText(address);
+  return transport == Transport::kFtp ? ftpUpload(whole, file) : httpUpload(whole, file);
 }
 
 // ---- modified state and change tracking

@@ -7,6 +7,9 @@
 using com::ComPtr;
 using com::Variant;
 
+const wchar_t kRegionStart[] = L"__@*Start@";
+const wchar_t kRegionEnd[] = L"__@*End@";
+
 namespace {
 
 const wchar_t* const kKeyProperties[] = {L"Content", L"PlaceHolder", L"Hint", L"Name"};

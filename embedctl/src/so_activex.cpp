@@ -384,17 +384,3 @@ HRESULT SOActiveX::cleanup() {
   containerWindow = nullptr;
   return S_OK;
 }
-
-// ---- the form and naming methods: they do nothing and answer E_NOTIMPL to early-bound callers
-
-STDMETHODIMP SOActiveX::appendFormData(BSTR, BSTR, BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::clearFormData() { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::setNamingValue(BSTR, BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::getNamingValue(BSTR, BSTR*) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::setNamingProperty(BSTR, VARIANT) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::getNamingProperty(BSTR, VARIANT*) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::setNoteFieldContent(BSTR, BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::getNoteFieldContent(BSTR, BSTR*) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::insertStringInField(BSTR, BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::insertBreak(BSTR) { return E_NOTIMPL; }
-STDMETHODIMP SOActiveX::setFieldProp(BSTR, BSTR, int) { return E_NOTIMPL; }

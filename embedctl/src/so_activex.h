@@ -17,6 +17,7 @@
 #include "com/holders.h"
 #include "docembed.h"
 #include "document_address.h"
+#include "upload_request.h"
 
 // The named arguments queued for the next dispatch to the office frame. The names and string
 // values are borrowed: they must outlive the dispatch (they are normally the BSTR arguments
@@ -61,6 +62,10 @@ extern const wchar_t kNewTextDocument[];
 // The office's filter for its own text documents.
 extern const wchar_t kNativeFilter[];
 
+// The keys of a region's two marker fields: the region's name and these.
+extern const wchar_t kRegionStart[];
+extern const wchar_t kRegionEnd[];
+
 // A file on its way to or from a server: where it lies on this machine, and the name the
 // server is told, which is the same for every user so that no user name leaves the machine.
 struct TransferFile {
@@ -70,6 +75,16 @@ struct TransferFile {
 
 // An office answer taken as a flag: true when it converts to a true VT_BOOL.
 bool IsTrue(const VARIANT& v);
+
+// A page's text whole, NULs inside it included; empty for a null one.
+std::wstring BstrText(BSTR text);
+
+// The time limits of the control's own transfers, in milliseconds.
+struct TransferLimits {
+  DWORD connectMs = 10000;   // until a server accepts the connection
+  DWORD writableMs = 5000;   // until a new connection takes the request
+  DWORD idleMs = 30000;      // without a byte going out or coming in
+};
 
 // How an address is fetched or sent by the control itself: the scheme, in small letters, at
 // its very start.
@@ -188,6 +203,7 @@ class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>,
   HRESULT getPropertyValue(IDispatch* object, const wchar_t* name, com::Variant& out);
   // The whole text in the system's ANSI code page; empty for a null or empty text.
   static std::string toAnsi(const wchar_t* text);
+  static std::string toAnsi(const std::wstring& text);
 
   // Life cycle.
   void firePostInitialize();
@@ -211,15 +227,19 @@ class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>,
   HRESULT findGraphicObject(const wchar_t* name, com::ComPtr<IDispatch>& object);
   // The control model of the form button `name`.
   HRESULT findFormControl(const wchar_t* name, com::ComPtr<IDispatch>& control);
+  // Writes "@*Hide@" (flag 1), "@*Show@" (0) or nothing (VT_EMPTY, any other flag) into the
+  // Author of both markers of region `name`.
+  HRESULT setRegionVisibility(const wchar_t* name, std::int32_t flag);
 
-  // Network transfers, each reporting its outcome. This build makes none: each fails at once,
-  // touching neither the network nor the file.
-  virtual HRESULT httpDownload(const wchar_t* address, const TransferFile& file);
-  virtual HRESULT httpUpload(const wchar_t* address, const TransferFile& file);
-  virtual HRESULT ftpDownload(const wchar_t* address, const TransferFile& file);
-  virtual HRESULT ftpUpload(const wchar_t* address, const TransferFile& file);
-  HRESULT download(Transport transport, const wchar_t* address, const TransferFile& file);
-  HRESULT upload(Transport transport, const wchar_t* address, const TransferFile& file);
+  // The control's own transfers to and from servers, each reporting its outcome; an address
+  // that must not reach a server (CR, LF or NUL in it, no port) fails with E_INVALIDARG
+  // before anything is sent. A download that fails leaves no file.
+  virtual HRESULT httpDownload(const std::wstring& address, const TransferFile& file);
+  virtual HRESULT httpUpload(const std::wstring& address, const TransferFile& file);
+  virtual HRESULT ftpDownload(const std::wstring& address, const TransferFile& file);
+  virtual HRESULT ftpUpload(const std::wstring& address, const TransferFile& file);
+  HRESULT download(Transport transport, BSTR address, const TransferFile& file);
+  HRESULT upload(Transport transport, BSTR address, const TransferFile& file);
 
   // Members, in the order the rest of the control relies on.
   com::ComPtr<IUnknown> webBrowser;
@@ -240,7 +260,8 @@ class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>,
   HWND containerWindow = nullptr;
   bool loadFrame = true;
   PendingArguments pendingArguments;
-  std::string formData;
+  std::vector<FormField> formData;  // sent with every upload until clearFormData
+  TransferLimits transferLimits;
   std::map<std::string, com::ComPtr<IDispatch>> fieldMap;
 
  private:

@@ -2,9 +2,8 @@
 
 const wchar_t kFieldTrace[] = L"C:\\createInstance.txt";
 
-HRESULT RecordingControl::record(const wchar_t* what, const wchar_t* address, const TransferFile& file,
-                                 bool download) {
-  Transfer t{what, address ? address : L"", file.path, file.shownName, false, {}};
+void RecordingControl::record(const wchar_t* what, const std::wstring& address, const TransferFile& file) {
+  Transfer t{what, address, file.path, file.shownName, false, {}};
   HANDLE h = CreateFileW(file.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h != INVALID_HANDLE_VALUE) {
     t.fileThere = true;
@@ -14,21 +13,28 @@ HRESULT RecordingControl::record(const wchar_t* what, const wchar_t* address, co
     CloseHandle(h);
   }
   transfers.push_back(t);
+}
+
+HRESULT RecordingControl::answer(const TransferFile& file, bool download) {
   if (download && SUCCEEDED(result)) wintest::WriteFile(file.path, downloaded);
   return result;
 }
 
-HRESULT RecordingControl::httpDownload(const wchar_t* address, const TransferFile& file) {
-  return record(L"http download", address, file, true);
+HRESULT RecordingControl::httpDownload(const std::wstring& address, const TransferFile& file) {
+  record(L"http download", address, file);
+  return real ? SOActiveX::httpDownload(address, file) : answer(file, true);
 }
-HRESULT RecordingControl::httpUpload(const wchar_t* address, const TransferFile& file) {
-  return record(L"http upload", address, file, false);
+HRESULT RecordingControl::httpUpload(const std::wstring& address, const TransferFile& file) {
+  record(L"http upload", address, file);
+  return real ? SOActiveX::httpUpload(address, file) : answer(file, false);
 }
-HRESULT RecordingControl::ftpDownload(const wchar_t* address, const TransferFile& file) {
-  return record(L"ftp download", address, file, true);
+HRESULT RecordingControl::ftpDownload(const std::wstring& address, const TransferFile& file) {
+  record(L"ftp download", address, file);
+  return real ? SOActiveX::ftpDownload(address, file) : answer(file, true);
 }
-HRESULT RecordingControl::ftpUpload(const wchar_t* address, const TransferFile& file) {
-  return record(L"ftp upload", address, file, false);
+HRESULT RecordingControl::ftpUpload(const std::wstring& address, const TransferFile& file) {
+  record(L"ftp upload", address, file);
+  return real ? SOActiveX::ftpUpload(address, file) : answer(file, false);
 }
 
 void DocumentTest::SetUp() {

@@ -14,7 +14,7 @@
 #include "wintest.h"
 
 // Records each transfer it is asked for and answers with `result`; a download that succeeds
-// writes `downloaded` into the file.
+// writes `downloaded` into the file. With `real` set it makes the transfer instead.
 class RecordingControl : public SOActiveX {
  public:
   struct Transfer {
@@ -28,14 +28,16 @@ class RecordingControl : public SOActiveX {
   std::vector<Transfer> transfers;
   HRESULT result = E_NOTIMPL;
   std::string downloaded;
+  bool real = false;
 
-  HRESULT httpDownload(const wchar_t* address, const TransferFile& file) override;
-  HRESULT httpUpload(const wchar_t* address, const TransferFile& file) override;
-  HRESULT ftpDownload(const wchar_t* address, const TransferFile& file) override;
-  HRESULT ftpUpload(const wchar_t* address, const TransferFile& file) override;
+  HRESULT httpDownload(const std::wstring& address, const TransferFile& file) override;
+  HRESULT httpUpload(const std::wstring& address, const TransferFile& file) override;
+  HRESULT ftpDownload(const std::wstring& address, const TransferFile& file) override;
+  HRESULT ftpUpload(const std::wstring& address, const TransferFile& file) override;
 
  private:
-  HRESULT record(const wchar_t* what, const wchar_t* address, const TransferFile& file, bool download);
+  void record(const wchar_t* what, const std::wstring& address, const TransferFile& file);
+  HRESULT answer(const TransferFile& file, bool download);
 };
 
 class DocumentTest : public ::testing::Test {

@@ -134,6 +134,11 @@ long DesktopFrames() {
   return n.vt == VT_I4 ? n.lVal : -1;
 }
 
+std::vector<std::wstring> CharacterProperties() {
+  com::Variant p = Call(L"fakeCharacterProperties");
+  return Split(p.vt == VT_BSTR && p.bstrVal ? std::wstring(p.bstrVal) : std::wstring());
+}
+
 std::wstring FileUrl(const std::wstring& path) {
   std::wstring url = L"file:///" + path;
   for (auto& c : url)

@@ -34,6 +34,8 @@ HWND OfficeWindow();
 std::wstring OfficeDocument();
 // Frames in the office's desktop.
 long DesktopFrames();
+// Character properties set through text cursors: "name=VT value over "text"".
+std::vector<std::wstring> CharacterProperties();
 
 // "file:///" and the path with "/" for "".
 std::wstring FileUrl(const std::wstring& path);

@@ -1,6 +1,7 @@
 // Finding, compiling and evaluating the setup script or the installed database.
 #include "setupapp.hxx"
 
+#include <setup/agentdlg.hxx>
 #include <setup/archive.hxx>
 #include <setup/critical.hxx>
 #include <setup/fileutil.hxx>
@@ -15,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,14 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Absolute(const std::string& path) {
-  std::error_code ec;
-  fs::path absolute = fs::absolute(path, ec);
-  if (ec) return path;
-  std::string text = absolute.lexically_normal().string();
-  if (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
+// The database search goes up no further than this many levels below the root.
+constexpr size_t kMinSearchLevels = 2;
+// A patch follows workstations to their server at most this many times.
+constexpr int kMaxPatchRounds = 4;
+// The compiler's operating-system type of this system.
+constexpr int kOsType = 4;
+// What the header reader reads of a script: the header's lines at their longest.
+constexpr size_t kHeaderBytes = size_t(SiCompiler::kHeaderLines + 2) * 4096;
 
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -75,6 +77,15 @@ std::vector<uint16_t> LanguageNumbers(const std::string& list) {
 
 namespace setup {
 
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) return path;
+  std::string text = absolute.lexically_normal().string();
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
 bool IsTrustedDatabase(const std::string& path, std::string* why) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -85,15 +96,20 @@ bool IsTrustedDatabase(const std::string& path, std::string* why) {
     *why = "others can write it";
     return false;
   }
-  std::string folder = setup::FolderOf(Absolute(path));
-  struct stat fst;
-  if (::stat(folder.empty() ? "." : folder.c_str(), &fst) != 0) {
-    *why = "its folder cannot be read";
-    return false;
-  }
-  if (fst.st_mode & S_IWOTH) {
-    *why = "others can write its folder";
-    return false;
+  // A link is judged by the file it names as well: both folders must be closed to others.
+  std::vector<std::string> folders = {setup::FolderOf(setup::AbsolutePath(path))};
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved)) folders.push_back(setup::FolderOf(resolved));
+  for (const std::string& folder : folders) {
+    struct stat fst;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &fst) != 0) {
+      *why = "its folder cannot be read";
+      return false;
+    }
+    if (fst.st_mode & S_IWOTH) {
+      *why = "others can write its folder";
+      return false;
+    }
   }
   return true;
 }
@@ -138,45 +154,6 @@ bool isDBVersionOlder(const std::string& version) {
   return !(output.compare(version) >= 0);
 }
 
-bool ReadScriptHeader(const std::string& bytes, ScriptHeader* header) {
-  *header = ScriptHeader();
-  size_t at = 0;
-  auto readLine = [&](std::string& line) {
-    if (at >= bytes.size()) return false;
-    size_t end = bytes.find('\n', at);
-    if (end == std::string::npos) end = bytes.size();
-    line = bytes.substr(at, std::min<size_t>(end - at, 4096));
-    at = end + 1;
-    return true;
-  };
-  std::string line;
-  static const char kHead[] = "Installation";
-  if (!readLine(line) || line.size() < sizeof kHead - 1) return false;
-  for (size_t i = 0; i + 1 < sizeof kHead; ++i)
-    if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(static_cast<unsigned char>(kHead[i]))) return false;
-  for (int n = 0; n < 20 && readLine(line); ++n) {
-    size_t first = line.find_first_not_of(" \t");
-    size_t last = line.find_last_not_of(" \t\r");
-    std::string trimmed = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
-    if (trimmed.size() == 3 && std::tolower(static_cast<unsigned char>(trimmed[0])) == 'e' &&
-        std::tolower(static_cast<unsigned char>(trimmed[1])) == 'n' && std::tolower(static_cast<unsigned char>(trimmed[2])) == 'd')
-      break;
-    std::string value;
-    if (SetupApp::GetValue(line, "ProductName", value)) {
-      header->productName = value;
-      header->hasName = true;
-    } else if (SetupApp::GetValue(line, "ProductVersion", value)) {
-      header->productVersion = value;
-      header->hasVersion = true;
-    } else if (SetupApp::GetValue(line, "Mode", value)) {
-      std::string upper = value;
-      for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-      if (upper == "PATCH") header->patch = true;
-    }
-  }
-  return true;
-}
-
 }  // namespace setup
 
 bool SetupApp::FindDatabase(const std::string& startFolder, std::string* found) const {
@@ -191,7 +168,7 @@ bool SetupApp::FindDatabase(const std::string& startFolder, std::string* found) 
       }
       std::fprintf(stderr, "setup: %s is not used: %s\n", candidate.c_str(), why.c_str());
     }
-    if (Levels(folder) <= 2) break;
+    if (Levels(folder) <= kMinSearchLevels) break;
     folder = Parent(folder);
   }
   return false;
@@ -211,11 +188,11 @@ bool SetupApp::ReadScript(const std::string& file, SiCompiledScript* script) {
     path = setup::Join(setup::FolderOf(path), "setup.inf");
     if (!setup::ReadWholeFile(path, &bytes, &error, SiCompiler::kMaxScriptSize)) return false;
   }
-  SiCompiler compiler(bytes, 4, 0);
+  SiCompiler compiler(bytes, kOsType, 0);
   if (bNoGUI) compiler.ClearFlag();
   if (!bytes.empty() && bytes[0] == '[') {
     if (!IsResponseMode())
-      SetupBoxes::Info(String(), String::CreateFromAscii("Alte Scripts werden nicht mehr unterstuetzt!"));
+      setup::InfoBox(nullptr, String::CreateFromAscii("Alte Scripts werden nicht mehr unterstuetzt!"));
     else
       Critical::GetStaticInstance()->Error(Critical::OLDSCRIPT, path);
     return false;
@@ -226,207 +203,248 @@ bool SetupApp::ReadScript(const std::string& file, SiCompiledScript* script) {
   }
   // A medium's script need not name the medium: it is where the script lies.
   if (SiInstallation* in = script->GetInstallation(); in && in->SourcePath.empty())
-    in->SourcePath = setup::FolderOf(Absolute(path));
+    in->SourcePath = setup::FolderOf(setup::AbsolutePath(path));
   return true;
 }
 
 bool SetupApp::ReadScript(const std::string& file) {
   pScript = std::make_unique<SiCompiledScript>();
+  pEnv->ModuleSets.clear();
   bool ok = ReadScript(file, pScript.get()) && pScript->GetRootModule() != nullptr;
+  for (const auto& set : pScript->ModuleSets()) pEnv->ModuleSets.push_back(set.get());
   return ok;
 }
 
-void SetupApp::ShowScriptNotFound() {
-  // The script-not-found wizard comes with the installer's windows; its text meanwhile.
-  SetupBoxes::Error(String(), setup::ToUnicode("The setup script was not found: " + pEnv->InstallPath));
+bool SetupApp::ScriptNotFound(const std::string& path) {
+  if (!IsResponseMode()) {
+    pEnv->InstallPath = path;
+    ShowScriptNotFound();
+    return false;
+  }
+  Critical::GetStaticInstance()->Error(Critical::SCRIPT, path);
+  return false;
+}
+
+// Where the script is: an installed product's database in the start folder or above, else
+// the medium's script (out of its big archive, when it has one).
+bool SetupApp::FindScriptFile(std::string* script) {
+  SiEnvironment& env = *pEnv;
+  if (FindDatabase(env.StartPath, script)) {
+    env.NewInstallation = false;
+    return true;
+  }
+  env.NewInstallation = true;
+  if (env.BigArchive) {
+    auto archive = std::make_unique<ArchDirectory>();
+    std::string archivePath = setup::AbsolutePath(aSourceParam);
+    if (!archive->SetArchFile(archivePath) || !archive->GetFile("setup.ins", env.StartPath)) return ScriptNotFound(archivePath);
+    env.SetArchive(archive.release(), &FindArch);
+  }
+  std::string tried = env.StartPath + "setup.ins";
+  if (!setup::IsFile(tried) && !aSourceParam.empty() && !env.BigArchive) tried = setup::Join(aSourceParam, "setup.ins");
+  if (!setup::IsFile(tried)) return ScriptNotFound(setup::AbsolutePath(tried));
+  *script = tried;
+  return true;
+}
+
+// What the script's record says, and where a maintenance run finds its source.
+void SetupApp::TakeRecord(SiInstallation* record, bool* workstation) {
+  SiEnvironment& env = *pEnv;
+  env.DefaultLanguage = record->DefaultLanguage;
+  env.ProductName = record->ProductName;
+  env.ProductVersion = record->ProductVersion;
+  env.AltProductName = record->ProductName2;
+  env.AltProductVersion = record->ProductVersion2;
+  env.ProductString1 = record->ProductString1;
+  env.ProductString2 = record->ProductString2;
+  env.InstallMode = record->Mode;
+  env.ScriptFlag = false;
+  if (env.AltProductName.empty()) bResponseWizardPath = false;
+  if (SiProfileItem* item = pScript->GetInstallationInfo()) env.InstallInfo = item->Key;
+  env.SetProductName(env.ProductName, env.ProductVersion);
+
+  if (!env.UserDestGiven) {
+    env.ScriptFlag = (record->Flags & SiInstallation::kScriptFlagBit) != 0;
+    env.InstallPath = env.DestPath = record->DestPath;
+    if (env.InstallMode == IM_NETWORK) {
+      env.SourcePath = setup::AbsolutePath(Parent(env.StartPath));
+      env.ServerSource = true;
+    } else {
+      env.SourcePath = record->SourcePath;
+    }
+    if (!(env.Local && env.InstallMode == IM_NETWORK)) {
+      auto archive = std::make_unique<ArchDirectory>();
+      if (setup::IsFile(record->SourcePath) && archive->SetArchFile(record->SourcePath)) {
+        env.BigArchive = true;
+        env.SetArchive(archive.release(), &FindArch);
+        env.SourcePath = record->SourcePath;
+      }
+    }
+  } else if (env.InstallMode == IM_APPSERVER) {
+    env.UserDestGiven = false;
+  }
+  *workstation = false;
+}
+
+// For a workstation of a server installation: its own database, when it has one.
+bool SetupApp::FindWorkstationDatabase(SiInstallation*& record, bool* workstation) {
+  SiEnvironment& env = *pEnv;
+  SiProfileItem* item = pScript->GetInstallationInfo();
+  if (!item) {
+    *workstation = true;
+  } else {
+    std::string folder = GetValue(item, "__empty__");
+    std::string database = setup::Join(folder, "instdb.ins");
+    if (folder != "__empty__" && setup::IsFile(database)) {
+      std::string why;
+      std::string serverLanguages = record->Languages;
+      if (!setup::IsTrustedDatabase(database, &why) || !ReadScript(database)) {
+        if (!IsResponseMode()) {
+          setup::ErrorBox(nullptr, ResString(4017));
+          return false;
+        }
+        Critical::GetStaticInstance()->Error(Critical::WORKSTATIONDB, database);
+        return false;
+      }
+      record = pScript->GetInstallation();
+      env.InstallPath = env.DestPath = folder;
+      env.NewInstallation = false;
+      if (record) {
+        env.InstallMode = record->Mode;
+        env.ScriptFlag = (record->Flags & SiInstallation::kScriptFlagBit) != 0;
+        if (record->Languages.empty() && !serverLanguages.empty()) {
+          record->Languages = serverLanguages;
+          env.SetUILanguage(uint16_t(std::atoi(record->Languages.c_str())));
+        }
+      }
+    } else {
+      env.NewInstallation = true;
+      env.ScriptFlag = false;
+      env.DestPath = folder;
+      *workstation = true;
+    }
+  }
+  if (*workstation && env.NewInstallation && env.InstallMode == IM_NETWORK) pScript->PrepareForLocalInstallation();
+  return true;
+}
+
+// For a patch: the installed copy it patches, followed through up to kMaxPatchRounds
+// databases of workstations to their server.
+bool SetupApp::FindPatchBase(const SiInstallation* record, SiCompiledScript** languageSource) {
+  SiEnvironment& env = *pEnv;
+  Critical* critical = Critical::GetStaticInstance();
+  SiProfileItem* item = pScript->GetInstallationInfo();
+  std::string folder = item ? SiHelp::IsVersionAlreadyInstalled(*item) : std::string();
+  if (folder.empty() && item) {
+    item->SetProperty("Key", "DavoDarez 6.0");
+    folder = SiHelp::IsVersionAlreadyInstalled(*item);
+  }
+  if (folder.empty()) folder = aDestParam;
+  std::string base;
+  for (int round = 0;; ++round) {
+    if (round > kMaxPatchRounds) {
+      critical->Error(Critical::INSTALLINFO, "no patch base in " + folder);
+      return false;
+    }
+    std::string database;
+    if (folder.empty() || !FindDatabase(setup::Join(folder, "program"), &database)) {
+      critical->Error(Critical::INSTALLINFO, "no installation to patch in " + folder);
+      return false;
+    }
+    pOldScript = std::make_unique<SiCompiledScript>();
+    const SiInstallation* old = nullptr;
+    if (!ReadScript(database, pOldScript.get()) || !(old = pOldScript->GetInstallation())) {
+      critical->Error(Critical::INSTALLINFO, database);
+      return false;
+    }
+    env.ProductName = old->ProductName;
+    env.ProductVersion = old->ProductVersion;
+    if (old->PatchLevel != 0 && record && old->PatchLevel >= record->PatchLevel) {
+      String text = PatchResString(1030);
+      if (!IsResponseMode()) {
+        String title = setup::ToUnicode(env.DisplayName);
+        title += sal_Unicode(' ');
+        title += PatchResString(2006);
+        setup::ErrorBox(nullptr, text, title);
+        SetupExit(0);
+      }
+      critical->Error(Critical::PATCHINSTALLED, setup::FromUnicode(text));
+      return false;
+    }
+    if (old->Mode == IM_LOCAL || old->Mode == IM_NETWORK) {
+      env.Local = old->Mode == IM_LOCAL;
+      base = old->DestPath;
+      break;
+    }
+    env.Local = false;
+    env.WorkstationPath = old->DestPath;
+    folder = old->SourcePath;
+  }
+  env.InstallPath = env.DestPath = base;
+  env.SetProductName(env.ProductName, env.ProductVersion);
+  *languageSource = pOldScript.get();
+  return true;
+}
+
+// The script's follow-up program, for a new local installation.
+void SetupApp::AddFollowProgram() {
+  SiEnvironment& env = *pEnv;
+  const SiInstallation* record = pScript->GetInstallation();
+  if (!env.NewInstallation || !env.Local || !record || record->FollowProgram.empty()) return;
+  std::string program = record->FollowProgram;
+  if (!setup::IsFile(program)) program = setup::Join(env.SourcePath, record->FollowProgram);
+  if (!setup::IsFile(program)) return;
+  program = setup::AbsolutePath(program);
+  if (program.find(' ') != std::string::npos) program = "'" + program + "'";
+  env.FollowApps.push_back(program);
+}
+
+// The languages of the script (of the patch base in patch mode).
+void SetupApp::MakeLanguages(const SiCompiledScript* source) {
+  SiEnvironment& env = *pEnv;
+  const SiInstallation* languages = source ? source->GetInstallation() : nullptr;
+  env.Languages.clear();
+  if (!languages) return;
+  for (uint16_t number : LanguageNumbers(languages->Languages)) {
+    SiLanguage language;
+    language.nLanguage = number;
+    languages->IsLanguageInstalled(number, &language.bSelected, &language.bSecond);
+    bool installed = language.bSelected;
+    if (env.Local) language.bSelected = language.bSecond = bLanguageGiven && nLanguage == number;
+    if (env.ServerSource && env.Local && !installed) continue;
+    env.Languages.push_back(language);
+  }
 }
 
 bool SetupApp::FindAndReadScript() {
   Critical* critical = Critical::GetStaticInstance();
   SiEnvironment& env = *pEnv;
+
+  // 1.-3. Find the script and compile it.
   std::string script;
-
-  // 1. An installed product's database, in the start folder or above.
-  if (FindDatabase(env.StartPath, &script)) {
-    env.NewInstallation = false;
-  } else {
-    // 2. The medium's script.
-    env.NewInstallation = true;
-    if (env.BigArchive) {
-      auto archive = std::make_unique<ArchDirectory>();
-      std::string archivePath = Absolute(aSourceParam);
-      if (!archive->SetArchFile(archivePath) || !archive->GetFile("setup.ins", env.StartPath)) {
-        if (!IsResponseMode()) {
-          env.InstallPath = archivePath;
-          ShowScriptNotFound();
-          return false;
-        }
-        critical->Error(Critical::SCRIPT, archivePath);
-        return false;
-      }
-      env.SetArchive(archive.release(), nullptr);
-    }
-    std::string tried = env.StartPath + "setup.ins";
-    if (!setup::IsFile(tried) && !aSourceParam.empty()) tried = setup::Join(aSourceParam, "setup.ins");
-    if (!setup::IsFile(tried)) {
-      if (!IsResponseMode()) {
-        env.InstallPath = Absolute(tried);
-        ShowScriptNotFound();
-        return false;
-      }
-      critical->Error(Critical::SCRIPT, tried);
-      return false;
-    }
-    script = tried;
-  }
-
-  // 3. Compile it.
+  if (!FindScriptFile(&script)) return false;
   if (!ReadScript(script)) {
     if (!IsResponseMode()) {
-      SetupBoxes::Error(String(), ResString(4017));
+      setup::ErrorBox(nullptr, ResString(4017));
       return false;
     }
     critical->Error(Critical::SCRIPT, script);
     return false;
   }
 
+  // 4. What the script says.
   bool workstation = false;
   SiInstallation* record = pScript->GetInstallation();
-  // 4. What the script says.
   if (record) {
-    env.DefaultLanguage = record->DefaultLanguage;
-    env.ProductName = record->ProductName;
-    env.ProductVersion = record->ProductVersion;
-    env.AltProductName = record->ProductName2;
-    env.AltProductVersion = record->ProductVersion2;
-    env.ProductString1 = record->ProductString1;
-    env.ProductString2 = record->ProductString2;
-    env.InstallMode = record->Mode;
-    env.ScriptFlag = false;
-    if (env.AltProductName.empty()) bResponseWizardPath = false;
-    if (SiProfileItem* item = pScript->GetInstallationInfo()) env.InstallInfo = item->Key;
-    env.SetProductName(env.ProductName, env.ProductVersion);
-
-    if (!env.UserDestGiven) {
-      env.ScriptFlag = (record->Flags & 0x40) != 0;
-      env.InstallPath = env.DestPath = record->DestPath;
-      if (env.InstallMode == IM_NETWORK) {
-        env.SourcePath = Absolute(Parent(env.StartPath));
-        env.ServerSource = true;
-      } else {
-        env.SourcePath = record->SourcePath;
-      }
-      if (!(env.Local && env.InstallMode == IM_NETWORK)) {
-        auto archive = std::make_unique<ArchDirectory>();
-        if (setup::IsFile(record->SourcePath) && archive->SetArchFile(record->SourcePath)) {
-          env.BigArchive = true;
-          env.SetArchive(archive.release(), env.GetFindArch());
-          env.SourcePath = record->SourcePath;
-        }
-      }
-    } else if (env.InstallMode == IM_APPSERVER) {
-      env.UserDestGiven = false;
-    }
-
-    // A workstation of a server installation.
-    if (env.Local && env.InstallMode == IM_NETWORK) {
-      if (SiProfileItem* item = pScript->GetInstallationInfo()) {
-        std::string folder = GetValue(item, "__empty__");
-        std::string database = setup::Join(folder, "instdb.ins");
-        if (folder != "__empty__" && setup::IsFile(database)) {
-          std::string why;
-          if (!setup::IsTrustedDatabase(database, &why) || !ReadScript(database)) {
-            if (!IsResponseMode()) {
-              SetupBoxes::Error(String(), ResString(4017));
-              return false;
-            }
-            critical->Error(Critical::WORKSTATIONDB, database);
-            return false;
-          }
-          std::string serverLanguages = record->Languages;
-          record = pScript->GetInstallation();
-          env.InstallPath = env.DestPath = folder;
-          env.NewInstallation = false;
-          if (record) {
-            env.InstallMode = record->Mode;
-            env.ScriptFlag = (record->Flags & 0x40) != 0;
-            if (record->Languages.empty() && !serverLanguages.empty()) {
-              record->Languages = serverLanguages;
-              env.SetUILanguage(uint16_t(std::atoi(record->Languages.c_str())));
-            }
-          }
-        } else {
-          env.NewInstallation = true;
-          env.ScriptFlag = false;
-          env.DestPath = folder;
-          workstation = true;
-        }
-      } else {
-        workstation = true;
-      }
-      if (workstation && env.NewInstallation && env.InstallMode == IM_NETWORK) pScript->PrepareForLocalInstallation();
-    }
+    TakeRecord(record, &workstation);
+    if (env.Local && env.InstallMode == IM_NETWORK && !FindWorkstationDatabase(record, &workstation)) return false;
   }
 
   // 5. Where a new installation goes.
   SiCompiledScript* languageSource = pScript.get();
   if (env.NewInstallation) {
     if (env.InstallMode == IM_PATCH) {
-      SiProfileItem* item = pScript->GetInstallationInfo();
-      std::string folder = item ? SiHelp::IsVersionAlreadyInstalled(*item) : std::string();
-      if (folder.empty() && item) {
-        item->SetProperty("Key", "DavoDarez 6.0");
-        folder = SiHelp::IsVersionAlreadyInstalled(*item);
-      }
-      if (folder.empty()) folder = aDestParam;
-      std::string base;
-      for (int round = 0;; ++round) {
-        if (round > 4) {
-          critical->Error(Critical::INSTALLINFO, "no patch base in " + folder);
-          return false;
-        }
-        std::string database;
-        if (folder.empty() || !FindDatabase(setup::Join(folder, "program"), &database)) {
-          critical->Error(Critical::INSTALLINFO, "no installation to patch in " + folder);
-          return false;
-        }
-        pOldScript = std::make_unique<SiCompiledScript>();
-        const SiInstallation* old = nullptr;
-        if (!ReadScript(database, pOldScript.get()) || !(old = pOldScript->GetInstallation())) {
-          critical->Error(Critical::INSTALLINFO, database);
-          return false;
-        }
-        env.ProductName = old->ProductName;
-        env.ProductVersion = old->ProductVersion;
-        if (old->PatchLevel != 0 && record && old->PatchLevel >= record->PatchLevel) {
-          String text = PatchResString(1030);
-          if (!IsResponseMode()) {
-            String title = setup::ToUnicode(env.DisplayName);
-            title += sal_Unicode(' ');
-            title += PatchResString(2006);
-            SetupBoxes::Error(title, text);
-            SetupExit(0);
-          }
-          critical->Error(Critical::PATCHINSTALLED, setup::FromUnicode(text));
-          return false;
-        }
-        if (old->Mode == IM_LOCAL) {
-          env.Local = true;
-          base = old->DestPath;
-          break;
-        }
-        if (old->Mode == IM_NETWORK) {
-          env.Local = false;
-          base = old->DestPath;
-          break;
-        }
-        env.Local = false;
-        env.WorkstationPath = old->DestPath;
-        folder = old->SourcePath;
-      }
-      env.InstallPath = env.DestPath = base;
-      env.SetProductName(env.ProductName, env.ProductVersion);
-      languageSource = pOldScript.get();
+      if (!FindPatchBase(record, &languageSource)) return false;
     } else {
       env.DestPath = env.UserDestGiven && !aDestParam.empty()
                          ? aDestParam
@@ -437,48 +455,25 @@ bool SetupApp::FindAndReadScript() {
   // 6. The version registry is needed for every later step.
   if (!pScript->GetInstallationInfo()) {
     if (!IsResponseMode()) {
-      SetupBoxes::Error(String(), String::CreateFromAscii("INSTALL_INFO\nis missing!"));
+      setup::ErrorBox(nullptr, String::CreateFromAscii("INSTALL_INFO\nis missing!"));
       return false;
     }
     critical->Error(Critical::INSTALLINFO, "INSTALL_INFO is missing");
     return false;
   }
 
-  // 7. The script's follow-up program, for a new local installation.
-  record = pScript->GetInstallation();
-  if (env.NewInstallation && env.Local && record && !record->FollowProgram.empty()) {
-    std::string program = record->FollowProgram;
-    if (!setup::IsFile(program)) program = setup::Join(env.SourcePath, record->FollowProgram);
-    if (setup::IsFile(program)) {
-      program = Absolute(program);
-      if (program.find(' ') != std::string::npos) program = "'" + program + "'";
-      env.FollowApps.push_back(program);
-    }
-  }
-
-  // 8. Languages.
-  const SiInstallation* languages = languageSource ? languageSource->GetInstallation() : nullptr;
-  env.Languages.clear();
-  if (languages) {
-    for (uint16_t number : LanguageNumbers(languages->Languages)) {
-      SiLanguage language;
-      language.nLanguage = number;
-      languages->IsLanguageInstalled(number, &language.bSelected, &language.bSecond);
-      bool installed = language.bSelected;
-      if (env.Local) language.bSelected = language.bSecond = bLanguageGiven && nLanguage == number;
-      if (env.ServerSource && env.Local && !installed) continue;
-      env.Languages.push_back(language);
-    }
-  }
+  // 7.-8. Follow-up program and languages.
+  AddFollowProgram();
+  MakeLanguages(languageSource);
 
   // 9. The script's pre-selection.
   if (env.NewInstallation) {
     if (const SiProcedure* preselect = pScript->FindPreSelectProc()) {
       if (env.UserInterface) {
         vos::LockGuard guard(Application::GetSolarMutex());
-        SiBasic(pScript.get()).Call(*preselect);
+        SiBasic(pScript.get(), pEnv.get()).Call(*preselect);
       } else {
-        SiBasic(pScript.get()).Call(*preselect);
+        SiBasic(pScript.get(), pEnv.get()).Call(*preselect);
       }
     }
   }
@@ -486,21 +481,12 @@ bool SetupApp::FindAndReadScript() {
 }
 
 bool SetupApp::GetValue(const std::string& line, const char* key, std::string& value) {
-  size_t eq = line.find('=');
-  if (eq == std::string::npos) return false;
-  std::string left = line.substr(0, eq);
-  size_t first = left.find_first_not_of(" \t");
-  size_t last = left.find_last_not_of(" \t\r");
-  if (first == std::string::npos || left.substr(first, last - first + 1) != key) return false;
-  std::string right = line.substr(eq + 1);
-  size_t b = right.find_first_not_of(" \t\r");
-  size_t e = right.find_last_not_of(" \t\r");
-  right = b == std::string::npos ? std::string() : right.substr(b, e - b + 1);
-  while (!right.empty() && right.back() == ';') right.pop_back();
-  while (!right.empty() && (right.back() == ' ' || right.back() == '\t')) right.pop_back();
-  if (!right.empty() && right.front() == '"') right.erase(0, 1);
-  if (!right.empty() && right.back() == '"') right.pop_back();
-  value = right;
+  std::string name, text;
+  if (!SiCompiler::ReadValueLine(line, &name, &text)) return false;
+  std::string wanted = key;
+  for (char& c : wanted) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (name != wanted) return false;
+  value = text;
   return true;
 }
 
@@ -514,32 +500,50 @@ void SetupApp::SimpleFindAndReadScript() {
   if (!FindDatabase(env.StartPath, &script)) {
     if (env.BigArchive) {
       ArchDirectory archive;
-      if (!archive.SetArchFile(Absolute(aSourceParam)) || !archive.GetFile("setup.ins", env.StartPath)) return;
+      if (!archive.SetArchFile(setup::AbsolutePath(aSourceParam)) || !archive.GetFile("setup.ins", env.StartPath)) return;
     }
     script = env.StartPath + "setup.ins";
     if (!setup::IsFile(script) && !aSourceParam.empty()) script = setup::Join(aSourceParam, "setup.ins");
     if (!setup::IsFile(script)) return;
   }
-  std::string bytes, error;
-  // The header lies within the first few lines; no need to read a large file whole.
+  // The header lies within the first lines; no need to read a large file whole.
   std::ifstream in(script, std::ios::binary);
-  bytes.resize(22 * 4096);
+  std::string bytes(kHeaderBytes, '\0');
   in.read(bytes.data(), std::streamsize(bytes.size()));
   bytes.resize(size_t(in.gcount()));
-  setup::ScriptHeader header;
-  if (!setup::ReadScriptHeader(bytes, &header)) return;
-  if (header.hasName) env.ProductName = header.productName;
-  if (header.hasVersion) env.ProductVersion = header.productVersion;
-  if (header.patch) {
+  SiScriptHeader header;
+  if (!SiCompiler::ReadHeader(bytes, &header)) return;
+  if (header.HasName) env.ProductName = header.ProductName;
+  if (header.HasVersion) env.ProductVersion = header.ProductVersion;
+  if (header.Patch) {
     env.InstallMode = IM_PATCH;
     if (pPatchResMgr) aPatchName = PatchResString(2007);
   }
   if (!env.ProductName.empty()) env.SetProductName(env.ProductName, env.ProductVersion);
 }
 
+void SetupApp::CheckLanguage() {
+  SiEnvironment& env = *pEnv;
+  const SiInstallation* record = pScript ? pScript->GetInstallation() : nullptr;
+  if (!record || !pAgentDlg || !env.Local) return;
+  auto switchTo = [&](uint16_t language) {
+    if (language != nLanguage) pAgentDlg->SwitchLanguage(language);
+  };
+  if (record->IsLanguageInstalled(env.UILanguage)) {
+    switchTo(env.UILanguage);
+    return;
+  }
+  for (uint16_t number : LanguageNumbers(record->Languages)) {
+    if (record->IsLanguageInstalled(number)) {
+      switchTo(number);
+      return;
+    }
+  }
+}
+
 std::string SetupApp::GetUpdateDestURL() const {
   if (aUpdatePath.empty()) return std::string();
-  return "file://" + Absolute(aUpdatePath);
+  return "file://" + setup::AbsolutePath(aUpdatePath);
 }
 
 void SetupApp::CheckForUpdate() {
@@ -557,7 +561,7 @@ void SetupApp::CheckForUpdate() {
     std::string name = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
     start = end == std::string::npos ? list.size() + 1 : end + 1;
     if (name.empty()) continue;
-    std::string folder = aUpdatePath.empty() ? std::string() : Absolute(aUpdatePath);
+    std::string folder = aUpdatePath.empty() ? std::string() : setup::AbsolutePath(aUpdatePath);
     if (folder.empty() && item) folder = SiHelp::FindInstallation(*item, name);
     if (folder.empty() && name.rfind("Adabas D", 0) == 0) {
       const char* root = std::getenv("DBROOT");

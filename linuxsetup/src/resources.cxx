@@ -1,6 +1,7 @@
 // The resource files "set" and "set_pp1", and the hook that fills product names into texts.
 #include "setupapp.hxx"
 
+#include <setup/agentdlg.hxx>
 #include <setup/script.hxx>
 
 #include <osl/thread.h>
@@ -17,11 +18,6 @@ String ToUnicode(const std::string& text) {
 }
 
 std::string FromUnicode(const String& text) { return ByteString(text, osl_getThreadTextEncoding()).str(); }
-
-LanguageType Lang2LangType(int32_t language) {
-  if (language <= 0 || language > 0xFFFF) return LANGUAGE_SYSTEM;
-  return ResourceNumberToLanguage(sal_uInt16(language));
-}
 
 ResMgr* LoadResourcesByName(const char* name, LanguageType& language) {
   std::string full = std::string(name) + "645";
@@ -103,7 +99,7 @@ bool SetupApp::LoadResources() {
   LanguageType language = LANGUAGE_SYSTEM;
   ResMgr* manager = nullptr;
   if (nLanguage != 0) {
-    LanguageType wanted = setup::Lang2LangType(nLanguage);
+    LanguageType wanted = SvAgentDlg::Lang2LangType(nLanguage);
     language = wanted;
     manager = setup::LoadResourcesByName("set", language);
     if (manager && language != wanted) {

@@ -2,7 +2,9 @@
 // exactly one (aSetupApp in main.cxx); tests make their own, one at a time.
 #pragma once
 
+#include <setup/agenda.hxx>
 #include <setup/environment.hxx>
+#include <setup/eventtarget.hxx>
 
 #include <dez/ada/vivu/lang/XMultiServiceFactory.hxx>
 
@@ -15,13 +17,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class Accelerator;
-class SiAgenda;
-class SiCompiledScript;
-class ResponseFile;
 class Evil;
+class ResponseFile;
+class SetupAgentDialog;
+class SiCompiledScript;
+class Window;
+struct SiInstallation;
+struct SiModule;
 struct SiProfileItem;
 
 // The usage request of the command line.
@@ -49,29 +55,34 @@ enum SetupRunMode {
 enum : unsigned long {
   EVENT_START = 10,
   EVENT_END = 42,
+  EVENT_ENDINSTALLATION = 43,
+  EVENT_UPDATEOLDVERSION = 44,
   EVENT_EXIT = 45,
+  EVENT_FIRSTCANCELLED = 46,
+  EVENT_CLOSEINSTALLATION = 47,
+  EVENT_NEXTWORKSTATION = 48,
   EVENT_INSTALL = 52,
   EVENT_MODIFY = 53,
   EVENT_UNINSTALL = 54,
   EVENT_REPAIR = 55,
+  EVENT_INSTALLAPPSERVER = 56,
+  EVENT_FINISHRESPONSEWIZARD = 57,
+  EVENT_PATCH = 58,
+  EVENT_ENDCANCELLED = 71,
+  EVENT_UNINSTALLQUIET = 72,
 };
 
-// Message boxes and questions. The installer's windows come later; until then a box is its
-// text on standard error and a question takes its preselected answer, unless a test set an
-// answerer.
-class SetupBoxes {
- public:
-  typedef bool (*Answerer)(const String& text);
-  static void SetAnswerer(Answerer answerer);
-  static void Error(const String& title, const String& text);
-  static void Info(const String& title, const String& text);
-  // Yes and No, No preselected.
-  static bool Ask(const String& text);
-  // The texts shown so far (for tests).
-  static std::vector<String>& Shown();
+// Install modes and sub-modes of the runs.
+typedef int32_t SiInstallSubMode;
+enum : SiInstallSubMode {
+  SUBMODE_NONE = 0,
+  SUBMODE_WORKSTATION = 1,
+  SUBMODE_UNINSTALL = 2,
+  SUBMODE_CHANGE = 3,
+  SUBMODE_RECOVER = 4,
 };
 
-class SetupApp : public Application {
+class SetupApp : public Application, public SiEventTarget {
  public:
   SetupApp();
   ~SetupApp() override;
@@ -110,21 +121,47 @@ class SetupApp : public Application {
   static bool GetValue(const std::string& line, const char* key, std::string& value);
   std::string GetValue(const SiProfileItem* item, const std::string& fallback) const;
   void CheckForUpdate();
-  void CheckLanguage() {}
+  void CheckLanguage();
   void PrepareLanguageContext();
   std::string GetUpdateDestURL() const;
   void ShowScriptNotFound();
 
   // Events.
-  void PostUserEvent(unsigned long event);
+  void PostUserEvent(unsigned long event) override;
+  SiEnvironment* GetEnvironment() override { return pEnv.get(); }
   void HandleUserEvents();
-  void UserEvent(unsigned long event);
+  virtual void UserEvent(unsigned long event);
+  void GetMainDialogModel();
+  void OnEventStart();
+  void OnEventEnd();
+  void OnEventEndInstallation();
   DECL_LINK(ExitHdl, void*);
+  DECL_LINK(WindowHideHdl, void*);
   DECL_LINK(EventHdl, void*);
 
+  // Installation runs.
+  void RunInstallation(SiCompiledScript* script, int32_t mode, SiInstallSubMode subMode, bool join, bool noEndEvent);
+  void CloseInstallation(ExecuterData* data);
+  void RunUpdateOldVersion();
+  void InstallWorkstation(std::unique_ptr<InitiateWorkstation> workstation);
+  void WriteWorkstationDB(ExecuterData* data);
+  bool QueryKillEntireDir(const std::string& folder);
+  void KillEntireDir(const std::string& folder);
+  void KillEntireDir(const std::string& folder, bool deleteFiles);
+  void KillSlideshowFiles(SiCompiledScript* script);
+  bool ProcessFollowApps(bool checkOnly);
+  static std::string SplitParameter(const std::string& entry, std::string& arguments);
+  bool AreAllAppsClosed(Window*, sal_uInt16) { return true; }
+
+  // Response-file modes.
+  bool FinishResponseFileWizard();
+  // Runs the response-file plug-ins of `module` and its sub-modules, each name once.
+  bool CallResponsePlugins(SiModule* module, std::unordered_set<std::string>& doneList);
+
   SetupRunMode GetRunMode() const { return runMode_; }
-  // The run mode the options and the files beside the program ask for.
+  // The run mode the options and the files beside the program ask for, and its run.
   SetupRunMode ChooseRunMode();
+  void RunMode(SetupRunMode mode);
   int ExitCode() const;
 
   // State, as the rest of the installer reaches it.
@@ -132,21 +169,29 @@ class SetupApp : public Application {
   Accelerator* pAccel = nullptr;
   ResMgr* pResMgr = nullptr;
   ResMgr* pPatchResMgr = nullptr;
-  void* pWindow = nullptr;  // the main window comes with the installer's windows
+  Window* pWindow = nullptr;  // the main window; the installer has none, so it stays null
+  SetupAgentDialog* pAgentDlg = nullptr;
   std::atomic<bool> bReadingScript{false};
   std::unique_ptr<SiEnvironment> pEnv;
   std::unique_ptr<SiCompiledScript> pScript;
   std::unique_ptr<SiCompiledScript> pOldScript;
   std::unique_ptr<SiAgenda> pAgenda;
   std::unique_ptr<ResponseFile> pResponseFile;
-  bool bAgendaRunning = false, bExitQuery = false, bCrcCheck = false, bOfficeRepair = false;
+  std::unique_ptr<ThreadExecuter> pExecuter;
+  // What a workstation run works on: the server's database and the workstation's
+  // environment, gone when its run is closed.
+  std::unique_ptr<SiCompiledScript> pWorkstationScript;
+  std::unique_ptr<SiEnvironment> pWorkstationEnv;
+  std::atomic<bool> bAgendaRunning{false};
+  bool bExitQuery = false, bCrcCheck = false, bOfficeRepair = false;
   bool bAppServer = false, bResponseWizard = false, bNoGUI = false, bNoGUIRequested = false;
   bool bLanguageGiven = false;
   std::string aDestParam, aUpdatePath, aFollowProgram, aSourceParam;
   int32_t nLanguage = 0;
   sal_uInt16 nWorkstationCount = 0, nWorkstationIndex = 0;
   String aPatchName;
-  // Set by the run that read "response.ini"; only then may the file go.
+  // Set by the run that read "response.ini" and by a run that completed; only then may
+  // the file go.
   std::string aResponseIniRead;
   bool bResponseRunDone = false;
   bool bUnoBootstrapFailed = false;
@@ -154,7 +199,23 @@ class SetupApp : public Application {
 
  private:
   bool FindDatabase(const std::string& startFolder, std::string* found) const;
-  void RunMode(SetupRunMode mode);
+  // The steps of FindAndReadScript.
+  bool FindScriptFile(std::string* script);
+  bool ScriptNotFound(const std::string& path);
+  void TakeRecord(SiInstallation* record, bool* workstation);
+  bool FindWorkstationDatabase(SiInstallation*& record, bool* workstation);
+  bool FindPatchBase(const SiInstallation* record, SiCompiledScript** languageSource);
+  void AddFollowProgram();
+  void MakeLanguages(const SiCompiledScript* source);
+  bool TestInstalledElsewhere();
+  void CallUiProcedure();
+
+  void RunResponseIni();
+  void RunResponseWizard();
+  void RunRepair();
+  void RunResponse();
+  void Loop();
+  void StartAgenda(SiAgenda* agenda, const ExecuterData& data);
 
   std::recursive_mutex aEventMutex;
   std::vector<unsigned long> pendingEvents_;
@@ -168,6 +229,9 @@ extern SetupApp* pSetupApp;
 extern bool bResponseWizardPath, bEvil, bScriptDump, bRepair, bOfficeModeOption, bApplicationEnding;
 extern std::string aModuleSetName;
 
+// The callback the engine calls for a part of a big archive that is missing.
+extern "C" const char* FindArch(ArchDirectory* archive, const char* missingFile);
+
 namespace setup {
 
 // The resource hook: fills the four product placeholders in one left-to-right pass, so a
@@ -179,7 +243,14 @@ String FillPlaceholders(const String& text, const String& productName, const Str
 // when the name is too short for them or they are no digits.
 int32_t LanguageFromResourceName(const std::string& fileName, int32_t fallback);
 ResMgr* LoadResourcesByName(const char* name, LanguageType& language);
-LanguageType Lang2LangType(int32_t language);
+
+// Message boxes of the run, shown by the toolkit's front end.
+void ErrorBox(Window* parent, const String& text, const String& title = String());
+void InfoBox(Window* parent, const String& text);
+// Yes and No, No preselected: true for Yes.
+bool QueryBox(Window* parent, const String& text);
+// The query box 1006 of "set": does the user really want to abort?
+bool QueryAbort(Window* parent);
 
 // The X server's font path: true when elements had to be dropped. Without a display it
 // prints "cannot connect to X server" and ends the process with -1.
@@ -192,24 +263,41 @@ void DeInitTestToolLib(void* handle);
 // manager it makes is the process's service factory.
 bool BootstrapUno(std::string* error);
 
+// Sets the process's Java variables for the UNO bridge (nothing for a null folder, when the
+// office's configuration names a Java library already, or without a Java runtime).
+void prepareJava(const char* startFolder);
+
 // Whether the installed database at `path` may steer a run: a regular file that others
-// cannot write, in a folder others cannot write.
+// cannot write, in a folder others cannot write (for a link: the file it names, and both
+// folders).
 bool IsTrustedDatabase(const std::string& path, std::string* why);
 // Creates a probe file in `folder` without following links and removes it again; false
 // when the folder cannot be written (EACCES, EPERM, EROFS), with `definite` cleared when
 // the answer is unknown for another reason.
 bool ProbeWritable(const std::string& folder, bool* definite);
-// The header of a script, read without compiling it: the first line starts with
-// "Installation", up to 20 lines of `key = value;` follow, "end" closes it.
-struct ScriptHeader {
-  std::string productName, productVersion;
-  bool hasName = false, hasVersion = false, patch = false;
-};
-bool ReadScriptHeader(const std::string& bytes, ScriptHeader* header);
 // Runs "dbversion" (found on PATH) and compares its output with `version`.
 bool isDBVersionOlder(const std::string& version);
+
+// A folder tree may be removed whole: an absolute path of at least two levels that is
+// neither the root nor HOME.
+bool MayKillEntireDir(const std::string& folder);
+
+// `path` made absolute against the current folder, without "." and ".." or a trailing "/".
+std::string AbsolutePath(const std::string& path);
+
+// The current folder becomes the folder of `program`.
+bool ChangeDirectory(const std::string& program);
 
 String ToUnicode(const std::string& text);
 std::string FromUnicode(const String& text);
 
 }  // namespace setup
+
+// The arguments of a follow-up program's argument text: separated by blanks outside single
+// quotes; a quote toggles quoting and starts no argument.
+sal_uInt16 _CountParams(const std::string& text);
+std::string _GetParam(const std::string& text, sal_uInt16 index);
+// Starts `program` (a system path) with the arguments of `arguments`; nothing waits for it.
+void _StartApplication(const std::string& program, const std::string& arguments);
+// Marks a module and all its sub-modules installed.
+void _FlagAllAsInstalled(SiModule* module);

@@ -1,10 +1,11 @@
-// The application shell: start-up, the choice of the run mode, and the user events.
+// The application shell: start-up, the choice of the run mode, the event queue and boxes.
 #include "setupapp.hxx"
 
 #include <comphelper/processfactory.hxx>
 #include <vcl/accel.hxx>
+#include <vcl/msgbox.hxx>
 
-#include <setup/agenda.hxx>
+#include <setup/agentdlg.hxx>
 #include <setup/critical.hxx>
 #include <setup/fileutil.hxx>
 #include <setup/responsefile.hxx>
@@ -52,32 +53,24 @@ class Evil {
   std::thread thread_;
 };
 
-namespace {
-
-SetupBoxes::Answerer answerer = nullptr;
-
-void Show(const char* kind, const String& title, const String& text) {
-  SetupBoxes::Shown().push_back(text);
-  std::string t = setup::FromUnicode(title), m = setup::FromUnicode(text);
-  std::fprintf(stderr, "%s%s%s\n", kind, t.empty() ? "" : (t + ": ").c_str(), m.c_str());
-  std::fflush(stderr);
-}
-
-}  // namespace
-
-void SetupBoxes::SetAnswerer(Answerer a) { answerer = a; }
-std::vector<String>& SetupBoxes::Shown() {
-  static std::vector<String> shown;
-  return shown;
-}
-void SetupBoxes::Error(const String& title, const String& text) { Show("setup: ", title, text); }
-void SetupBoxes::Info(const String& title, const String& text) { Show("setup: ", title, text); }
-bool SetupBoxes::Ask(const String& text) {
-  Show("setup: ", String(), text);
-  return answerer ? answerer(text) : false;
-}
-
 namespace setup {
+
+void ErrorBox(Window* parent, const String& text, const String& title) {
+  ErrorDialog box(parent, WB_OK | WB_DEF_OK, text);
+  if (!title.IsEmpty()) box.SetText(title);
+  box.Execute();
+}
+
+void InfoBox(Window* parent, const String& text) { InfoDialog(parent, text).Execute(); }
+
+bool QueryBox(Window* parent, const String& text) {
+  return QuestionDialog(parent, WB_YES_NO | WB_DEF_NO, text).Execute() == RET_YES;
+}
+
+bool QueryAbort(Window* parent) {
+  ResMgr* resources = pSetupApp ? pSetupApp->pResMgr : nullptr;
+  return QuestionDialog(parent, ResourceId(1006, resources)).Execute() == RET_YES;
+}
 
 void* InitTestToolLib() {
   char exe[4096];
@@ -134,6 +127,11 @@ SetupApp::SetupApp() : pEnv(std::make_unique<SiEnvironment>()) {
 }
 
 SetupApp::~SetupApp() {
+  pExecuter.reset();
+  if (pAgentDlg) {
+    Application::SetDefDialogParent(nullptr);
+    delete pAgentDlg;
+  }
   if (pAccel) {
     Application::RemoveAccel(pAccel);
     delete pAccel;
@@ -166,13 +164,11 @@ void SetupApp::PostUserEvent(unsigned long event) {
 
 void SetupApp::HandleUserEvents() {
   while (true) {
-    unsigned long event;
-    {
-      std::lock_guard<std::recursive_mutex> lock(aEventMutex);
-      if (pendingEvents_.empty()) return;
-      event = pendingEvents_.front();
-      pendingEvents_.erase(pendingEvents_.begin());
-    }
+    // Held while the event runs: it may post more, which this loop then handles too.
+    std::lock_guard<std::recursive_mutex> lock(aEventMutex);
+    if (pendingEvents_.empty()) return;
+    unsigned long event = pendingEvents_.front();
+    pendingEvents_.erase(pendingEvents_.begin());
     UserEvent(event);
   }
 }
@@ -182,67 +178,11 @@ IMPL_LINK(SetupApp, EventHdl, void*, data) {
   return 0;
 }
 
-IMPL_LINK(SetupApp, ExitHdl, void*, accelerator) {
-  if (accelerator) return 0;  // full-screen switching comes with the main window
-  if (bAgendaRunning) {
-    bExitQuery = true;
-    if (SetupBoxes::Ask(ResString(1006))) {
-      bAgendaRunning = false;
-      if (pAgenda) pAgenda->SetAbort();
-    }
-    bExitQuery = false;
-  } else {
-    PostUserEvent(EVENT_END);
-  }
-  return 0;
-}
-
-void SetupApp::UserEvent(unsigned long event) {
-  if (bApplicationEnding || bReadingScript) return;
-  SiEnvironment& env = *pEnv;
-  switch (event) {
-    case EVENT_START: {
-      CheckForUpdate();
-      SiHelp::InitMigration();
-      env.InitRecycle();
-      if (env.InstallMode == IM_PATCH) SiHelp::KillQuickStarter();
-      // The wizard comes with the installer's windows; what it would start from, meanwhile.
-      std::string what = env.InstallMode == IM_PATCH ? "patch of the installation in " + env.DestPath
-                         : env.UpdateFound           ? "update of the installation in " + env.InstallPath
-                         : env.NewInstallation       ? "new installation into " + env.DestPath
-                                                     : "installed in " + env.InstallPath;
-      std::printf("setup: %s: %s\n", env.DisplayName.c_str(), what.c_str());
-      if (env.ReadOnlyDest) std::printf("setup: %s cannot be written\n", env.InstallPath.c_str());
-      std::fflush(stdout);
-      PostUserEvent(EVENT_END);
-      break;
-    }
-    case EVENT_END:
-      if (pAgenda) {
-        if (!bNoGUI && !SetupBoxes::Ask(ResString(1006))) break;
-        pAgenda->SetAbort();
-        break;
-      }
-      bApplicationEnding = true;
-      if (!bNoGUI) Application::Quit();
-      break;
-    case EVENT_EXIT:
-      ExitHdl(nullptr);
-      break;
-    case EVENT_INSTALL:
-    case EVENT_MODIFY:
-    case EVENT_UNINSTALL:
-    case EVENT_REPAIR:
-      // The runs come with the next version of the installer. Until then a run that was
-      // asked for ends as failed, so an unattended one is not mistaken for done.
-      std::fprintf(stderr, "setup: this setup does not carry out installation runs yet\n");
-      failed_ = true;
-      PostUserEvent(EVENT_END);
-      break;
-    default:
-      PostUserEvent(EVENT_END);
-      break;
-  }
+void SetupApp::Loop() {
+  if (bNoGUI)
+    HandleUserEvents();
+  else
+    Application::Execute();
 }
 
 SetupRunMode SetupApp::ChooseRunMode() {
@@ -259,32 +199,14 @@ SetupRunMode SetupApp::ChooseRunMode() {
 
 void SetupApp::RunMode(SetupRunMode mode) {
   SiEnvironment& env = *pEnv;
-  Critical* critical = Critical::GetStaticInstance();
-  auto loop = [&]() {
-    if (bNoGUI)
-      HandleUserEvents();
-    else
-      Application::Execute();
-  };
   switch (mode) {
     case RUN_CRC:
-    case RUN_RSPA:
       PostUserEvent(EVENT_START);
-      loop();
+      Loop();
       break;
-    case RUN_RESPONSEINI: {
-      std::string file = pEnv->StartPath + "response.ini";
-      if (!setup::IsFile(file)) file = setup::Join(env.SourcePath, "response.ini");
-      if (bNoGUI) {
-        critical->Error(Critical::NEEDSGUI, "");
-        break;
-      }
-      PostUserEvent(EVENT_INSTALL);
-      loop();
-      // Prepared answers may lie on a shared medium: only a run that used them removes them.
-      if (bResponseRunDone && aResponseIniRead == file) std::remove(file.c_str());
+    case RUN_RESPONSEINI:
+      RunResponseIni();
       break;
-    }
     case RUN_SDUMP: {
       std::string folder = aDestParam.empty() ? env.SourcePath
                            : aDestParam.front() == '/' ? aDestParam
@@ -297,26 +219,15 @@ void SetupApp::RunMode(SetupRunMode mode) {
       ExitHdl(nullptr);
       break;
     }
+    case RUN_RSPA:
+      RunResponseWizard();
+      break;
     case RUN_REPAIR:
-      if (bNoGUI) {
-        critical->Error(Critical::NEEDSGUI, "");
-        break;
-      }
-      env.InstallType = 6;
-      PostUserEvent(EVENT_REPAIR);
-      loop();
+      RunRepair();
       break;
-    case RUN_RESPONSE: {
-      pResponseFile = std::make_unique<ResponseFile>(pEnv.get(), pScript.get());
-      env.ResponseRun = true;
-      if (!pResponseFile->Read()) {
-        critical->Error(Critical::RESPONSEFILE, env.ResponsePath);
-        break;
-      }
-      PostUserEvent(pResponseFile->ProcessEvents());
-      loop();
+    case RUN_RESPONSE:
+      RunResponse();
       break;
-    }
     case RUN_INTERACTIVE:
       if (bOfficeModeOption && env.InstallMode != IM_NETWORK) bOfficeRepair = true;
       if (!bNoGUI && !env.Local) {
@@ -324,7 +235,7 @@ void SetupApp::RunMode(SetupRunMode mode) {
         if (::getuid() != 0) {
           String text = ResString(1029);
           text.SearchAndReplace(String::CreateFromAscii("%1"), setup::ToUnicode(env.DisplayName));
-          go = SetupBoxes::Ask(text);
+          go = setup::QueryBox(pWindow, text);
         }
         if (go) {
           mode_t mask = ::umask(0);
@@ -338,7 +249,7 @@ void SetupApp::RunMode(SetupRunMode mode) {
             ResMgr::SetReadStringHook(hook);
             text.SearchAndReplace(String::CreateFromAscii("%PRODUCTNAME"), setup::ToUnicode(env.DisplayName));
             if (hook) hook(text);
-            go = SetupBoxes::Ask(text);
+            go = setup::QueryBox(pWindow, text);
           }
         }
         if (!go) {
@@ -347,7 +258,7 @@ void SetupApp::RunMode(SetupRunMode mode) {
         }
       }
       PostUserEvent(EVENT_START);
-      loop();
+      Loop();
       break;
     case RUN_NONE:
       break;
@@ -365,8 +276,12 @@ void SetupApp::Main() {
     critical->WriteLog(aUnoError);
     bUnoBootstrapFailed = true;
   }
-  // 2.-4. Start folder, command line, texts.
+  // 2.-4. Start folder and Java, command line, texts.
   env.InitStartPath();
+  std::string startFolder = env.StartPath.size() > 1 && env.StartPath.back() == '/'
+                                ? env.StartPath.substr(0, env.StartPath.size() - 1)
+                                : env.StartPath;
+  setup::prepareJava(startFolder.c_str());
   String error;
   SetupParameter parameter = SETUPPARAM_NONE;
   ReadParams(error, parameter);
@@ -386,7 +301,7 @@ void SetupApp::Main() {
 
   // 10. A bad command line or a request for help ends here.
   if (!error.IsEmpty()) {
-    SetupBoxes::Error(String(), error);
+    setup::ErrorBox(nullptr, error);
     failed_ = true;
     return;
   }
@@ -415,12 +330,13 @@ void SetupApp::Main() {
     if (!IsResponseMode()) {
       String title = Application::GetAppName();
       if (title.IsEmpty()) title = setup::ToUnicode(fs::path(setup::FromUnicode(Application::GetAppFileName())).filename().string());
-      SetupBoxes::Error(title, text);
+      setup::ErrorBox(pWindow, text, title);
     }
     critical->Error(Critical::UNO, setup::FromUnicode(text));
   }
+  if (!bNoGUI) Application::SetDefDialogParent(pWindow);
   if (!bNoGUI && env.InstallMode == IM_APPSERVER && !(bResponseWizard || env.ResponseKind != 0 || bCrcCheck)) {
-    SetupBoxes::Error(String(), ResString(4044));
+    setup::ErrorBox(nullptr, ResString(4044));
     Application::Quit();
   }
   if (env.NewInstallation && !env.ServerSource) {
@@ -436,6 +352,7 @@ void SetupApp::Main() {
     return;
   }
   // 14. The common end.
+  if (!bNoGUI) Application::SetDefDialogParent(nullptr);
   setup::DeInitTestToolLib(testTool);
   if (pAccel) {
     Application::RemoveAccel(pAccel);

@@ -2,6 +2,7 @@
 #include "harness.hxx"
 #include "setupapp.hxx"
 
+#include <setup/agentdlg.hxx>
 #include <setup/critical.hxx>
 #include <setup/fileutil.hxx>
 
@@ -259,7 +260,7 @@ TEST(Resources, LoadsTheAskedLanguageAndFallsBack) {
     a.app.nLanguage = 86;
     ASSERT_TRUE(a.app.LoadResources());
     EXPECT_EQ(a.app.nLanguage, 86);
-    EXPECT_EQ(Application::GetSettings().GetUILanguage(), setup::Lang2LangType(86));
+    EXPECT_EQ(Application::GetSettings().GetUILanguage(), SvAgentDlg::Lang2LangType(86));
     ASSERT_TRUE(a.app.pPatchResMgr);
     EXPECT_EQ(a.app.aPatchName, String(ByteString("服务包 1"), RTL_TEXTENCODING_UTF8));
   }
@@ -271,9 +272,10 @@ TEST(Resources, LoadsTheAskedLanguageAndFallsBack) {
   }
   App a;
   ASSERT_TRUE(a.app.LoadResources());
-  for (sal_uInt16 id : {1006, 1009, 1010, 1027, 1029, 1030, 1031, 2000, 2004, 2005, 2006, 2007, 4005, 4009, 4017,
-                        4019, 4034, 4043, 4044, 4045, 4046})
+  for (sal_uInt16 id : {1009, 1010, 1027, 1029, 1030, 1031, 2000, 2004, 2005, 2006, 2007, 4005, 4009, 4015, 4017,
+                        4019, 4020, 4021, 4034, 4043, 4044, 4045, 4046})
     EXPECT_TRUE(a.app.pResMgr->HasString(id)) << id;
+  EXPECT_TRUE(a.app.pResMgr->GetBox(1006));
   for (sal_uInt16 id = 4050; id <= 4073; ++id) EXPECT_TRUE(a.app.pResMgr->HasString(id)) << id;
 }
 

@@ -2,9 +2,12 @@
 #include "harness.hxx"
 #include "setupapp.hxx"
 
+#include <setup/agentdlg.hxx>
 #include <setup/archive.hxx>
 #include <setup/critical.hxx>
 #include <setup/script.hxx>
+
+#include <vcl/msgbox.hxx>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +47,8 @@ class Discovery : public ::testing::Test {
     ::setenv("HOME", home_.c_str(), 1);
     bResponseWizardPath = bEvil = bScriptDump = bRepair = bOfficeModeOption = bApplicationEnding = false;
     Critical::SetExitProc(&ThrowOnExit);
-    SetupBoxes::Shown().clear();
+    SetBoxResponder(&boxes_);
+    SetAgentFrontEnd(&wizard_);
     app_ = std::make_unique<SetupApp>();
     app_->bNoGUI = true;
     app_->pEnv->UserInterface = false;
@@ -52,6 +56,8 @@ class Discovery : public ::testing::Test {
   }
   void TearDown() override {
     app_.reset();
+    SetBoxResponder(nullptr);
+    SetAgentFrontEnd(nullptr);
     Critical::SetExitProc(nullptr);
     ::setenv("HOME", oldHome_.c_str(), 1);
     fs::remove_all(root_);
@@ -76,6 +82,8 @@ class Discovery : public ::testing::Test {
   }
 
   std::string root_, home_, oldHome_, stderr_;
+  ScriptedBoxResponder boxes_;
+  ScriptedAgentFrontEnd wizard_;
   std::unique_ptr<SetupApp> app_;
 };
 
@@ -114,6 +122,20 @@ TEST_F(Discovery, DatabaseThatOthersCanWriteIsRefused) {
     EXPECT_TRUE(app_->pEnv->NewInstallation) << c.what;
     EXPECT_NE(stderr_.find("is not used"), std::string::npos) << c.what << ": " << stderr_;
   }
+  // A link in a closed folder that names a file in a folder every user may write: the
+  // file it names is judged, and refused.
+  std::string open = root_ + "/open", office = root_ + "/linked";
+  harness::WriteText(open + "/instdb.ins", Script(kLocal));
+  ::chmod(open.c_str(), 01777);
+  harness::WriteText(office + "/medium/setup.ins", Script(kLocal));
+  fs::create_symlink(open + "/instdb.ins", office + "/instdb.ins");
+  app_ = std::make_unique<SetupApp>();
+  app_->bNoGUI = true;
+  bool ok = false;
+  EXPECT_EQ(Find(office + "/medium", &ok), 0);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(app_->pEnv->NewInstallation);
+  EXPECT_NE(stderr_.find("others can write its folder"), std::string::npos) << stderr_;
 }
 
 TEST_F(Discovery, WhereSetupInsIsFound) {
@@ -153,7 +175,7 @@ TEST_F(Discovery, MissingOrBrokenScripts) {
     int critical;         // in response mode
     const char* shown;    // the message outside response mode
   } cases[] = {
-      {"missing medium", "", 7, "The setup script was not found"},
+      {"missing medium", "", 7, nullptr},  // the wizard's script-not-found page
       {"truncated", "Installation\n  ProductName = \"Tollaby", 7, nullptr},
       {"garbage", "\x89PNG\r\n\x1a\n\0\0\0", 7, nullptr},
       {"old format", "[Installation]\nProductName=x\n", 5, "Alte Scripts werden nicht mehr unterstuetzt!"},
@@ -169,7 +191,7 @@ TEST_F(Discovery, MissingOrBrokenScripts) {
       app_->bNoGUI = true;
       app_->LoadResources();
       if (response) app_->pEnv->ResponsePath = "/r.ini";
-      SetupBoxes::Shown().clear();
+      size_t boxes = boxes_.Shown().size(), pages = wizard_.Shown().size();
       bool ok = true;
       int critical = Find(start, &ok);
       EXPECT_FALSE(ok) << c.what;
@@ -178,9 +200,15 @@ TEST_F(Discovery, MissingOrBrokenScripts) {
         continue;
       }
       EXPECT_EQ(critical, 0) << c.what;
+      if (c.content.empty()) {
+        ASSERT_EQ(wizard_.Shown().size(), pages + 1) << c.what;
+        EXPECT_EQ(wizard_.Shown().back(), AgentModel::ScriptNotFound);
+        EXPECT_EQ(app_->pEnv->InstallPath, start + "/setup.ins");
+        continue;
+      }
       std::string wanted = c.shown ? c.shown : setup::FromUnicode(app_->ResString(4017));
       bool seen = false;
-      for (const String& text : SetupBoxes::Shown()) seen |= setup::FromUnicode(text).rfind(wanted, 0) == 0;
+      for (size_t i = boxes; i < boxes_.Shown().size(); ++i) seen |= setup::FromUnicode(boxes_.Shown()[i].message) == wanted;
       EXPECT_TRUE(seen) << c.what;
     }
   }
@@ -382,19 +410,22 @@ TEST_F(Discovery, HeaderOnly) {
   }
 }
 
-TEST(HeaderValue, TrimmedLeftSideMustEqualTheKey) {
+TEST(HeaderValue, KeyAndValueAsTheCompilerReadsThem) {
   const struct {
     const char* line;
     bool found;
     const char* value;
   } cases[] = {
       {"ProductName = \"Tollaby\";", true, "Tollaby"},
-      {"  ProductName=Tollaby;;", true, "Tollaby"},
+      {"  productname=Tollaby;", true, "Tollaby"},
       {"\tProductName =  \"a = b\" ;", true, "a = b"},
+      {"ProductName = \"say \\\"hi\\\"\";", true, "say \"hi\""},
       {"AltProductName = \"x\";", false, ""},
       {"ProductNameX = \"x\";", false, ""},
       {"ProductName", false, ""},
-      {"ProductName = ;", true, ""},
+      // What the compiler would refuse is no value.
+      {"ProductName = ;", false, ""},
+      {"  ProductName=Tollaby;;", false, ""},
   };
   for (const auto& c : cases) {
     std::string value;

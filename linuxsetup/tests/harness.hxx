@@ -1,5 +1,5 @@
-// What the installer's tests share beyond the common Linux test harness: the program placed
-// as a medium carries it, and media built by mksetupmedium.
+// What the installer's tests share beyond the common Linux test harness: media built by
+// mksetupmedium (which puts the program and its texts on them).
 #pragma once
 
 #include <posixtest.hxx>
@@ -8,8 +8,6 @@ namespace harness {
 
 using namespace posixtest;
 
-// Puts the built program and its texts into `folder`, as a medium carries them.
-void PlaceProgram(const std::string& folder);
 // Builds a medium with mksetupmedium.
 void BuildMedium(const std::string& folder, const std::vector<std::string>& extra = {});
 

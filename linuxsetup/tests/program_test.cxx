@@ -35,7 +35,6 @@ class Program : public ::testing::Test {
     fs::create_directories(home_);
     medium_ = root_ + "/medium";
     harness::BuildMedium(medium_);
-    harness::PlaceProgram(medium_);
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -45,7 +44,7 @@ class Program : public ::testing::Test {
     options.umask = mask;
     options.cwd = root_;
     options.env = {{"DISPLAY", display.empty() ? x_->Display() : display}, {"HOME", home_},
-                   {"LC_ALL", "C"}, {"LANG", "C"}, {"LC_MESSAGES", ""}, {"LD_LIBRARY_PATH", medium_},
+                   {"LC_ALL", "C"}, {"LANG", "C"}, {"LC_MESSAGES", ""},
                    {"UNO_TYPES", ""}, {"XAUTHORITY", ""}};
     for (auto& [k, v] : env) options.env[k] = v;
     options.uid = uid;
@@ -78,7 +77,7 @@ TEST_F(Program, UsageOnStandardOutput) {
   r = Setup({"-bogus", "-h"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "setup: Unknown option: -bogus\n\nCall \"setup -h\" for a list of the options.\n");
+  EXPECT_EQ(r.err, "[Error] \nUnknown option: -bogus\n\nCall \"setup -h\" for a list of the options.\n[OK] \n");
 }
 
 TEST_F(Program, ExitCodesTellSuccessFromFailure) {
@@ -92,7 +91,7 @@ TEST_F(Program, ExitCodesTellSuccessFromFailure) {
       {"-NOGUI without a response file", {"-nogui"}, 1, "setup: critical error 6\n"},
       {"missing response file", {"-rsp2", "/nonexistent.ini"}, 1, "setup: critical error 2: /nonexistent.ini\n"},
       {"-NOEXIT goes on, still fails", {"-noexit", "-nogui", "-h"}, 1, "setup: critical error 6\n"},
-      {"missing value", {"-d"}, 1, "setup: The option -d needs a value.\n"},
+      {"missing value", {"-d"}, 1, "\nThe option -d needs a value.\n"},
   };
   for (const auto& c : cases) {
     Result r = Setup(c.args);
@@ -124,34 +123,42 @@ TEST_F(Program, UserInterfaceDecision) {
 }
 
 // Exactly one run mode, in a fixed order: -CRC, response.ini, -SDUMP, -RSPA, -REPAIR, -R.
+// Each leaves its own mark: the wizard page it opens, or what it writes.
 TEST_F(Program, RunModeOrder) {
-  std::string summary = "setup: Tollaby Office 1.1: new installation into " + home_ + "/tollaby\n";
+  std::string dest = home_ + "/tollaby";
   const struct {
     const char* what;
     bool responseIni;
     std::vector<std::string> args;
     int code;
-    std::string out;
-    bool dump;
+    const char* page;  // the first wizard page shown on standard error
+    bool installs, dump;
   } cases[] = {
-      {"-CRC before response.ini", true, {"-crc"}, 0, summary, false},
-      {"response.ini before -SDUMP", true, {"-sdump"}, 1, "", false},
-      {"response.ini needs a user interface", true, {"-rsp2:" + root_ + "/a.ini"}, 1, "", false},
-      {"-SDUMP", false, {"-sdump", "-d:" + root_ + "/dump", "-repair"}, 0, "", true},
-      {"-REPAIR", false, {"-repair"}, 1, "", false},
-      {"-REPAIR needs a user interface", false, {"-repair", "-rsp2:" + root_ + "/a.ini"}, 1, "", false},
-      {"interactive", false, {}, 0, summary, false},
+      {"-CRC before response.ini", true, {"-crc"}, 0, "[medium check]", false, false},
+      {"response.ini before -SDUMP", true, {"-sdump"}, 0, nullptr, true, false},
+      {"response.ini needs a user interface", true, {"-rsp2:" + root_ + "/a.ini"}, 1, nullptr, false, false},
+      {"-SDUMP", false, {"-sdump", "-d:" + root_ + "/dump", "-repair"}, 0, nullptr, false, true},
+      {"-RSPA", false, {"-rspa", "-repair"}, 0, "[response wizard]", false, false},
+      {"-REPAIR needs a user interface", false, {"-repair", "-rsp2:" + root_ + "/a.ini"}, 1, nullptr, false, false},
+      {"interactive", false, {}, 0, "[installation]", false, false},
   };
   for (const auto& c : cases) {
     fs::remove(medium_ + "/response.ini");
     fs::remove_all(root_ + "/dump");
-    if (c.responseIni) harness::WriteText(medium_ + "/response.ini", "[Installation]\nAction=install\n");
+    fs::remove_all(dest);
+    fs::remove_all(home_ + "/.tollaby");
+    if (c.responseIni)
+      harness::WriteText(medium_ + "/response.ini", "[Installation]\ninstallDir=" + dest + "\n[Modules]\nmod_writer=1\n");
     Result r = Setup(c.args);
     EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.err;
-    EXPECT_EQ(r.out, c.out) << c.what;
+    if (c.page)
+      EXPECT_EQ(r.err.find(c.page), r.err.find('[')) << c.what << "\n" << r.err;
+    else
+      EXPECT_EQ(r.err.find("[medium check]"), std::string::npos) << c.what;
+    EXPECT_EQ(fs::exists(dest + "/program/instdb.ins"), c.installs) << c.what << "\n" << r.err;
     EXPECT_EQ(fs::exists(root_ + "/dump/script.htm"), c.dump) << c.what;
-    // No run took place, so the prepared answers stay.
-    if (c.responseIni) EXPECT_TRUE(fs::exists(medium_ + "/response.ini")) << c.what;
+    // The prepared answers go once a run used them, and only then.
+    if (c.responseIni) EXPECT_EQ(fs::exists(medium_ + "/response.ini"), !c.installs) << c.what;
     if (!c.dump) continue;
     EXPECT_NE(harness::ReadText(root_ + "/dump/script.htm").find("<li>Writer <small>(mod_writer)</small></li>"),
               std::string::npos);
@@ -161,7 +168,6 @@ TEST_F(Program, RunModeOrder) {
 // A network installation asks whether to go on when the file-creation mask keeps others
 // from reading the files; only for -NET, and only for bits besides group and other write.
 TEST_F(Program, NetworkInstallationChecksTheCreationMask) {
-  std::string summary = "setup: Tollaby Office 1.1: new installation into " + home_ + "/tollaby\n";
   const char* question = "The file creation mask keeps other users from reading the files of Tollaby Office 1.1.";
   const struct {
     std::vector<std::string> args;
@@ -177,8 +183,8 @@ TEST_F(Program, NetworkInstallationChecksTheCreationMask) {
     Result r = Setup(c.args, {}, 0, "", c.mask);
     EXPECT_EQ(r.code, 0) << std::oct << c.mask << "\n" << r.err;
     EXPECT_EQ(r.err.find(question) != std::string::npos, c.asked) << std::oct << c.mask << "\n" << r.err;
-    // The preselected answer, No, quits before the run starts.
-    EXPECT_EQ(r.out, c.asked ? "" : (c.args.empty() ? summary : r.out)) << std::oct << c.mask;
+    // The preselected answer, No, quits before the wizard opens.
+    EXPECT_EQ(r.err.find("[installation]") == std::string::npos, c.asked) << std::oct << c.mask << "\n" << r.err;
   }
 }
 
@@ -190,10 +196,10 @@ TEST_F(Program, ApplicationServerNeedsAResponseFile) {
   const char* refusal = "An application server installation can only be made with a response file.";
   Result r = Setup({});
   EXPECT_NE(r.err.find(refusal), std::string::npos) << r.err;
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.find("[application server installation]"), std::string::npos) << r.err;
   r = Setup({"-rspa"});
   EXPECT_EQ(r.err.find(refusal), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("new installation"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("[response wizard]"), std::string::npos) << r.err;
 }
 
 TEST_F(Program, UsageReadsOnlyTheScriptsHeader) {
@@ -208,7 +214,8 @@ TEST_F(Program, MissingMediumAndBrokenScript) {
   fs::remove(medium_ + "/setup.ins");
   Result r = Setup({});
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("The setup script was not found: " + medium_ + "/setup.ins"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[script not found] No setup script was found: " + medium_ + "/setup.ins"), std::string::npos)
+      << r.err;
   r = Setup({"-rsp2:" + root_ + "/r.ini"});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("setup: critical error 7"), std::string::npos) << r.err;
@@ -219,10 +226,14 @@ TEST_F(Program, MissingMediumAndBrokenScript) {
   EXPECT_NE(r.err.find("The setup script could not be read."), std::string::npos) << r.err;
 }
 
-TEST_F(Program, InteractiveStartReportsWhatItFound) {
+// Without a terminal nobody agrees to the wizard's pages: it is cancelled, and the run ends.
+TEST_F(Program, InteractiveStartShowsTheWizard) {
   Result r = Setup({"-d:" + root_ + "/dest"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "setup: Tollaby Office 1.1: new installation into " + root_ + "/dest\n");
+  EXPECT_NE(r.err.find("[installation] Install Tollaby Office 1.1 into " + root_ + "/dest\n[Finish] Cancel"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(root_ + "/dest"));
 }
 
 TEST_F(Program, PatchAlreadyInstalledEndsWell) {
@@ -265,6 +276,7 @@ TEST_F(Program, WithoutItsTextsEveryRunEndsInCriticalError1) {
   std::string bare = root_ + "/bare";
   fs::create_directories(bare);
   fs::copy_file(harness::BinFolder() + "/setup", bare + "/setup");
+  fs::copy_file(harness::BinFolder() + "/libsuite_uno.so", bare + "/libsuite_uno.so");
   harness::WriteText(bare + "/setup.ins", harness::ReadText(medium_ + "/setup.ins"));
   RunOptions options;
   options.env = {{"DISPLAY", x_->Display()}, {"HOME", home_}};
@@ -354,7 +366,7 @@ TEST_F(Unprivileged, NetworkInstallationAsksTheUserFirst) {
   EXPECT_NE(r.err.find("You are not logged in as root. Only the administrator can install Tollaby Office 1.1"),
             std::string::npos)
       << r.err;
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.find("[installation]"), std::string::npos) << r.err;
 }
 
 TEST_F(Unprivileged, UnwritableOldInstallationIsNoticedWithoutLeftovers) {
@@ -370,8 +382,9 @@ TEST_F(Unprivileged, UnwritableOldInstallationIsNoticedWithoutLeftovers) {
   ::chown((home_ + "/.tollaby").c_str(), kOtherUser, kOtherUser);
   Result r = Setup({}, {}, kOtherUser, x2_->Display());
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "setup: Tollaby Office 1.1: update of the installation in " + old + "\nsetup: " + old +
-                       " cannot be written\n");
+  EXPECT_NE(r.err.find("[update] Update the installation in " + old + " to Tollaby Office 1.1 (that folder cannot be written)"),
+            std::string::npos)
+      << r.err;
   EXPECT_FALSE(fs::exists(old + "/foo.tmp"));
 }
 

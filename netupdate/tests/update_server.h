@@ -8,38 +8,33 @@
 #include <string>
 #include <vector>
 
+#include "peer.h"
+
 namespace netupdate_test {
 
 class UpdateServer {
  public:
   UpdateServer();
-  ~UpdateServer();
-  UpdateServer(const UpdateServer&) = delete;
-  UpdateServer& operator=(const UpdateServer&) = delete;
 
-  bool running() const { return control_ != INVALID_SOCKET; }
+  bool running() const { return peer_.running() && port_ != 0; }
   std::uint16_t port() const { return port_; }
   // A port whose listener never answers a connect.
   std::uint16_t stalledPort() const { return stalledPort_; }
 
   // Sets the behaviour for the next connections, as a JSON object's members without the
   // braces, e.g. `"reply": "313\n"`. The request log starts afresh.
-  void Script(const std::string& members);
+  void Script(const std::string& members) { peer_.Script(members); }
   // The request lines seen since the last Script, in the order they came.
   std::vector<std::string> Requests();
   // Lets a reply held by `"hold": true` go.
   void Release();
 
  private:
-  std::string Ask(const std::string& json);
-
-  SOCKET control_ = INVALID_SOCKET;
-  std::string pending_;
+  wintest::ScriptedPeer peer_;
   std::uint16_t port_ = 0;
   std::uint16_t stalledPort_ = 0;
 };
 
-// Text as a JSON string literal.
-std::string JsonString(const std::string& text);
+using wintest::JsonString;
 
 }  // namespace netupdate_test

@@ -1,10 +1,12 @@
 // comhost: shows an ActiveX control in the test container, as a page's host would, calls its
 // methods as a page's script does, and tells what happened. For the demo and for looking at
 // the control's window.
-//   comhost [--hold MS] [--progid ID] [--log] [name=value ...] [--call NAME ARG... ...]
+//   comhost [--hold MS] [--progid ID] [--log] [--office NAME=VALUE ...] [name=value ...]
+//           [--call NAME ARG... ...]
 // The name=value pairs are the page's parameters; without any the control starts new. Each
 // --call is a late-bound call with the arguments up to the next --call: text, or i:N (VT_I4),
-// s:N (VT_I2), b:true / b:false (VT_BOOL). With --log the office's calls are printed too.
+// s:N (VT_I2), b:true / b:false (VT_BOOL). With --log the office's calls are printed too;
+// --office gives the fake office a setting (testing/fakeoffice/README.md lists them).
 #include <windows.h>
 
 #include <cstdio>
@@ -62,7 +64,9 @@ const char* EventName(DISPID id) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: comhost [--hold MS] [--progid ID] [--log] [name=value ...] [--call NAME ARG... ...]\n");
+  std::fprintf(stderr,
+               "usage: comhost [--hold MS] [--progid ID] [--log] [--office NAME=VALUE ...] [name=value ...] "
+               "[--call NAME ARG... ...]\n");
   return 2;
 }
 
@@ -72,7 +76,7 @@ int wmain(int argc, wchar_t** argv) {
   DWORD hold = 0;
   bool log = false;
   std::wstring progId = L"docembed.SOActiveX";
-  std::vector<comhost::Param> params;
+  std::vector<comhost::Param> params, settings;
   std::vector<ScriptCall> calls;
   for (int i = 1; i < argc; ++i) {
     std::wstring a = argv[i];
@@ -87,6 +91,11 @@ int wmain(int argc, wchar_t** argv) {
       progId = argv[++i];
     } else if (a == L"--log") {
       log = true;
+    } else if (a == L"--office" && i + 1 < argc) {
+      std::wstring setting = argv[++i];
+      const auto eq = setting.find(L'=');
+      if (eq == std::wstring::npos) return Usage();
+      settings.push_back({setting.substr(0, eq), setting.substr(eq + 1)});
     } else if (auto eq = a.find(L'='); eq != std::wstring::npos) {
       params.push_back({a.substr(0, eq), a.substr(eq + 1)});
     } else {
@@ -105,8 +114,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     // The fake office's log starts empty, so what follows is this control's doing.
     com::ComPtr<IDispatch> office;
-    if (SUCCEEDED(CoCreateInstance(kOfficeServiceManager, nullptr, CLSCTX_ALL, IID_IDispatch, office.putVoid())))
+    if (SUCCEEDED(CoCreateInstance(kOfficeServiceManager, nullptr, CLSCTX_ALL, IID_IDispatch, office.putVoid()))) {
       comhost::CallByName(office.get(), L"fakeReset");
+      for (const auto& s : settings)
+        comhost::CallByName(office.get(), L"fakeConfig",
+                            {com::Variant::string(s.name.c_str()), com::Variant::string(s.value.c_str())});
+    }
 
     comhost::Container host;
     size_t eventsShown = 0;

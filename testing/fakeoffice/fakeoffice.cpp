@@ -31,6 +31,14 @@ bool ParseUrl(Object& url) {
   return true;
 }
 
+// The office fetches remote documents itself; here the setting "fetch" names the file that
+// stands for one such address: "ADDRESS FILE-ADDRESS".
+std::wstring FetchedCopy(const std::wstring& url) {
+  const std::wstring fetch = Setting(L"fetch");
+  const size_t blank = fetch.find(L' ');
+  return blank != std::wstring::npos && fetch.substr(0, blank) == url ? fetch.substr(blank + 1) : url;
+}
+
 bool HasNoDispatcher(const std::wstring& url) {
   auto c = S().config.find(L"noDispatch");
   if (c == S().config.end()) return false;
@@ -216,7 +224,7 @@ class Frame : public Object {
       // A document address loads; what cannot be read opens as an empty document.
       if (Lower(address).rfind(L"slot:", 0) != 0) {
         std::wstring why;
-        Object* opened = OpenDocument(address, why);
+        Object* opened = OpenDocument(FetchedCopy(address), why);
         show(opened ? opened : EmptyDocument());
         if (auto* w = dynamic_cast<OfficeWindow*>(Ours(window_.get()))) w->show(L"Document: " + address);
       }
@@ -505,6 +513,7 @@ class ServiceManager : public Object {
     method(L"fakeReset", [](const Call&) {
       S().log.clear();
       S().dispatches.clear();
+      S().characterProperties.clear();
       S().failures.clear();
       S().config.clear();
       S().configSets.clear();
@@ -516,6 +525,10 @@ class ServiceManager : public Object {
     });
     method(L"fakeDispatches", [](const Call& c) {
       c.returnText(Joined(S().dispatches));
+      return S_OK;
+    });
+    method(L"fakeCharacterProperties", [](const Call& c) {
+      c.returnText(Joined(S().characterProperties));
       return S_OK;
     });
     method(L"fakeFail", [](const Call& c) {

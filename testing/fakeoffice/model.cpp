@@ -1,5 +1,6 @@
 #include "model.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -116,6 +117,11 @@ class Part : public PropertyObject {
 class Field : public Part {
  public:
   Field(std::wstring label, Model* model);
+  // What the field shows in the text: its Content, else its PlaceHolder.
+  std::wstring shown() {
+    std::wstring content = propertyText(L"Content");
+    return content.empty() ? propertyText(L"PlaceHolder") : content;
+  }
 };
 
 class Graphic : public Part {
@@ -142,6 +148,19 @@ struct Run {
   ComPtr<Field> field;
 };
 
+// One place of the text: a character, a field, or the end of a paragraph. The text is the
+// row of them, paragraph after paragraph; a place in it is an index into that row.
+struct Glyph {
+  wchar_t ch = 0;
+  ComPtr<Field> field;
+  bool paragraphEnd = false;
+};
+
+// A stretch of the text, [from, to).
+struct Span {
+  size_t from = 0, to = 0;
+};
+
 // A container of named parts, as its getter finds them when asked.
 using Listing = std::function<std::vector<std::pair<std::wstring, Object*>>()>;
 
@@ -163,6 +182,17 @@ class Model : public PropertyObject {
   // The body text: a new object on every call, as each call of the office gives one.
   Object* text();
 
+  // The text as a row of places, and back.
+  std::vector<Glyph> glyphs() const;
+  void setGlyphs(const std::vector<Glyph>& row);
+  // The stretch a range object covers: a field's anchor (the field's own place) or a cursor.
+  bool spanOf(IDispatch* range, Span& out);
+  std::wstring textOf(Span span) const;
+  // Puts `text` in place of the stretch ("\n" ends a paragraph); fields in it leave the text.
+  // Returns where the new text ends.
+  size_t replace(Span span, const std::wstring& text);
+  void insertParagraphBreak(size_t at);
+
  private:
   std::vector<std::vector<Run>> paragraphs(const fakedoc::Document& d);
   Object* names(const wchar_t* label, Listing listing);
@@ -181,7 +211,57 @@ class Model : public PropertyObject {
 
 // ---- parts
 
+// Where a field stands: its anchor covers the field's own place in the text.
+class FieldAnchor : public Object {
+ public:
+  FieldAnchor(Field* field, Model* model) : Object(L"anchor"), field(field), model(model) {
+    holds(field);
+    holds(model);
+    method(L"getText", [this](const Call& c) {
+      c.returnObject(this->model->text());
+      return S_OK;
+    });
+    method(L"getString", [this](const Call& c) {
+      Span span;
+      if (!this->model->spanOf(this, span)) return c.fail(L"the field is no longer in the text");
+      c.returnText(this->model->textOf(span));
+      return S_OK;
+    });
+    method(L"setString", [this](const Call& c) {
+      std::wstring text;
+      Span span;
+      if (!c.text(0, text)) return c.fail(L"setString(text)");
+      if (!this->model->spanOf(this, span)) return c.fail(L"the field is no longer in the text");
+      this->model->replace(span, text);
+      return S_OK;
+    });
+  }
+  Field* field;
+  Model* model;
+};
+
+// A cursor over the body text: a mark where it was set and a point that moves; the stretch
+// between them is what it covers.
+class TextCursor : public Object {
+ public:
+  explicit TextCursor(Model* model);
+  Span span() const { return {std::min(mark, point), std::max(mark, point)}; }
+  size_t mark = 0, point = 0;
+
+ private:
+  HRESULT move(const Call& c, bool right);
+  Model* model_;
+};
+
 Field::Field(std::wstring label, Model* model) : Part(std::move(label), false, model) {
+  // Every field of the office carries an author, which marks a region hidden or shown.
+  allow(L"Author");
+  method(L"getAnchor", [this](const Call& c) {
+    Model* m = this->model();
+    if (!m) return c.fail(L"not in a document");
+    c.returnObject(new FieldAnchor(this, m));
+    return S_OK;
+  });
   method(L"dispose", [this](const Call&) {
     if (Model* m = this->model()) m->removeField(this);
     leave();
@@ -225,6 +305,37 @@ Button::Button(std::wstring label, Model* model) : Part(std::move(label), false,
 }
 
 Table::Table(std::wstring tableName, Model* owner) : Object(tableName), name(std::move(tableName)), model(owner) {
+  // A cell name the table lacks gives no cell, and no failure.
+  method(L"getCellByName", [this](const Call& c) {
+    std::wstring cell;
+    if (!c.text(0, cell)) return c.fail(L"getCellByName(cell)");
+    bool found = false;
+    for (auto& entry : cells) found = found || entry.first == cell;
+    if (!found) return S_OK;
+    auto* object = new Object(L"cell");
+    object->holds(this);
+    auto text = [this, cell]() -> std::wstring* {
+      for (auto& entry : cells)
+        if (entry.first == cell) return &entry.second;
+      return nullptr;
+    };
+    object->method(L"getString", [text](const Call& c2) {
+      std::wstring* t = text();
+      if (!t) return c2.fail(L"the cell is gone");
+      c2.returnText(*t);
+      return S_OK;
+    });
+    object->method(L"setString", [this, text](const Call& c2) {
+      std::wstring value;
+      std::wstring* t = text();
+      if (!c2.text(0, value) || !t) return c2.fail(L"setString(text)");
+      *t = value;
+      if (model) model->changed();
+      return S_OK;
+    });
+    c.returnObject(object);
+    return S_OK;
+  });
   method(L"createCursorByCellName", [this](const Call& c) {
     std::wstring cell;
     if (!c.text(0, cell)) return c.fail(L"createCursorByCellName(cell)");
@@ -406,19 +517,18 @@ Object* Model::text() {
   auto* t = new Object(L"text");
   t->holds(this);
   t->method(L"createTextCursor", [this](const Call& c) {
-    auto* cursor = new Object(L"textCursor");
-    cursor->holds(this);
-    // A new cursor stands at the start of the text.
-    cursor->method(L"insertDocumentFromURL", [this](const Call& c2) {
-      std::wstring url, why;
-      std::vector<std::pair<std::wstring, com::Variant>> options;
-      if (!c2.text(0, url) || !c2.properties(1, options)) return c2.fail(L"insertDocumentFromURL(url, PropertyValue[])");
-      fakedoc::Document d;
-      if (!ReadDocument(url, d, why)) return c2.fail(why);
-      insertAtStart(d);
-      return S_OK;
-    });
-    c.returnObject(cursor);
+    c.returnObject(new TextCursor(this));
+    return S_OK;
+  });
+  // Control character 0, the paragraph break: at the end of the range, or in its place.
+  t->method(L"insertControlCharacter", [this](const Call& c) {
+    LONG character = 0, absorb = 0;
+    Span span;
+    if (!c.number(1, character) || !c.number(2, absorb) || !spanOf(c.object(0), span))
+      return c.fail(L"insertControlCharacter(range, character, absorb)");
+    if (character != 0) return c.fail(L"only the paragraph break (0) is known here");
+    if (absorb) span.to = replace(span, std::wstring());
+    insertParagraphBreak(span.to);
     return S_OK;
   });
   t->method(L"insertTextContent", [this](const Call& c) {
@@ -429,6 +539,145 @@ Object* Model::text() {
     return insertGraphic(g) ? S_OK : c.fail(L"the graphic object is inserted already");
   });
   return t;
+}
+
+std::vector<Glyph> Model::glyphs() const {
+  std::vector<Glyph> row;
+  for (size_t p = 0; p < paragraphs_.size(); ++p) {
+    if (p) row.push_back({0, nullptr, true});
+    for (const Run& run : paragraphs_[p]) {
+      if (run.field) row.push_back({0, run.field, false});
+      for (wchar_t ch : run.text) row.push_back({ch, nullptr, false});
+    }
+  }
+  return row;
+}
+
+void Model::setGlyphs(const std::vector<Glyph>& row) {
+  paragraphs_.assign(1, {});
+  for (const Glyph& g : row) {
+    auto& paragraph = paragraphs_.back();
+    if (g.paragraphEnd) {
+      paragraphs_.emplace_back();
+    } else if (g.field) {
+      paragraph.push_back({std::wstring(), g.field});
+    } else if (!paragraph.empty() && !paragraph.back().field) {
+      paragraph.back().text += g.ch;
+    } else {
+      paragraph.push_back({std::wstring(1, g.ch), nullptr});
+    }
+  }
+  changed();
+}
+
+bool Model::spanOf(IDispatch* range, Span& out) {
+  if (auto* cursor = OursAs<TextCursor>(range)) {
+    const size_t size = glyphs().size();
+    out = cursor->span();
+    out.from = std::min(out.from, size);
+    out.to = std::min(out.to, size);
+    return true;
+  }
+  auto* anchor = OursAs<FieldAnchor>(range);
+  if (!anchor || anchor->model != this) return false;
+  const auto row = glyphs();
+  for (size_t i = 0; i < row.size(); ++i)
+    if (row[i].field.get() == anchor->field) {
+      out = {i, i + 1};
+      return true;
+    }
+  return false;
+}
+
+std::wstring Model::textOf(Span span) const {
+  const auto row = glyphs();
+  std::wstring text;
+  for (size_t i = span.from; i < span.to && i < row.size(); ++i)
+    text += row[i].paragraphEnd ? std::wstring(L"\n") : row[i].field ? row[i].field->shown() : std::wstring(1, row[i].ch);
+  return text;
+}
+
+size_t Model::replace(Span span, const std::wstring& text) {
+  auto row = glyphs();
+  span.to = std::min(span.to, row.size());
+  span.from = std::min(span.from, span.to);
+  for (size_t i = span.from; i < span.to; ++i)
+    if (row[i].field) row[i].field->leave();
+  std::vector<Glyph> inserted;
+  for (wchar_t ch : text) inserted.push_back(ch == L'\n' ? Glyph{0, nullptr, true} : Glyph{ch, nullptr, false});
+  row.erase(row.begin() + static_cast<long>(span.from), row.begin() + static_cast<long>(span.to));
+  row.insert(row.begin() + static_cast<long>(span.from), inserted.begin(), inserted.end());
+  setGlyphs(row);
+  return span.from + inserted.size();
+}
+
+void Model::insertParagraphBreak(size_t at) {
+  auto row = glyphs();
+  row.insert(row.begin() + static_cast<long>(std::min(at, row.size())), Glyph{0, nullptr, true});
+  setGlyphs(row);
+}
+
+TextCursor::TextCursor(Model* model) : Object(L"textCursor"), model_(model) {
+  holds(model);
+  // A new cursor stands at the start of the text.
+  method(L"insertDocumentFromURL", [this](const Call& c) {
+    std::wstring url, why;
+    std::vector<std::pair<std::wstring, com::Variant>> options;
+    if (!c.text(0, url) || !c.properties(1, options)) return c.fail(L"insertDocumentFromURL(url, PropertyValue[])");
+    fakedoc::Document d;
+    if (!ReadDocument(url, d, why)) return c.fail(why);
+    model_->insertAtStart(d);
+    return S_OK;
+  });
+  // Without expanding, the cursor goes to just after the range; expanding, its point goes to
+  // the range's near edge (its start when it lies ahead, its end when behind), so a cursor set
+  // at one field and expanded to another covers what lies between them.
+  method(L"gotoRange", [this](const Call& c) {
+    Span range;
+    LONG expand = 0;
+    if (!c.number(1, expand) || !model_->spanOf(c.object(0), range)) return c.fail(L"gotoRange(range in this text, expand)");
+    if (expand) {
+      point = range.from >= mark ? range.from : range.to;
+    } else {
+      mark = point = range.to;
+    }
+    return S_OK;
+  });
+  method(L"goRight", [this](const Call& c) { return move(c, true); });
+  method(L"goLeft", [this](const Call& c) { return move(c, false); });
+  method(L"getString", [this](const Call& c) {
+    c.returnText(model_->textOf(span()));
+    return S_OK;
+  });
+  method(L"setString", [this](const Call& c) {
+    std::wstring text;
+    if (!c.text(0, text)) return c.fail(L"setString(text)");
+    const Span covered = span();
+    mark = covered.from;
+    point = model_->replace(covered, text);
+    return S_OK;
+  });
+  // A character property over what the cursor covers, recorded with that text.
+  method(L"setPropertyValue", [this](const Call& c) {
+    std::wstring name;
+    if (c.count() != 2 || !c.text(0, name)) return c.fail(L"setPropertyValue(name, value)");
+    S().characterProperties.push_back(name + L"=" + Describe(c.arg(1)) + L" over \"" + model_->textOf(span()) + L"\"");
+    return S_OK;
+  });
+}
+
+HRESULT TextCursor::move(const Call& c, bool right) {
+  LONG count = 0, expand = 0;
+  if (!c.number(0, count) || !c.number(1, expand) || count < 0) return c.fail(L"go(count, expand)");
+  const size_t size = model_->glyphs().size();
+  const size_t from = std::min(point, size);
+  const size_t to = right ? std::min(from + static_cast<size_t>(count), size)
+                          : from - std::min(from, static_cast<size_t>(count));
+  point = to;
+  if (!expand) mark = point;
+  // As the office does: true when the cursor went the whole way.
+  c.returnBool((right ? to - from : from - to) == static_cast<size_t>(count));
+  return S_OK;
 }
 
 std::vector<std::vector<Run>> Model::paragraphs(const fakedoc::Document& d) {

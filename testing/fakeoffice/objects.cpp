@@ -374,7 +374,8 @@ PropertyObject::PropertyObject(std::wstring label, bool open) : Object(std::move
   method(L"setPropertyValue", [this](const Call& c) {
     std::wstring name;
     if (c.count() != 2 || !c.text(0, name)) return c.fail(L"setPropertyValue(name, value)");
-    if (!open_ && !property(name)) return c.fail(L"unknown property " + name);
+    if (!open_ && !property(name) && std::find(allowed_.begin(), allowed_.end(), name) == allowed_.end())
+      return c.fail(L"unknown property " + name);
     VARIANT value;
     VariantInit(&value);
     VariantCopyInd(&value, &c.arg(1));

@@ -27,6 +27,8 @@ class Object;
 struct State {
   std::vector<std::wstring> log;
   std::vector<std::wstring> dispatches;
+  // Character properties set through text cursors: "name=value over "text"".
+  std::vector<std::wstring> characterProperties;
   struct Failure {
     int nth = 0;
     int calls = 0;
@@ -145,9 +147,12 @@ class PropertyObject : public Object {
   std::wstring propertyText(const std::wstring& name);
   LONG propertyNumber(const std::wstring& name);
   const std::vector<std::pair<std::wstring, VARIANT>>& properties() const { return properties_; }
+  // A property a closed set takes on writing although it was not made with it.
+  void allow(std::wstring name) { allowed_.push_back(std::move(name)); }
 
  private:
   bool open_;
+  std::vector<std::wstring> allowed_;
   std::vector<std::pair<std::wstring, VARIANT>> properties_;
 };
 

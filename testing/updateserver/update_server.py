@@ -31,12 +31,16 @@ Case fields (all optional):
 
 The server ends when the control connection closes, so a test process that dies takes it along.
 """
-import json
+import os
 import socket
 import struct
 import sys
 import threading
 import time
+
+sys.dont_write_bytecode = True  # nothing of the peers lands in the source tree
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from peer_control import serve_control, stalled_listener  # noqa: E402
 
 
 class Server:
@@ -144,47 +148,22 @@ class Server:
             threading.Thread(target=self.handle, args=(conn,), daemon=True).start()
 
     def control(self, ctl):
-        reader = ctl.makefile("rb")
-        for raw in reader:
-            try:
-                msg = json.loads(raw)
-            except ValueError:
-                ctl.sendall(b'{"error": "not JSON"}\n')
-                continue
-            op = msg.pop("op", None)
-            if op == "case":
-                with self.lock:
-                    self.case = msg
-                    self.requests = []
-                self.released.clear()
-                answer = {"ok": True}
-            elif op == "log":
-                with self.lock:
-                    answer = {"requests": list(self.requests)}
-            elif op == "release":
-                self.released.set()
-                answer = {"ok": True}
-            else:
-                answer = {"error": "unknown op"}
-            ctl.sendall((json.dumps(answer) + "\n").encode())
+        def case(message):
+            with self.lock:
+                self.case = message
+                self.requests = []
+            self.released.clear()
+            return {"ok": True}
 
+        def log(_):
+            with self.lock:
+                return {"requests": list(self.requests)}
 
-def stalled_listener():
-    """A listener with a full backlog: further connects are never answered."""
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(0)
-    fillers = []
-    for _ in range(4):
-        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        s.setblocking(False)
-        try:
-            s.connect(listener.getsockname())
-        except BlockingIOError:
-            pass
-        fillers.append(s)
-    time.sleep(0.2)
-    return listener, fillers
+        def release(_):
+            self.released.set()
+            return {"ok": True}
+
+        serve_control(ctl, {"case": case, "log": log, "release": release})
 
 
 def serve_standalone(version, updater):

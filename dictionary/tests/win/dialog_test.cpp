@@ -363,8 +363,12 @@ TEST_F(DialogTest, MenuCloseByKeysEndsAsWithOk) {
   ASSERT_TRUE(run.hwnd());
   ::SetForegroundWindow(run.hwnd());
   ::PostMessageW(run.hwnd(), WM_COMMAND, MAKEWPARAM(IDC_MENU_BUTTON, BN_CLICKED), 0);
-  // The pop-up menu runs its own loop; its accelerator key picks "close".
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The pop-up menu runs its own loop; its accelerator key picks "close". Keys sent before
+  // that loop runs would reach the dialog instead, so wait for the menu's window.
+  ASSERT_TRUE(WaitFor([] {
+    HWND menu = ::FindWindowW(L"#32768", nullptr);
+    return menu && ::IsWindowVisible(menu);
+  }));
   ::PostMessageW(run.hwnd(), WM_KEYDOWN, 'C', 0);
   ::PostMessageW(run.hwnd(), WM_CHAR, 'c', 0);
   EXPECT_TRUE(run.Closed());

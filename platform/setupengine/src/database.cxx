@@ -1,6 +1,5 @@
 #include <setup/database.hxx>
 
-#include <setup/environment.hxx>
 #include <setup/fileutil.hxx>
 #include <setup/script.hxx>
 
@@ -10,42 +9,54 @@ void Key(std::string& out, const char* key, const std::string& value) {
   if (!value.empty()) out += std::string("  ") + key + " = " + SiQuote(value) + ";\n";
 }
 
-void Number(std::string& out, const char* key, unsigned long value) {
+void Number(std::string& out, const char* key, unsigned long long value) {
   out += std::string("  ") + key + " = " + std::to_string(value) + ";\n";
 }
 
-}  // namespace
+void Flag(std::string& out, const char* key, bool value) {
+  if (value) Number(out, key, 1);
+}
 
-std::string SiDatabase::Text(const SiCompiledScript& script, const SiEnvironment& env) {
-  const SiInstallation* in = script.GetInstallation();
-  SiInstallation none;
-  if (!in) in = &none;
-  std::string out = "Installation\n";
-  Key(out, "ProductName", in->ProductName);
-  Key(out, "ProductVersion", in->ProductVersion);
-  if (in->Mode) Key(out, "Mode", SiModeName(in->Mode));
-  Key(out, "ProductName2", in->ProductName2);
-  Key(out, "ProductVersion2", in->ProductVersion2);
-  Key(out, "ProductString1", in->ProductString1);
-  Key(out, "ProductString2", in->ProductString2);
-  Number(out, "Flags", in->Flags);
-  Key(out, "SourcePath", env.SourcePath.empty() ? in->SourcePath : env.SourcePath);
-  Key(out, "DestPath", env.DestPath.empty() ? in->DestPath : env.DestPath);
-  Number(out, "DefaultLanguage", in->DefaultLanguage);
-  Key(out, "Languages", in->Languages);
-  Key(out, "InstalledLanguages", in->InstalledLanguages);
-  Key(out, "UiProcedure", in->UiProcedure);
-  Key(out, "FollowProgram", in->FollowProgram);
-  Key(out, "OldVersions", in->OldVersions);
-  Key(out, "VendorBitmap", in->VendorBitmap);
-  Key(out, "LogoBitmap", in->LogoBitmap);
-  Key(out, "ProductBitmap", in->ProductBitmap);
-  Number(out, "PatchLevel", in->PatchLevel);
-  Number(out, "Patched", in->Patched ? 1 : 0);
+void Begin(std::string& out, const char* kind, const SiDeclarator& declarator) {
+  out += std::string(kind) + " " + SiQuote(declarator.Id) + "\n";
+}
+
+std::string Joined(const std::vector<std::string>& ids) {
+  std::string out;
+  for (const std::string& id : ids) out += (out.empty() ? "" : ";") + id;
+  return out;
+}
+
+void Installation(std::string& out, const SiInstallation& in, int32_t mode, const std::string& source) {
+  out += "Installation\n";
+  Key(out, "ProductName", in.ProductName);
+  Key(out, "ProductVersion", in.ProductVersion);
+  if (mode) Key(out, "Mode", SiModeName(mode));
+  Key(out, "ProductName2", in.ProductName2);
+  Key(out, "ProductVersion2", in.ProductVersion2);
+  Key(out, "ProductString1", in.ProductString1);
+  Key(out, "ProductString2", in.ProductString2);
+  Number(out, "Flags", in.Flags);
+  Key(out, "SourcePath", source);
+  Key(out, "DestPath", in.DestPath);
+  Number(out, "DefaultLanguage", in.DefaultLanguage);
+  Key(out, "Languages", in.Languages);
+  Key(out, "SecondLanguages", in.SecondLanguages);
+  Key(out, "InstalledLanguages", in.InstalledLanguages);
+  Key(out, "UiProcedure", in.UiProcedure);
+  Key(out, "FollowProgram", in.FollowProgram);
+  Key(out, "OldVersions", in.OldVersions);
+  Key(out, "VendorBitmap", in.VendorBitmap);
+  Key(out, "LogoBitmap", in.LogoBitmap);
+  Key(out, "ProductBitmap", in.ProductBitmap);
+  Number(out, "PatchLevel", in.PatchLevel);
+  Number(out, "Patched", in.Patched ? 1 : 0);
   out += "end\n";
+}
 
-  SiCompiledScript& s = const_cast<SiCompiledScript&>(script);
-  if (const SiProfileItem* item = s.GetInstallationInfo()) {
+std::string Declarations(const SiCompiledScript& script) {
+  std::string out;
+  if (const SiProfileItem* item = script.GetInstallationInfo()) {
     out += "InstallInfo\n";
     Key(out, "Folder", item->Folder);
     Key(out, "File", item->File);
@@ -54,53 +65,99 @@ std::string SiDatabase::Text(const SiCompiledScript& script, const SiEnvironment
     out += "end\n";
   }
   for (const auto& module : script.Modules()) {
-    out += "Module " + SiQuote(module->Id) + "\n";
+    Begin(out, "Module", *module);
     Key(out, "Name", module->Name);
     Key(out, "Parent", module->ParentId);
     Number(out, "Default", module->Default ? 1 : 0);
-    Number(out, "Installed", (module->Selected || module->Installed) ? 1 : 0);
+    Number(out, "Installed", module->Installed ? 1 : 0);
     out += "end\n";
   }
-  for (const SiDirectory& directory : script.Directories()) {
-    out += "Directory " + SiQuote(directory.Id) + "\n";
-    Key(out, "Name", directory.Name);
-    Key(out, "Parent", directory.ParentId);
+  for (const auto& set : script.ModuleSets()) {
+    Begin(out, "ModuleSet", *set);
+    Key(out, "Name", set->Name);
+    Key(out, "Modules", Joined(set->ModuleIds));
     out += "end\n";
   }
-  for (const SiFile& file : script.Files()) {
-    out += std::string(file.IsArchive ? "Archive " : "File ") + SiQuote(file.Id) + "\n";
-    Key(out, "Module", file.ModuleId);
-    Key(out, "Directory", file.DirectoryId);
-    Key(out, "Name", file.Name);
-    Key(out, "Source", file.Source);
-    if (file.Size) Number(out, "Size", file.Size);
-    if (file.Date) Number(out, "Date", file.Date);
-    if (file.Time) Number(out, "Time", file.Time);
-    if (file.Overwrite) Number(out, "Overwrite", file.Overwrite);
-    Key(out, "Members", file.Members);
+  for (const auto& directory : script.Directories()) {
+    Begin(out, "Directory", *directory);
+    Key(out, "Name", directory->Name);
+    Key(out, "Parent", directory->ParentId);
     out += "end\n";
   }
-  for (const SiProcedure& procedure : script.Procedures()) {
-    out += "Procedure " + SiQuote(procedure.Id) + "\n";
-    Key(out, "Kind", procedure.Kind);
-    Number(out, "Result", procedure.Result ? 1 : 0);
+  for (const auto& file : script.Files()) {
+    Begin(out, file->IsArchive ? "Archive" : "File", *file);
+    Key(out, "Module", file->ModuleId);
+    Key(out, "Directory", file->DirectoryId);
+    Key(out, "Name", file->Name);
+    Key(out, "Source", file->Source);
+    if (file->Size) Number(out, "Size", file->Size);
+    if (file->Date) Number(out, "Date", file->Date);
+    if (file->Time) Number(out, "Time", file->Time);
+    if (file->Overwrite) Number(out, "Overwrite", file->Overwrite);
+    Flag(out, "Workstation", file->Workstation);
+    Flag(out, "Removed", file->Removed);
+    Key(out, "Members", file->Members);
     out += "end\n";
   }
-  for (const SiSlide& slide : script.Slides()) {
-    out += "Slide " + SiQuote(slide.Id) + "\n";
-    Key(out, "Bitmap", slide.Bitmap);
-    Key(out, "Text", slide.Text);
-    Number(out, "Language", slide.Language);
-    Key(out, "Fade", slide.Fade);
-    Key(out, "Speed", slide.Speed);
-    if (slide.Font) Number(out, "Font", slide.Font);
-    if (slide.Offset) Number(out, "Offset", slide.Offset);
+  for (const auto& procedure : script.Procedures()) {
+    Begin(out, "Procedure", *procedure);
+    Key(out, "Kind", procedure->Kind);
+    Number(out, "Result", procedure->Result ? 1 : 0);
+    out += "end\n";
+  }
+  for (const auto& slide : script.Slides()) {
+    Begin(out, "Slide", *slide);
+    Key(out, "Bitmap", slide->Bitmap);
+    Key(out, "Bitmap2", slide->Bitmap2);
+    Key(out, "Text", slide->Text);
+    Number(out, "Language", slide->Language);
+    Key(out, "Fade", slide->Fade);
+    Key(out, "Speed", slide->Speed);
+    if (slide->Font) Number(out, "Font", slide->Font);
+    if (slide->Offset) Number(out, "Offset", slide->Offset);
+    out += "end\n";
+  }
+  for (const auto& action : script.CustomActions()) {
+    Begin(out, "CustomAction", *action);
+    Key(out, "Module", action->ModuleId);
+    Key(out, "Program", action->Program);
+    Key(out, "Arguments", action->Arguments);
+    Key(out, "Kind", action->Kind);
+    out += "end\n";
+  }
+  for (const auto& help : script.HelpIndexes()) {
+    Begin(out, "Help", *help);
+    Key(out, "Module", help->ModuleId);
+    Key(out, "Directory", help->DirectoryId);
+    Key(out, "Name", help->Name);
+    out += "end\n";
+  }
+  for (const auto& component : script.UnoComponents()) {
+    Begin(out, "UnoComponent", *component);
+    Key(out, "Module", component->ModuleId);
+    Key(out, "File", component->FileId);
     out += "end\n";
   }
   return out;
 }
 
-bool SiDatabase::Create(const SiCompiledScript& script, const SiEnvironment& env, const std::string& path,
-                        std::string* error) {
-  return setup::WriteNewFile(path, Text(script, env), error);
+}  // namespace
+
+std::string SiDatabase::Text(const SiCompiledScript& script, int32_t mode, const std::string& source) {
+  SiInstallation none;
+  const SiInstallation* in = script.GetInstallation();
+  std::string out;
+  Installation(out, in ? *in : none, mode, source);
+  return out + Declarations(script);
+}
+
+std::string SiDatabase::Text(const SiCompiledScript& script) {
+  const SiInstallation* in = script.GetInstallation();
+  return Text(script, in ? in->Mode : 0, in ? in->SourcePath : std::string());
+}
+
+bool SiDatabase::Create(const SiCompiledScript& script) { return setup::WriteNewFile(path_, Text(script), &error_); }
+
+bool SiDatabase::Create(const SiCompiledScript& script, int32_t mode, const std::string& source, bool) {
+  return setup::WriteNewFile(path_, Text(script, mode, source), &error_);
 }

@@ -1,11 +1,13 @@
 #include <setup/script.hxx>
 
+#include <setup/agentdlg.hxx>
 #include <setup/environment.hxx>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -18,6 +20,18 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+  return out;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+  return out;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -60,6 +74,23 @@ bool ParseNumber(const std::string& text, uint64_t max, uint64_t* out) {
   return true;
 }
 
+std::vector<std::string> SplitList(const std::string& list, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start < list.size()) {
+    size_t end = list.find(separator, start);
+    std::string part(Trim(std::string_view(list).substr(start, end == std::string::npos ? std::string::npos : end - start)));
+    if (!part.empty()) parts.push_back(part);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 struct ModeName {
   const char* name;
   int32_t mode;
@@ -68,6 +99,10 @@ constexpr ModeName kModes[] = {
     {"LOCAL", IM_LOCAL}, {"NETWORK", IM_NETWORK}, {"WORKSTATION", IM_WORKSTATION},
     {"APPSERVER", IM_APPSERVER}, {"PATCH", IM_PATCH},
 };
+
+// The largest values the numeric keys take.
+constexpr uint64_t kMaxByte = 0xFF, kMaxWord = 0xFFFF, kMaxFlag = 1, kMaxDate = 99991231, kMaxTime = 235959;
+constexpr uint64_t kMaxOverwrite = 7;
 
 }  // namespace
 
@@ -107,14 +142,9 @@ std::string SiProfileItem::ConfigPath() const {
 
 bool SiInstallation::IsLanguageInstalled(uint16_t language, bool* first, bool* second) const {
   bool found = false;
-  size_t start = 0;
-  while (start <= InstalledLanguages.size()) {
-    size_t end = InstalledLanguages.find(',', start);
-    std::string piece(Trim(std::string_view(InstalledLanguages).substr(start, end == std::string::npos ? std::string::npos : end - start)));
+  for (const std::string& piece : SplitList(InstalledLanguages, ',')) {
     uint64_t number = 0;
-    if (ParseNumber(piece, 0xFFFF, &number) && number == language) found = true;
-    if (end == std::string::npos) break;
-    start = end + 1;
+    if (ParseNumber(piece, kMaxWord, &number) && number == language) found = true;
   }
   if (first) *first = found;
   if (second) *second = found;
@@ -124,7 +154,7 @@ bool SiInstallation::IsLanguageInstalled(uint16_t language, bool* first, bool* s
 void SiInstallation::SetInstalledLanguages(const SiEnvironment& env) {
   std::string list;
   for (const SiLanguage& language : env.ResponseLanguages) {
-    uint16_t number = language.nLanguage == 0xFFFF ? DefaultLanguage : language.nLanguage;
+    uint16_t number = language.nLanguage == kDefaultLanguage ? DefaultLanguage : language.nLanguage;
     char text[8];
     std::snprintf(text, sizeof text, "%02u", unsigned(number));
     if (!list.empty()) list += ",";
@@ -136,41 +166,48 @@ void SiInstallation::SetInstalledLanguages(const SiEnvironment& env) {
 void SiModule::Select(int value) {
   switch (value) {
     case 1: case 2: Selected = true; break;
-    case 3: case 6: Selected = Default; break;
     case 4: Selected = false; break;
     case 5: Selected = Installed; break;
+    case 6: Selected = Default; break;
     default: break;
   }
   for (SiModule* child : Children) child->Select(value);
+  // Settling: a module whose sub-module is chosen is needed too.
+  if (value == 3 && !Selected)
+    Selected = std::any_of(Children.begin(), Children.end(), [](const SiModule* c) { return c->Selected; });
 }
 
-SiModule* SiCompiledScript::FindModule(std::string_view id) {
-  for (auto& module : modules_)
-    if (module->Id == id) return module.get();
-  return nullptr;
+void SiModuleSet::Select(SiCompiledScript& script, int value) {
+  Selected = true;
+  Selection = value;
+  for (const std::string& id : ModuleIds) {
+    SiModule* module = script.FindModule(id);
+    if (!module) continue;
+    module->Selected = true;
+    for (SiModule* up = module->Parent; up; up = up->Parent) up->Selected = true;
+  }
 }
 
-const SiDirectory* SiCompiledScript::FindDirectory(std::string_view id) const {
-  for (const SiDirectory& directory : directories_)
-    if (directory.Id == id) return &directory;
-  return nullptr;
-}
-
-const SiProcedure* SiCompiledScript::FindProcedure(std::string_view id) const {
-  for (const SiProcedure& procedure : procedures_)
-    if (procedure.Id == id) return &procedure;
-  return nullptr;
+SiDeclarator* SiCompiledScript::FindDeclarator(std::string_view id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
 }
 
 const SiProcedure* SiCompiledScript::FindPreSelectProc() const {
-  for (const SiProcedure& procedure : procedures_)
-    if (procedure.Kind == "PRESELECT") return &procedure;
+  for (const auto& procedure : procedures_)
+    if (procedure->Kind == "PRESELECT") return procedure.get();
+  return nullptr;
+}
+
+SiModuleSet* SiCompiledScript::FindModuleSetByName(std::string_view name) const {
+  for (const auto& set : moduleSets_)
+    if (set->Name == name || set->Id == name) return set.get();
   return nullptr;
 }
 
 bool SiCompiledScript::RelativeFolder(std::string_view directoryId, std::string* folder) const {
   folder->clear();
-  std::set<std::string> seen;
+  std::set<std::string, std::less<>> seen;
   std::string_view id = directoryId;
   while (!id.empty()) {
     const SiDirectory* directory = FindDirectory(id);
@@ -191,247 +228,447 @@ void SiCompiledScript::PrepareForLocalInstallation() {
   if (hasInstallation_ && installation_.Mode == IM_NETWORK) installation_.Mode = IM_WORKSTATION;
 }
 
+template <>
+SiList<SiModule>& SiCompiledScript::ListOf<SiModule>() { return modules_; }
+template <>
+SiList<SiModuleSet>& SiCompiledScript::ListOf<SiModuleSet>() { return moduleSets_; }
+template <>
+SiList<SiDirectory>& SiCompiledScript::ListOf<SiDirectory>() { return directories_; }
+template <>
+SiList<SiFile>& SiCompiledScript::ListOf<SiFile>() { return files_; }
+template <>
+SiList<SiProcedure>& SiCompiledScript::ListOf<SiProcedure>() { return procedures_; }
+template <>
+SiList<SiSlide>& SiCompiledScript::ListOf<SiSlide>() { return slides_; }
+template <>
+SiList<SiCustomActionDecl>& SiCompiledScript::ListOf<SiCustomActionDecl>() { return customActions_; }
+template <>
+SiList<SiHelpIndex>& SiCompiledScript::ListOf<SiHelpIndex>() { return helpIndexes_; }
+template <>
+SiList<SiUnoComponent>& SiCompiledScript::ListOf<SiUnoComponent>() { return unoComponents_; }
+
+bool SiCompiledScript::Insert(std::unique_ptr<SiDeclarator> declarator) {
+  if (declarator->Id.empty() || !byId_.emplace(declarator->Id, declarator.get()).second) return false;
+  auto into = [&](auto* typed) {
+    using T = std::remove_pointer_t<decltype(typed)>;
+    declarator.release();
+    ListOf<T>().emplace_back(typed);
+  };
+  switch (declarator->GetType()) {
+    case SiType::Module: into(static_cast<SiModule*>(declarator.get())); break;
+    case SiType::ModuleSet: into(static_cast<SiModuleSet*>(declarator.get())); break;
+    case SiType::Directory: into(static_cast<SiDirectory*>(declarator.get())); break;
+    case SiType::File: into(static_cast<SiFile*>(declarator.get())); break;
+    case SiType::Procedure: into(static_cast<SiProcedure*>(declarator.get())); break;
+    case SiType::Slide: into(static_cast<SiSlide*>(declarator.get())); break;
+    case SiType::CustomAction: into(static_cast<SiCustomActionDecl*>(declarator.get())); break;
+    case SiType::Help: into(static_cast<SiHelpIndex*>(declarator.get())); break;
+    case SiType::UnoComponent: into(static_cast<SiUnoComponent*>(declarator.get())); break;
+  }
+  return true;
+}
+
+void SiCompiledScript::Link(SiModule* module) {
+  SiModule* parent = module->ParentId.empty() ? nullptr : FindModule(module->ParentId);
+  if (!parent || parent == module) return;
+  module->Parent = parent;
+  parent->Children.push_back(module);
+}
+
+bool SiCompiledScript::Add(const SiDeclarator& declarator) {
+  std::unique_ptr<SiDeclarator> copy = declarator.Clone();
+  SiModule* module = copy->GetType() == SiType::Module ? static_cast<SiModule*>(copy.get()) : nullptr;
+  if (module) {
+    module->Parent = nullptr;
+    module->Children.clear();
+  }
+  if (!Insert(std::move(copy))) return false;
+  if (module) Link(module);
+  return true;
+}
+
+void SiCompiledScript::AddUnlinkedObjectsToRoot() {
+  if (!root_) return;
+  for (const auto& module : modules_) {
+    if (module.get() == root_ || module->Parent) continue;
+    module->ParentId = root_->Id;
+    Link(module.get());
+  }
+}
+
+std::vector<const SiDeclarator*> SiCompiledScript::Declarators() const {
+  std::vector<const SiDeclarator*> all;
+  auto take = [&](const auto& list) {
+    for (const auto& declarator : list) all.push_back(declarator.get());
+  };
+  take(modules_);
+  take(moduleSets_);
+  take(directories_);
+  take(files_);
+  take(procedures_);
+  take(slides_);
+  take(customActions_);
+  take(helpIndexes_);
+  take(unoComponents_);
+  return all;
+}
+
+void SiCompiledScript::Join(const SiCompiledScript& other) {
+  for (const SiDeclarator* declarator : other.Declarators())
+    if (!FindDeclarator(declarator->Id)) Add(*declarator);
+  AddUnlinkedObjectsToRoot();
+}
+
+bool SiBasic::Call(const SiProcedure& procedure) {
+  if (procedure.Result && dialog_ && procedure.Kind == "UI") dialog_->CreateModel_UiProcedure(procedure.Id);
+  return procedure.Result;
+}
+
+// One record as the file holds it, before it is turned into a declaration.
+struct SiCompiler::Record {
+  std::string kind, id;
+  size_t line = 0;
+  std::map<std::string, std::string> values;  // key lower-cased
+
+  // Takes a text value; false when the key is missing.
+  bool Take(const char* key, std::string* field) {
+    auto it = values.find(key);
+    if (it == values.end()) return false;
+    *field = it->second;
+    values.erase(it);
+    return true;
+  }
+  template <class N>
+  bool TakeNumber(const char* key, uint64_t max, N* field) {
+    auto it = values.find(key);
+    if (it == values.end()) return true;
+    uint64_t value = 0;
+    if (!ParseNumber(it->second, max, &value)) return false;
+    *field = static_cast<N>(value);
+    values.erase(it);
+    return true;
+  }
+  bool TakeFlag(const char* key, bool* field) {
+    uint8_t flag = *field ? 1 : 0;
+    if (!TakeNumber(key, kMaxFlag, &flag)) return false;
+    *field = flag != 0;
+    return true;
+  }
+};
+
 SiCompiler::SiCompiler(std::string bytes, int osType, int flags)
     : bytes_(std::move(bytes)), osType_(osType), flags_(flags) {}
 
-bool SiCompiler::CompileTo(SiCompiledScript* script, int) {
-  error_.clear();
-  auto fail = [&](size_t line, const std::string& why) {
-    error_ = "line " + std::to_string(line) + ": " + why;
+bool SiCompiler::Fail(size_t line, const std::string& why) {
+  error_ = "line " + std::to_string(line) + ": " + why;
+  return false;
+}
+
+bool SiCompiler::ReadValueLine(std::string_view line, std::string* key, std::string* value, std::string* why) {
+  auto fail = [&](const char* reason) {
+    if (why) *why = reason;
     return false;
   };
-  if (bytes_.size() > kMaxScriptSize) return fail(0, "the script is too large");
-  if (bytes_.find('\0') != std::string::npos) return fail(0, "the script holds a NUL byte");
-  // The installer reads a script's header without compiling it (for its usage text and the
-  // patch mode), from the very first line: a script that compiles must read the same there.
-  {
-    std::string_view first = std::string_view(bytes_).substr(0, bytes_.find('\n'));
-    std::string_view word = first.substr(0, first.find_first_of(" \t\r"));
-    if (!EqualsNoCase(word, "Installation"))
-      return fail(1, "a script starts with the line Installation (no comment or blank before it)");
+  line = Trim(line);
+  size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return fail("expected key = value; or end");
+  std::string_view name = Trim(line.substr(0, eq));
+  if (name.empty()) return fail("a value without a key");
+  std::string_view rest = Trim(line.substr(eq + 1));
+  value->clear();
+  if (!rest.empty() && rest.front() == '"') {
+    if (!ReadQuoted(rest, value)) return fail("an unterminated or badly escaped value, or a control character in it");
+    rest = Trim(rest);
+  } else {
+    size_t stop = rest.find(';');
+    *value = std::string(Trim(rest.substr(0, stop)));
+    rest = stop == std::string_view::npos ? std::string_view() : rest.substr(stop);
+    if (value->empty() || value->find_first_of(" \t\"") != std::string::npos ||
+        std::any_of(value->begin(), value->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+      return fail("a bad value");
   }
+  if (rest != ";") return fail("a value must end with \";\"");
+  *key = Lower(name);
+  return true;
+}
 
-  // Names a record's keys may take; each maps onto a field of the record being read.
-  struct Record {
-    std::string kind, id;
-    size_t line = 0;
-    std::map<std::string, std::string> values;  // key lower-cased
+bool SiCompiler::ReadHeader(std::string_view bytes, SiScriptHeader* header) {
+  *header = SiScriptHeader();
+  size_t at = 0;
+  auto nextLine = [&](std::string_view* line) {
+    if (at >= bytes.size()) return false;
+    size_t end = bytes.find('\n', at);
+    if (end == std::string_view::npos) end = bytes.size();
+    *line = bytes.substr(at, end - at);
+    at = end + 1;
+    return true;
   };
-  std::vector<Record> records;
-  Record* open = nullptr;
+  std::string_view line;
+  if (!nextLine(&line)) return false;
+  if (!EqualsNoCase(line.substr(0, line.find_first_of(" \t\r")), "Installation")) return false;
+  for (int n = 0; n < kHeaderLines && nextLine(&line); ++n) {
+    if (EqualsNoCase(Trim(line), "end")) break;
+    std::string key, value;
+    if (!ReadValueLine(line, &key, &value)) continue;
+    if (key == "productname") {
+      header->ProductName = value;
+      header->HasName = true;
+    } else if (key == "productversion") {
+      header->ProductVersion = value;
+      header->HasVersion = true;
+    } else if (key == "mode") {
+      header->Patch = Upper(value) == "PATCH";
+    }
+  }
+  return true;
+}
 
+bool SiCompiler::CheckBytes() {
+  if (bytes_.size() > kMaxScriptSize) return Fail(0, "the script is too large");
+  if (bytes_.find('\0') != std::string::npos) return Fail(0, "the script holds a NUL byte");
+  // The installer reads a script's header without compiling (for its usage text and the
+  // patch mode), from the very first line: a script that compiles must read the same there.
+  std::string_view first = std::string_view(bytes_).substr(0, bytes_.find('\n'));
+  if (!EqualsNoCase(first.substr(0, first.find_first_of(" \t\r")), "Installation"))
+    return Fail(1, "a script starts with the line Installation (no comment or blank before it)");
+  return true;
+}
+
+bool SiCompiler::ReadRecords(std::vector<Record>* records) {
+  static const char* const kKinds[] = {"INSTALLATION", "INSTALLINFO", "MODULE", "MODULESET", "DIRECTORY", "FILE",
+                                       "ARCHIVE", "PROCEDURE", "SLIDE", "CUSTOMACTION", "HELP", "UNOCOMPONENT"};
+  Record* open = nullptr;
   std::string_view text = bytes_;
   size_t lineNo = 0;
   while (!text.empty()) {
     size_t end = text.find('\n');
-    std::string_view raw = text.substr(0, end);
+    std::string_view line = Trim(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++lineNo;
-    std::string_view line = Trim(raw);
     if (line.empty() || line.front() == '#') continue;
-    if (!open) {
-      size_t blank = line.find_first_of(" \t");
-      std::string kind(line.substr(0, blank));
-      std::string_view rest = blank == std::string_view::npos ? std::string_view() : Trim(line.substr(blank));
-      Record record;
-      record.line = lineNo;
-      for (char& c : kind) c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-      record.kind = kind;
-      static const char* const kKinds[] = {"INSTALLATION", "INSTALLINFO", "MODULE", "DIRECTORY",
-                                           "FILE", "ARCHIVE", "PROCEDURE", "SLIDE"};
-      if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; }))
-        return fail(lineNo, "unknown record \"" + std::string(line.substr(0, blank)) + "\"");
-      if (records.empty() && kind != "INSTALLATION") return fail(lineNo, "a script starts with Installation");
-      if (kind == "INSTALLATION" || kind == "INSTALLINFO") {
-        if (kind == "INSTALLATION" && !records.empty()) return fail(lineNo, "a second Installation record");
-        if (!rest.empty()) return fail(lineNo, "a " + kind + " record takes no id");
-      } else {
-        if (!ReadQuoted(rest, &record.id) || !Trim(rest).empty() || record.id.empty())
-          return fail(lineNo, "a " + kind + " record needs a quoted id");
+    if (open) {
+      if (EqualsNoCase(line, "end")) {
+        open = nullptr;
+        continue;
       }
-      records.push_back(std::move(record));
-      open = &records.back();
+      std::string key, value, why;
+      if (!ReadValueLine(line, &key, &value, &why)) return Fail(lineNo, why);
+      if (!open->values.emplace(key, value).second) return Fail(lineNo, "\"" + key + "\" given twice");
       continue;
     }
-    if (EqualsNoCase(line, "end")) {
-      open = nullptr;
-      continue;
+    size_t blank = line.find_first_of(" \t");
+    std::string kind = Upper(line.substr(0, blank));
+    std::string_view rest = blank == std::string_view::npos ? std::string_view() : Trim(line.substr(blank));
+    if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; }))
+      return Fail(lineNo, "unknown record \"" + std::string(line.substr(0, blank)) + "\"");
+    if (records->empty() && kind != "INSTALLATION") return Fail(lineNo, "a script starts with Installation");
+    Record record;
+    record.line = lineNo;
+    record.kind = kind;
+    if (kind == "INSTALLATION" || kind == "INSTALLINFO") {
+      if (kind == "INSTALLATION" && !records->empty()) return Fail(lineNo, "a second Installation record");
+      if (!rest.empty()) return Fail(lineNo, "a " + kind + " record takes no id");
+    } else if (!ReadQuoted(rest, &record.id) || !Trim(rest).empty() || record.id.empty()) {
+      return Fail(lineNo, "a " + kind + " record needs a quoted id");
     }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return fail(lineNo, "expected key = value; or end");
-    std::string key(Trim(line.substr(0, eq)));
-    if (key.empty()) return fail(lineNo, "a value without a key");
-    for (char& c : key) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-    std::string_view rest = Trim(line.substr(eq + 1));
-    std::string value;
-    if (!rest.empty() && rest.front() == '"') {
-      if (!ReadQuoted(rest, &value)) return fail(lineNo, "an unterminated or badly escaped value, or a control character in it");
-      rest = Trim(rest);
-    } else {
-      size_t stop = rest.find(';');
-      value = std::string(Trim(rest.substr(0, stop)));
-      rest = stop == std::string_view::npos ? std::string_view() : rest.substr(stop);
-      if (value.empty() || value.find_first_of(" \t\"") != std::string::npos ||
-          std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-        return fail(lineNo, "a bad value");
-    }
-    if (rest != ";") return fail(lineNo, "a value must end with \";\"");
-    if (!open->values.emplace(key, value).second) return fail(lineNo, "\"" + key + "\" given twice");
+    records->push_back(std::move(record));
+    open = &records->back();
   }
-  if (open) return fail(open->line, open->kind + " record without end");
-  if (records.empty()) return fail(lineNo, "an empty script");
+  if (open) return Fail(open->line, open->kind + " record without end");
+  if (records->empty()) return Fail(lineNo, "an empty script");
+  return true;
+}
 
-  SiCompiledScript& out = *script;
-  std::set<std::string> ids;
-  for (Record& record : records) {
-    auto take = [&](const char* key, std::string* field) {
-      auto it = record.values.find(key);
-      if (it == record.values.end()) return;
-      *field = it->second;
-      record.values.erase(it);
-    };
-    std::string number;
-    auto takeNumber = [&](const char* key, uint64_t max, auto* field) {
-      auto it = record.values.find(key);
-      if (it == record.values.end()) return true;
-      uint64_t value = 0;
-      if (!ParseNumber(it->second, max, &value)) return false;
-      *field = static_cast<std::remove_pointer_t<decltype(field)>>(value);
-      record.values.erase(it);
-      return true;
-    };
-    bool numbersOk = true;
-    if (record.kind != "INSTALLATION" && !ids.insert(record.kind + "/" + record.id).second)
-      return fail(record.line, "the id \"" + record.id + "\" is used twice");
-
-    if (record.kind == "INSTALLATION") {
-      SiInstallation& in = out.installation_;
-      out.hasInstallation_ = true;
-      take("productname", &in.ProductName);
-      take("productversion", &in.ProductVersion);
-      take("productname2", &in.ProductName2);
-      take("productversion2", &in.ProductVersion2);
-      take("productstring1", &in.ProductString1);
-      take("productstring2", &in.ProductString2);
-      take("sourcepath", &in.SourcePath);
-      take("destpath", &in.DestPath);
-      take("languages", &in.Languages);
-      take("uiprocedure", &in.UiProcedure);
-      take("followprogram", &in.FollowProgram);
-      take("oldversions", &in.OldVersions);
-      take("vendorbitmap", &in.VendorBitmap);
-      take("logobitmap", &in.LogoBitmap);
-      take("productbitmap", &in.ProductBitmap);
-      take("installedlanguages", &in.InstalledLanguages);
-      std::string mode;
-      take("mode", &mode);
-      if (!mode.empty()) {
-        in.Mode = -1;
-        for (const ModeName& m : kModes)
-          if (EqualsNoCase(mode, m.name)) in.Mode = m.mode;
-        if (in.Mode < 0) return fail(record.line, "unknown Mode \"" + mode + "\"");
-      }
-      uint8_t patched = 0;
-      numbersOk = takeNumber("flags", 0xFF, &in.Flags) && takeNumber("defaultlanguage", 0xFFFF, &in.DefaultLanguage) &&
-                  takeNumber("patchlevel", 0xFFFF, &in.PatchLevel) && takeNumber("patched", 1, &patched);
-      in.Patched = patched != 0;
-    } else if (record.kind == "INSTALLINFO") {
-      if (out.hasInstallInfo_) return fail(record.line, "a second InstallInfo record");
-      out.hasInstallInfo_ = true;
-      take("folder", &out.installInfo_.Folder);
-      take("file", &out.installInfo_.File);
-      take("group", &out.installInfo_.Group);
-      take("key", &out.installInfo_.Key);
-    } else if (record.kind == "MODULE") {
-      auto module = std::make_unique<SiModule>();
-      module->Id = record.id;
-      take("name", &module->Name);
-      take("parent", &module->ParentId);
-      uint8_t def = 1, installed = 0;
-      numbersOk = takeNumber("default", 1, &def) && takeNumber("installed", 1, &installed);
-      module->Default = def != 0;
-      module->Installed = installed != 0;
-      out.modules_.push_back(std::move(module));
-    } else if (record.kind == "DIRECTORY") {
-      SiDirectory directory;
-      directory.Id = record.id;
-      take("name", &directory.Name);
-      take("parent", &directory.ParentId);
-      if (directory.Name.empty() || directory.Name == "." || directory.Name == ".." ||
-          directory.Name.find('/') != std::string::npos)
-        return fail(record.line, "a Directory needs a plain Name");
-      out.directories_.push_back(directory);
-    } else if (record.kind == "FILE" || record.kind == "ARCHIVE") {
-      SiFile file;
-      file.Id = record.id;
-      file.IsArchive = record.kind == "ARCHIVE";
-      take("module", &file.ModuleId);
-      take("directory", &file.DirectoryId);
-      take("name", &file.Name);
-      take("source", &file.Source);
-      take("members", &file.Members);
-      numbersOk = takeNumber("size", UINT64_MAX, &file.Size) && takeNumber("date", 99991231, &file.Date) &&
-                  takeNumber("time", 235959, &file.Time) && takeNumber("overwrite", 7, &file.Overwrite);
-      if (file.Source.empty()) file.Source = file.Name;
-      if (file.Name.empty() || file.Name == "." || file.Name == ".." || file.Name.find('/') != std::string::npos)
-        return fail(record.line, "a " + record.kind + " needs a plain Name");
-      if (file.Source.front() == '/' || file.Source.find("..") != std::string::npos)
-        return fail(record.line, "a Source must lie on the medium");
-      out.files_.push_back(file);
-    } else if (record.kind == "PROCEDURE") {
-      SiProcedure procedure;
-      procedure.Id = record.id;
-      std::string kind;
-      take("kind", &kind);
-      for (char& c : kind) c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-      if (kind != "PRESELECT" && kind != "UI") return fail(record.line, "a Procedure's Kind is PRESELECT or UI");
-      procedure.Kind = kind;
-      uint8_t result = 1;
-      numbersOk = takeNumber("result", 1, &result);
-      procedure.Result = result != 0;
-      out.procedures_.push_back(procedure);
-    } else if (record.kind == "SLIDE") {
-      SiSlide slide;
-      slide.Id = record.id;
-      take("bitmap", &slide.Bitmap);
-      take("text", &slide.Text);
-      take("fade", &slide.Fade);
-      take("speed", &slide.Speed);
-      numbersOk = takeNumber("language", 0xFFFF, &slide.Language) && takeNumber("font", 0xFFFF, &slide.Font) &&
-                  takeNumber("offset", 0xFFFF, &slide.Offset);
-      out.slides_.push_back(slide);
+bool SiCompiler::BuildRecord(Record& record, SiCompiledScript& out) {
+  bool numbersOk = true;
+  std::unique_ptr<SiDeclarator> made;
+  const std::string& kind = record.kind;
+  if (kind == "INSTALLATION") {
+    SiInstallation& in = out.installation_;
+    out.hasInstallation_ = true;
+    record.Take("productname", &in.ProductName);
+    record.Take("productversion", &in.ProductVersion);
+    record.Take("productname2", &in.ProductName2);
+    record.Take("productversion2", &in.ProductVersion2);
+    record.Take("productstring1", &in.ProductString1);
+    record.Take("productstring2", &in.ProductString2);
+    record.Take("sourcepath", &in.SourcePath);
+    record.Take("destpath", &in.DestPath);
+    record.Take("languages", &in.Languages);
+    record.Take("secondlanguages", &in.SecondLanguages);
+    record.Take("uiprocedure", &in.UiProcedure);
+    record.Take("followprogram", &in.FollowProgram);
+    record.Take("oldversions", &in.OldVersions);
+    record.Take("vendorbitmap", &in.VendorBitmap);
+    record.Take("logobitmap", &in.LogoBitmap);
+    record.Take("productbitmap", &in.ProductBitmap);
+    record.Take("installedlanguages", &in.InstalledLanguages);
+    std::string mode;
+    if (record.Take("mode", &mode)) {
+      in.Mode = -1;
+      for (const ModeName& m : kModes)
+        if (EqualsNoCase(mode, m.name)) in.Mode = m.mode;
+      if (in.Mode < 0) return Fail(record.line, "unknown Mode \"" + mode + "\"");
     }
-    if (!numbersOk) return fail(record.line, "a bad number in " + record.kind);
-    if (!record.values.empty())
-      return fail(record.line, "unknown key \"" + record.values.begin()->first + "\" in " + record.kind);
+    numbersOk = record.TakeNumber("flags", kMaxByte, &in.Flags) &&
+                record.TakeNumber("defaultlanguage", kMaxWord, &in.DefaultLanguage) &&
+                record.TakeNumber("patchlevel", kMaxWord, &in.PatchLevel) && record.TakeFlag("patched", &in.Patched);
+  } else if (kind == "INSTALLINFO") {
+    if (out.hasInstallInfo_) return Fail(record.line, "a second InstallInfo record");
+    out.hasInstallInfo_ = true;
+    record.Take("folder", &out.installInfo_.Folder);
+    record.Take("file", &out.installInfo_.File);
+    record.Take("group", &out.installInfo_.Group);
+    record.Take("key", &out.installInfo_.Key);
+  } else if (kind == "MODULE") {
+    auto module = std::make_unique<SiModule>();
+    record.Take("name", &module->Name);
+    record.Take("parent", &module->ParentId);
+    numbersOk = record.TakeFlag("default", &module->Default) && record.TakeFlag("installed", &module->Installed);
+    made = std::move(module);
+  } else if (kind == "MODULESET") {
+    auto set = std::make_unique<SiModuleSet>();
+    std::string modules;
+    record.Take("name", &set->Name);
+    record.Take("modules", &modules);
+    set->ModuleIds = SplitList(modules, ';');
+    made = std::move(set);
+  } else if (kind == "DIRECTORY") {
+    auto directory = std::make_unique<SiDirectory>();
+    record.Take("name", &directory->Name);
+    record.Take("parent", &directory->ParentId);
+    if (!IsPlainName(directory->Name)) return Fail(record.line, "a Directory needs a plain Name");
+    made = std::move(directory);
+  } else if (kind == "FILE" || kind == "ARCHIVE") {
+    auto file = std::make_unique<SiFile>();
+    file->IsArchive = kind == "ARCHIVE";
+    record.Take("module", &file->ModuleId);
+    record.Take("directory", &file->DirectoryId);
+    record.Take("name", &file->Name);
+    record.Take("source", &file->Source);
+    record.Take("members", &file->Members);
+    numbersOk = record.TakeNumber("size", UINT64_MAX, &file->Size) && record.TakeNumber("date", kMaxDate, &file->Date) &&
+                record.TakeNumber("time", kMaxTime, &file->Time) &&
+                record.TakeNumber("overwrite", kMaxOverwrite, &file->Overwrite) &&
+                record.TakeFlag("workstation", &file->Workstation) && record.TakeFlag("removed", &file->Removed);
+    if (file->Source.empty()) file->Source = file->Name;
+    if (!IsPlainName(file->Name)) return Fail(record.line, "a " + kind + " needs a plain Name");
+    if (file->Source.front() == '/' || file->Source.find("..") != std::string::npos)
+      return Fail(record.line, "a Source must lie on the medium");
+    made = std::move(file);
+  } else if (kind == "PROCEDURE") {
+    auto procedure = std::make_unique<SiProcedure>();
+    record.Take("kind", &procedure->Kind);
+    procedure->Kind = Upper(procedure->Kind);
+    if (procedure->Kind != "PRESELECT" && procedure->Kind != "UI")
+      return Fail(record.line, "a Procedure's Kind is PRESELECT or UI");
+    numbersOk = record.TakeFlag("result", &procedure->Result);
+    made = std::move(procedure);
+  } else if (kind == "SLIDE") {
+    auto slide = std::make_unique<SiSlide>();
+    record.Take("bitmap", &slide->Bitmap);
+    record.Take("bitmap2", &slide->Bitmap2);
+    record.Take("text", &slide->Text);
+    record.Take("fade", &slide->Fade);
+    record.Take("speed", &slide->Speed);
+    numbersOk = record.TakeNumber("language", kMaxWord, &slide->Language) &&
+                record.TakeNumber("font", kMaxWord, &slide->Font) && record.TakeNumber("offset", kMaxWord, &slide->Offset);
+    made = std::move(slide);
+  } else if (kind == "CUSTOMACTION") {
+    auto action = std::make_unique<SiCustomActionDecl>();
+    record.Take("module", &action->ModuleId);
+    record.Take("program", &action->Program);
+    record.Take("arguments", &action->Arguments);
+    if (record.Take("kind", &action->Kind)) action->Kind = Upper(action->Kind);
+    if (action->Kind != "INSTALL" && action->Kind != "REMOVE" && action->Kind != "RESPONSE")
+      return Fail(record.line, "a CustomAction's Kind is INSTALL, REMOVE or RESPONSE");
+    if (action->Program.empty() || action->Program.front() == '/' || action->Program.find("..") != std::string::npos)
+      return Fail(record.line, "a CustomAction's Program must lie on the medium");
+    made = std::move(action);
+  } else if (kind == "HELP") {
+    auto help = std::make_unique<SiHelpIndex>();
+    record.Take("module", &help->ModuleId);
+    record.Take("directory", &help->DirectoryId);
+    record.Take("name", &help->Name);
+    if (!IsPlainName(help->Name)) return Fail(record.line, "a Help needs a plain Name");
+    made = std::move(help);
+  } else if (kind == "UNOCOMPONENT") {
+    auto component = std::make_unique<SiUnoComponent>();
+    record.Take("module", &component->ModuleId);
+    record.Take("file", &component->FileId);
+    made = std::move(component);
   }
+  if (!numbersOk) return Fail(record.line, "a bad number in " + kind);
+  if (!record.values.empty()) return Fail(record.line, "unknown key \"" + record.values.begin()->first + "\" in " + kind);
+  if (made) {
+    made->Id = record.id;
+    if (!out.Insert(std::move(made))) return Fail(record.line, "the id \"" + record.id + "\" is used twice");
+  }
+  return true;
+}
 
-  // Link the module tree: exactly one module without a parent is the root.
-  for (auto& module : out.modules_) {
+bool SiCompiler::LinkModules(SiCompiledScript& out) {
+  // Exactly one module without a parent is the root.
+  for (const auto& module : out.modules_) {
     if (module->ParentId.empty()) {
-      if (out.root_) return fail(0, "two root modules: " + out.root_->Id + " and " + module->Id);
+      if (out.root_) return Fail(0, "two root modules: " + out.root_->Id + " and " + module->Id);
       out.root_ = module.get();
       continue;
     }
     SiModule* parent = out.FindModule(module->ParentId);
-    if (!parent) return fail(0, "module " + module->Id + " has no parent " + module->ParentId);
+    if (!parent) return Fail(0, "module " + module->Id + " has no parent " + module->ParentId);
     module->Parent = parent;
     parent->Children.push_back(module.get());
   }
-  for (auto& module : out.modules_) {
-    // A parent chain that never reaches the root is a loop.
-    size_t steps = 0;
-    for (SiModule* m = module.get(); m->Parent; m = m->Parent)
-      if (++steps > out.modules_.size()) return fail(0, "modules in a loop at " + module->Id);
+  // A parent chain that never reaches the root is a loop. One walk over every module: a
+  // module is marked while its chain is followed and settled once the chain ends, so no
+  // chain is followed twice.
+  enum Mark { kUnseen, kOnPath, kSettled };
+  std::unordered_map<const SiModule*, Mark> marks;
+  for (const auto& module : out.modules_) {
+    std::vector<const SiModule*> path;
+    const SiModule* m = module.get();
+    while (m && marks[m] == kUnseen) {
+      marks[m] = kOnPath;
+      path.push_back(m);
+      m = m->Parent;
+    }
+    if (m && marks[m] == kOnPath) return Fail(0, "modules in a loop at " + m->Id);
+    for (const SiModule* settled : path) marks[settled] = kSettled;
   }
-  for (const SiFile& file : out.files_) {
+  return true;
+}
+
+bool SiCompiler::CheckReferences(const SiCompiledScript& out) {
+  auto hasModule = [&](const std::string& id) { return id.empty() || out.FindModule(id); };
+  for (const auto& file : out.files_) {
     std::string folder;
-    if (!file.ModuleId.empty() && !out.FindModule(file.ModuleId))
-      return fail(0, "file " + file.Id + " names no module " + file.ModuleId);
-    if (!out.RelativeFolder(file.DirectoryId, &folder))
-      return fail(0, "file " + file.Id + " lies in no known folder");
+    if (!hasModule(file->ModuleId)) return Fail(0, "file " + file->Id + " names no module " + file->ModuleId);
+    if (!out.RelativeFolder(file->DirectoryId, &folder)) return Fail(0, "file " + file->Id + " lies in no known folder");
   }
+  for (const auto& set : out.moduleSets_)
+    for (const std::string& id : set->ModuleIds)
+      if (!out.FindModule(id)) return Fail(0, "module set " + set->Id + " names no module " + id);
+  for (const auto& action : out.customActions_)
+    if (!hasModule(action->ModuleId)) return Fail(0, "custom action " + action->Id + " names no module " + action->ModuleId);
+  for (const auto& help : out.helpIndexes_) {
+    std::string folder;
+    if (!hasModule(help->ModuleId) || !out.RelativeFolder(help->DirectoryId, &folder))
+      return Fail(0, "help " + help->Id + " names no module or folder");
+  }
+  for (const auto& component : out.unoComponents_)
+    if (!hasModule(component->ModuleId) || !out.Find<SiFile>(component->FileId))
+      return Fail(0, "component " + component->Id + " names no module or file");
+  return true;
+}
+
+bool SiCompiler::CompileTo(SiCompiledScript* script, int) {
+  error_.clear();
+  std::vector<Record> records;
+  if (!CheckBytes() || !ReadRecords(&records)) return false;
+  for (Record& record : records)
+    if (!BuildRecord(record, *script)) return false;
   (void)osType_;
   (void)flags_;
-  return true;
+  return LinkModules(*script) && CheckReferences(*script);
 }

@@ -1,10 +1,13 @@
 #include <setup/sihelp.hxx>
 
+#include <setup/environment.hxx>
 #include <setup/fileutil.hxx>
 #include <setup/script.hxx>
 #include <tools/config.hxx>
 
 #include <filesystem>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -74,4 +77,56 @@ bool SiHelp::ModuleDump(const SiCompiledScript& script, const std::string& path,
   if (const SiModule* root = script.GetRootModule()) DumpModule(*root, out);
   out += "</ul>\n</body></html>\n";
   return setup::WriteNewFile(path, out, error);
+}
+
+SiModuleSet* SiHelp::FindModuleSetByName(const SiEnvironment* env, const std::string& name) {
+  if (!env) return nullptr;
+  for (SiModuleSet* set : env->ModuleSets)
+    if (set->Name == name || set->Id == name) return set;
+  return nullptr;
+}
+
+namespace {
+
+// Each module of a tree by id, and whether it is installed.
+std::map<std::string, bool> InstalledById(const SiModule* root) {
+  std::map<std::string, bool> installed;
+  std::vector<const SiModule*> open;
+  if (root) open.push_back(root);
+  while (!open.empty()) {
+    const SiModule* module = open.back();
+    open.pop_back();
+    installed.emplace(module->Id, module->Installed);
+    open.insert(open.end(), module->Children.begin(), module->Children.end());
+  }
+  return installed;
+}
+
+template <class Visit>
+void ForEach(SiModule* root, Visit visit) {
+  std::vector<SiModule*> open;
+  if (root) open.push_back(root);
+  while (!open.empty()) {
+    SiModule* module = open.back();
+    open.pop_back();
+    visit(*module);
+    open.insert(open.end(), module->Children.begin(), module->Children.end());
+  }
+}
+
+}  // namespace
+
+void SiHelp::TransferSelection(const SiModule* oldRoot, SiModule* newRoot) {
+  std::map<std::string, bool> old = InstalledById(oldRoot);
+  ForEach(newRoot, [&](SiModule& module) {
+    auto it = old.find(module.Id);
+    if (it != old.end()) module.Selected = it->second;
+  });
+}
+
+void SiHelp::SelectNewAdded(SiModule* newRoot, const SiModule* oldRoot) {
+  std::map<std::string, bool> old = InstalledById(oldRoot);
+  ForEach(newRoot, [&](SiModule& module) {
+    if (!old.count(module.Id)) module.Selected = module.Default;
+  });
 }

@@ -2,6 +2,13 @@
 #include <setup/database.hxx>
 #include <setup/environment.hxx>
 #include <setup/script.hxx>
+#include <setup/sihelp.hxx>
+
+#include <chrono>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +30,12 @@ const char kScript[] =
     "Directory \"d2\"\n  Name = \"lib\";\n  Parent = \"d1\";\nend\n"
     "File \"f\"\n  Module = \"child\";\n  Directory = \"d2\";\n  Name = \"x.so\";\nend\n"
     "Procedure \"p\"\n  Kind = preselect;\n  Result = 0;\nend\n"
-    "Slide \"s1\"\n  Bitmap = \"a.bmp\";\n  Text = \"Welcome\";\n  Fade = \"FadeEffect_FadeFromLeft\";\n  Speed = SLOW;\n"
-    "  Font = 12;\n  Offset = 40;\nend\n";
+    "Slide \"s1\"\n  Bitmap = \"a.bmp\";\n  Bitmap2 = \"a2.bmp\";\n  Text = \"Welcome\";\n  Fade = \"FadeEffect_FadeFromLeft\";\n"
+    "  Speed = SLOW;\n  Font = 12;\n  Offset = 40;\nend\n"
+    "ModuleSet \"set\"\n  Name = \"Full\";\n  Modules = \"root; child\";\nend\n"
+    "CustomAction \"ca\"\n  Module = \"child\";\n  Program = \"tools/ask\";\n  Arguments = \"-q x\";\n  Kind = response;\nend\n"
+    "Help \"h\"\n  Module = \"child\";\n  Directory = \"d1\";\n  Name = \"index.txt\";\nend\n"
+    "UnoComponent \"u\"\n  Module = \"child\";\n  File = \"f\";\nend\n";
 
 TEST(ScriptCompiler, ReadsEveryRecordKind) {
   SiCompiledScript script;
@@ -44,31 +55,154 @@ TEST(ScriptCompiler, ReadsEveryRecordKind) {
   EXPECT_TRUE(script.RelativeFolder("d2", &folder));
   EXPECT_EQ(folder, "program/lib");
   ASSERT_EQ(script.Slides().size(), 1u);
-  EXPECT_EQ(script.Slides()[0].Fade, "FadeEffect_FadeFromLeft");
-  EXPECT_EQ(script.Slides()[0].Offset, 40);
+  EXPECT_EQ(script.Slides()[0]->Fade, "FadeEffect_FadeFromLeft");
+  EXPECT_EQ(script.Slides()[0]->Bitmap2, "a2.bmp");
+  EXPECT_EQ(script.Slides()[0]->Offset, 40);
   ASSERT_TRUE(script.FindPreSelectProc());
   EXPECT_FALSE(SiBasic(&script).Call(*script.FindPreSelectProc()));
+  ASSERT_TRUE(script.FindModuleSetByName("Full"));
+  EXPECT_EQ(script.FindModuleSetByName("Full")->ModuleIds, (std::vector<std::string>{"root", "child"}));
+  ASSERT_EQ(script.CustomActions().size(), 1u);
+  EXPECT_TRUE(script.CustomActions()[0]->IsResponsePlugin());
+  EXPECT_EQ(script.Find<SiHelpIndex>("h")->Name, "index.txt");
+  EXPECT_EQ(script.Find<SiUnoComponent>("u")->FileId, "f");
+  // Ids name declarations of any kind; a lookup of another kind finds nothing.
+  EXPECT_EQ(script.FindDeclarator("d1")->GetType(), SiType::Directory);
+  EXPECT_FALSE(script.FindModule("d1"));
+}
 
-  script.GetRootModule()->Select(6);
-  EXPECT_TRUE(script.GetRootModule()->Selected);
-  EXPECT_FALSE(script.FindModule("child")->Selected);
+// The selection values, as the installer uses them.
+TEST(ScriptCompiler, SelectionValues) {
+  SiCompiledScript script;
+  ASSERT_TRUE(SiCompiler(kScript).CompileTo(&script));
+  SiModule* root = script.GetRootModule();
+  SiModule* child = script.FindModule("child");
+  root->Select(6);
+  EXPECT_TRUE(root->Selected);
+  EXPECT_FALSE(child->Selected);  // Default = 0
+  // Settling keeps the choice and gives a chosen module's parent a home.
+  root->Select(4);
+  child->Selected = true;
+  root->Select(3);
+  EXPECT_TRUE(root->Selected);
+  EXPECT_TRUE(child->Selected);
+  root->Select(4);
+  EXPECT_FALSE(root->Selected || child->Selected);
+  child->Installed = true;
+  root->Select(5);
+  EXPECT_TRUE(child->Selected);
+  EXPECT_FALSE(root->Selected);
+  // A module set chooses its modules and the ones above them.
+  root->Select(4);
+  SiModuleSet set;
+  set.ModuleIds = {"child"};
+  set.Select(script, 3);
+  EXPECT_TRUE(child->Selected && root->Selected);
+  EXPECT_TRUE(set.Selected);
+}
+
+// An update takes over what the old installation had and the defaults of what is new.
+TEST(ScriptCompiler, SelectionOfAnUpdate) {
+  SiCompiledScript old, now;
+  ASSERT_TRUE(SiCompiler("Installation\nend\nModule \"root\"\n  Installed = 1;\nend\n"
+                         "Module \"child\"\n  Parent = \"root\";\n  Installed = 0;\nend\n").CompileTo(&old));
+  ASSERT_TRUE(SiCompiler("Installation\nend\nModule \"root\"\nend\nModule \"child\"\n  Parent = \"root\";\nend\n"
+                         "Module \"added\"\n  Parent = \"root\";\nend\nModule \"skipped\"\n  Parent = \"root\";\n"
+                         "  Default = 0;\nend\n").CompileTo(&now));
+  now.GetRootModule()->Select(1);
+  SiHelp::TransferSelection(old.GetRootModule(), now.GetRootModule());
+  SiHelp::SelectNewAdded(now.GetRootModule(), old.GetRootModule());
+  EXPECT_TRUE(now.FindModule("root")->Selected);
+  EXPECT_FALSE(now.FindModule("child")->Selected);
+  EXPECT_TRUE(now.FindModule("added")->Selected);
+  EXPECT_FALSE(now.FindModule("skipped")->Selected);
+}
+
+// A patch base takes the declarations it lacks; new modules hang below its root.
+TEST(ScriptCompiler, AddJoinAndUnlinkedObjects) {
+  SiCompiledScript base, patch;
+  ASSERT_TRUE(SiCompiler("Installation\nend\nModule \"root\"\nend\nModule \"a\"\n  Parent = \"root\";\nend\n").CompileTo(&base));
+  ASSERT_TRUE(SiCompiler("Installation\nend\nModule \"proot\"\nend\nModule \"b\"\n  Parent = \"proot\";\nend\n"
+                         "Directory \"d\"\n  Name = \"fix\";\nend\nFile \"f\"\n  Module = \"b\";\n  Directory = \"d\";\n"
+                         "  Name = \"x\";\nend\n").CompileTo(&patch));
+  EXPECT_FALSE(base.Add(*base.FindModule("a")));  // the id is taken
+  base.Join(patch);
+  ASSERT_TRUE(base.FindModule("b"));
+  ASSERT_TRUE(base.Find<SiFile>("f"));
+  EXPECT_EQ(base.FindModule("b")->Parent, base.FindModule("proot"));
+  EXPECT_EQ(base.FindModule("proot")->Parent, base.GetRootModule());
+  EXPECT_EQ(base.GetRootModule()->Children.size(), 2u);
+}
+
+// The header the installer reads for its usage text is read as the compiler reads it: the
+// same product name, in any case of the keys and with escapes.
+TEST(ScriptHeader, ReadsWhatTheCompilerReads) {
+  const struct {
+    const char* what;
+    std::string head;
+    bool patch;
+  } cases[] = {
+      {"plain", "  ProductName = \"T\";\n  ProductVersion = \"2\";\n", false},
+      {"keys in any case", "  productname = \"T\";\n  PRODUCTVERSION = \"2\";\n", false},
+      {"escaped quotes", "  ProductName = \"Tollaby \\\"Office\\\"\";\n  ProductVersion = 2;\n", false},
+      {"a backslash", "  ProductName = \"T\\\\2\";\n", false},
+      {"patch in lower case", "  Mode = \"patch\";\n  ProductName = \"T\";\n", true},
+      {"a word value", "  ProductName = Tollaby;\n  Mode = PATCH;\n", true},
+  };
+  for (const auto& c : cases) {
+    std::string text = "Installation\n" + c.head + "end\nModule \"r\"\nend\n";
+    SiCompiledScript script;
+    SiCompiler compiler(text);
+    ASSERT_TRUE(compiler.CompileTo(&script)) << c.what << ": " << compiler.GetError();
+    SiScriptHeader header;
+    ASSERT_TRUE(SiCompiler::ReadHeader(text, &header)) << c.what;
+    EXPECT_EQ(header.ProductName, script.GetInstallation()->ProductName) << c.what;
+    EXPECT_EQ(header.ProductVersion, script.GetInstallation()->ProductVersion) << c.what;
+    EXPECT_EQ(header.Patch, c.patch) << c.what;
+  }
+  // Only the first lines count, up to "end".
+  SiScriptHeader header;
+  ASSERT_TRUE(SiCompiler::ReadHeader("Installation\n" + std::string(20, '\n') + "  ProductName = \"Late\";\n", &header));
+  EXPECT_FALSE(header.HasName);
+  ASSERT_TRUE(SiCompiler::ReadHeader("Installation\n" + std::string(19, '\n') + "  ProductName = \"Ok\";\n", &header));
+  EXPECT_EQ(header.ProductName, "Ok");
+  ASSERT_TRUE(SiCompiler::ReadHeader("Installation\nend\n  ProductName = \"Late\";\n", &header));
+  EXPECT_FALSE(header.HasName);
+  EXPECT_FALSE(SiCompiler::ReadHeader("[Installation]\nProductName=T\n", &header));
+}
+
+// A long chain of modules is checked for loops in one walk.
+TEST(ScriptCompiler, LongModuleChainCompilesQuickly) {
+  std::string text = "Installation\nend\nModule \"m0\"\nend\n";
+  const int count = 64000;
+  for (int i = 1; i < count; ++i)
+    text += "Module \"m" + std::to_string(i) + "\"\n  Parent = \"m" + std::to_string(i - 1) + "\";\nend\n";
+  auto start = std::chrono::steady_clock::now();
+  SiCompiledScript script;
+  SiCompiler compiler(text);
+  ASSERT_TRUE(compiler.CompileTo(&script)) << compiler.GetError();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_EQ(script.Modules().size(), size_t(count));
 }
 
 TEST(ScriptCompiler, DatabaseReadsBackAsTheSameScript) {
   SiCompiledScript script;
   ASSERT_TRUE(SiCompiler(kScript).CompileTo(&script));
   script.GetRootModule()->Select(1);
-  SiEnvironment env;
-  env.DestPath = "/opt/t";
-  env.SourcePath = "/media/cd";
-  std::string text = SiDatabase::Text(script, env);
+  script.FindModule("child")->Installed = true;
+  script.GetInstallation()->DestPath = "/opt/t";
+  std::string text = SiDatabase::Text(script, IM_LOCAL, "/media/cd");
   SiCompiledScript again;
   SiCompiler compiler(text);
   ASSERT_TRUE(compiler.CompileTo(&again)) << compiler.GetError() << "\n" << text;
   EXPECT_EQ(again.GetInstallation()->DestPath, "/opt/t");
+  EXPECT_EQ(again.GetInstallation()->SourcePath, "/media/cd");
+  EXPECT_EQ(again.GetInstallation()->Mode, IM_LOCAL);
   EXPECT_EQ(again.GetInstallation()->ProductName, "Tollaby \"Office\"");
   EXPECT_TRUE(again.FindModule("child")->Installed);
-  EXPECT_EQ(SiDatabase::Text(again, env), text);
+  EXPECT_FALSE(again.GetRootModule()->Installed);  // chosen is not installed
+  EXPECT_EQ(SiDatabase::Text(again), text);
 }
 
 // Each case breaks one rule of the format; the compiler must refuse it, not guess.
@@ -103,6 +237,11 @@ TEST(ScriptCompiler, RefusesBrokenScripts) {
       {"absolute source", head + "File \"f\"\n Name = \"f\";\n Source = \"/etc/shadow\";\nend\n"},
       {"unknown record", head + "Registry \"r\"\nend\n"},
       {"id twice", head + "Module \"m\"\nend\nModule \"m\"\nend\n"},
+      {"id twice across kinds", head + "Module \"m\"\nend\nDirectory \"m\"\n Name = \"x\";\nend\n"},
+      {"set of no module", head + "Module \"m\"\nend\nModuleSet \"s\"\n Modules = \"m;n\";\nend\n"},
+      {"action off the medium", head + "Module \"m\"\nend\nCustomAction \"c\"\n Program = \"../x\";\nend\n"},
+      {"action of no kind", head + "Module \"m\"\nend\nCustomAction \"c\"\n Program = \"x\";\n Kind = LATER;\nend\n"},
+      {"component of no file", head + "Module \"m\"\nend\nUnoComponent \"u\"\n File = \"f\";\nend\n"},
   };
   for (const auto& c : cases) {
     SiCompiledScript script;
@@ -133,6 +272,29 @@ TEST(Archive, TableRefusesDamage) {
     std::string error;
     EXPECT_EQ(ArchDirectory::ParseTable(c.bytes, &members, &error), c.ok) << c.what << ": " << error;
   }
+}
+
+// Listing an archive reads its member headers and seeks past the members' bytes: a member
+// of 3 GB (a sparse file here) is listed at once, without reading it.
+TEST(Archive, ListingSkipsTheMembers) {
+  char pattern[] = "/tmp/archive-XXXXXX";
+  std::string dir = ::mkdtemp(pattern);
+  std::string path = dir + "/big.arc";
+  const std::string head = "SETUP-ARCHIVE 1\n3221225472 big.dat\n";
+  const uint64_t size = 3221225472ull;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, head.data(), head.size()), ssize_t(head.size()));
+  ASSERT_EQ(::pwrite(fd, "\n", 1, off_t(head.size() + size)), 1);
+  ::close(fd);
+  ArchDirectory archive;
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(archive.SetArchFile(path)) << archive.GetError();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+  ASSERT_EQ(archive.Members().size(), 1u);
+  EXPECT_EQ(archive.Members()[0].size, size);
+  EXPECT_EQ(archive.Members()[0].offset, head.size());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ void FixedBitmap::Paint(const Rectangle&) {
   if (!bitmap_.IsEmpty()) DrawBitmap(Centred(GetOutputSizePixel(), bitmap_.GetSizePixel()), bitmap_);
 }
 
-void FixedLine::Paint(const Rectangle&) {
+void SeparatorLine::Paint(const Rectangle&) {
   const StyleSettings& style = GetSettings().GetStyleSettings();
   const Size size = GetOutputSizePixel();
   long x = 0;
@@ -169,7 +169,7 @@ void PushButton::Paint(const Rectangle&) {
 
 void PushButton::KeyInput(const KeyEvent& event) {
   const unsigned short code = event.GetKeyCode().GetCode();
-  if (!event.GetKeyCode().GetModifier() && (code == KEY_SPACE || code == KEY_RETURN)) {
+  if (!event.GetKeyCode().GetModifiers() && (code == KEY_SPACE || code == KEY_RETURN)) {
     Click();
     return;
   }
@@ -238,7 +238,7 @@ void CheckBox::Paint(const Rectangle&) {
 }
 
 void CheckBox::KeyInput(const KeyEvent& event) {
-  if (event.GetKeyCode().GetCode() == KEY_SPACE && !event.GetKeyCode().GetModifier()) {
+  if (event.GetKeyCode().GetCode() == KEY_SPACE && !event.GetKeyCode().GetModifiers()) {
     Click();
     return;
   }
@@ -299,7 +299,7 @@ void Edit::Paint(const Rectangle&) {
 }
 
 void Edit::KeyInput(const KeyEvent& event) {
-  const KeyCode& key = event.GetKeyCode();
+  const KeyStroke& key = event.GetKeyCode();
   const sal_Unicode c = event.GetCharCode();
   bool changed = false;
   switch (key.GetCode()) {
@@ -322,7 +322,7 @@ void Edit::KeyInput(const KeyEvent& event) {
       cursor_ = text_.Len();
       break;
     default:
-      if (c >= 0x20 && c != 0x7F && !(key.GetModifier() & (KEY_MOD1 | KEY_MOD2))) {
+      if (c >= 0x20 && c != 0x7F && !(key.GetModifiers() & (KEY_CONTROL | KEY_ALT))) {
         if (text_.Len() < maxLen_) {
           text_.Insert(String(c), cursor_++);
           changed = true;

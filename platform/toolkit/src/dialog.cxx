@@ -53,7 +53,7 @@ Dialog::Dialog(Window* parent, const ResourceId& id) : Dialog(parent) {
   ResMgr* manager = id.GetResMgr();
   if (manager) resource_ = manager->GetDialog(id.GetId());
   if (resource_) {
-    SetOutputSizePixel(LogicToPixel(Size(resource_->width, resource_->height), MAP_APPFONT));
+    SetOutputSizePixel(LogicToPixel(Size(resource_->width, resource_->height), UNIT_APPFONT));
     SetText(resource_->title);
     ResMgr::OpenLocalScope(manager, id.GetId());
     scopeManager_ = manager;
@@ -112,7 +112,7 @@ void Dialog::MoveFocus(bool forward) {
 }
 
 void Dialog::KeyInput(const KeyEvent& event) {
-  const KeyCode& key = event.GetKeyCode();
+  const KeyStroke& key = event.GetKeyCode();
   std::vector<Window*> all;
   Descendants(*this, all);
   switch (key.GetCode()) {

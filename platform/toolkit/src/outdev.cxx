@@ -327,28 +327,28 @@ long Scale(long value, long numerator, long denominator) {
 
 }  // namespace
 
-Size OutputDevice::LogicToPixel(const Size& s, const MapMode& mode) const {
-  if (mode.GetMapUnit() != MAP_APPFONT) return s;
+Size OutputDevice::LogicToPixel(const Size& s, const Units& mode) const {
+  if (mode.GetUnit() != UNIT_APPFONT) return s;
   const Size cell = AppFontCell(*this);
   return Size(Scale(s.Width(), cell.Width(), 4), Scale(s.Height(), cell.Height(), 8));
 }
 
-Point OutputDevice::LogicToPixel(const Point& p, const MapMode& mode) const {
+Point OutputDevice::LogicToPixel(const Point& p, const Units& mode) const {
   const Size s = LogicToPixel(Size(p.X(), p.Y()), mode);
   return Point(s.Width(), s.Height());
 }
 
-Rectangle OutputDevice::LogicToPixel(const Rectangle& r, const MapMode& mode) const {
+Rectangle OutputDevice::LogicToPixel(const Rectangle& r, const Units& mode) const {
   return Rectangle(LogicToPixel(r.TopLeft(), mode), LogicToPixel(r.GetSize(), mode));
 }
 
-Size OutputDevice::PixelToLogic(const Size& s, const MapMode& mode) const {
-  if (mode.GetMapUnit() != MAP_APPFONT) return s;
+Size OutputDevice::PixelToLogic(const Size& s, const Units& mode) const {
+  if (mode.GetUnit() != UNIT_APPFONT) return s;
   const Size cell = AppFontCell(*this);
   return Size(Scale(s.Width(), 4, cell.Width()), Scale(s.Height(), 8, cell.Height()));
 }
 
-Point OutputDevice::PixelToLogic(const Point& p, const MapMode& mode) const {
+Point OutputDevice::PixelToLogic(const Point& p, const Units& mode) const {
   const Size s = PixelToLogic(Size(p.X(), p.Y()), mode);
   return Point(s.Width(), s.Height());
 }

@@ -17,7 +17,7 @@ void Key(Window& w, unsigned short code, unsigned short modifiers) {
   vos::LockGuard solar(Application::GetSolarMutex());
   if (detail::Frame* frame = WindowAccess::GetFrame(w)) {
     const sal_Unicode c = code == KEY_SPACE ? sal_Unicode(' ') : 0;
-    WindowAccess::DispatchKey(*frame, KeyEvent(c, KeyCode(code, modifiers)));
+    WindowAccess::DispatchKey(*frame, KeyEvent(c, KeyStroke(code, modifiers)));
   }
 }
 
@@ -26,7 +26,7 @@ void Type(Window& w, const String& text) {
   detail::Frame* frame = WindowAccess::GetFrame(w);
   for (xub_StrLen i = 0; frame && i < text.Len(); ++i) {
     const sal_Unicode c = text.GetChar(i);
-    WindowAccess::DispatchKey(*frame, KeyEvent(c, KeyCode(c == ' ' ? KEY_SPACE : 0)));
+    WindowAccess::DispatchKey(*frame, KeyEvent(c, KeyStroke(c == ' ' ? KEY_SPACE : 0)));
   }
 }
 

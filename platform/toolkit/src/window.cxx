@@ -129,7 +129,7 @@ Font EffectiveFont(const OutputDevice& device, const Font& font) {
 
 void FontsChanged() {
   for (Window* top : TopWindows()) {
-    ForEachWindow(*top, [](Window& w) { w.DataChanged(DataChangedEvent(DATACHANGED_FONTS)); });
+    ForEachWindow(*top, [](Window& w) { w.DataChanged(DataChangedEvent(CHANGED_FONTS)); });
   }
 }
 
@@ -140,7 +140,7 @@ void SettingsChanged(const AllSettings& settings, unsigned long flags) {
       AllSettings merged = old;
       merged.Merge(settings, flags);
       w.OutputDevice::SetSettings(merged);
-      w.DataChanged(DataChangedEvent(DATACHANGED_SETTINGS, &old, flags));
+      w.DataChanged(DataChangedEvent(CHANGED_SETTINGS, &old, flags));
     });
   }
 }
@@ -417,7 +417,7 @@ void Window::SetSettings(const AllSettings& settings, bool child) {
   const AllSettings old = settings_;
   const unsigned long flags = old.GetChangeFlags(settings);
   settings_ = settings;
-  if (flags) DataChanged(DataChangedEvent(DATACHANGED_SETTINGS, &old, flags));
+  if (flags) DataChanged(DataChangedEvent(CHANGED_SETTINGS, &old, flags));
   if (child) {
     for (Window* c : std::vector<Window*>(children_)) {
       if (live.count(c)) c->SetSettings(settings, true);
@@ -430,7 +430,7 @@ void Window::Resize() {}
 void Window::Move() {}
 
 void Window::DataChanged(const DataChangedEvent& event) {
-  if (event.GetType() == DATACHANGED_FONTS || (event.GetFlags() & SETTINGS_STYLE)) Invalidate();
+  if (event.GetType() == CHANGED_FONTS || (event.GetFlags() & SETTINGS_STYLE)) Invalidate();
 }
 
 void Window::KeyInput(const KeyEvent& event) {
@@ -472,7 +472,7 @@ void Window::LoadResource(const ResourceId& id, const char* type) {
   if (!found) return;
   resource_ = std::make_unique<ResControl>(*found);
   const OutputDevice& measure = parent_ ? static_cast<const OutputDevice&>(*parent_) : *this;
-  SetPosSizePixel(measure.LogicToPixel(Point(found->x, found->y), MAP_APPFONT), measure.LogicToPixel(Size(found->width, found->height), MAP_APPFONT));
+  SetPosSizePixel(measure.LogicToPixel(Point(found->x, found->y), UNIT_APPFONT), measure.LogicToPixel(Size(found->width, found->height), UNIT_APPFONT));
   SetText(found->text);
   Show();
 }

@@ -242,12 +242,12 @@ class X11Backend : public Backend {
         const int length = XLookupString(&event.xkey, text, sizeof text - 1, &sym, nullptr);
         unsigned short modifiers = 0;
         if (event.xkey.state & ShiftMask) modifiers |= KEY_SHIFT;
-        if (event.xkey.state & ControlMask) modifiers |= KEY_MOD1;
-        if (event.xkey.state & Mod1Mask) modifiers |= KEY_MOD2;
+        if (event.xkey.state & ControlMask) modifiers |= KEY_CONTROL;
+        if (event.xkey.state & Mod1Mask) modifiers |= KEY_ALT;
         const unsigned short code = KeyCodeOf(sym);
         // XLookupString gives Latin-1 text.
         const sal_Unicode c = length == 1 ? sal_Unicode(static_cast<unsigned char>(text[0])) : 0;
-        if (code || c) WindowAccess::DispatchKey(frame, KeyEvent(code == KEY_RETURN || code == KEY_TAB || code == KEY_ESCAPE ? 0 : c, KeyCode(code, modifiers)));
+        if (code || c) WindowAccess::DispatchKey(frame, KeyEvent(code == KEY_RETURN || code == KEY_TAB || code == KEY_ESCAPE ? 0 : c, KeyStroke(code, modifiers)));
         break;
       }
       case ButtonPress:

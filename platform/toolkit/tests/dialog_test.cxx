@@ -118,9 +118,9 @@ class Dialogs : public ToolkitTest {
 TEST_F(Dialogs, ABuiltDialogHasItsResourcesInPixels) {
   auto resources = Resources();
   LoginDialog dialog(resources.get());
-  const Size cell = dialog.LogicToPixel(Size(4, 8), MAP_APPFONT);
+  const Size cell = dialog.LogicToPixel(Size(4, 8), UNIT_APPFONT);
   EXPECT_EQ(dialog.GetText(), A("Log in"));
-  EXPECT_EQ(dialog.GetOutputSizePixel(), dialog.LogicToPixel(Size(160, 90), MAP_APPFONT));
+  EXPECT_EQ(dialog.GetOutputSizePixel(), dialog.LogicToPixel(Size(160, 90), UNIT_APPFONT));
   EXPECT_EQ(dialog.user.GetPosPixel(), Point((70 * cell.Width() + 2) / 4, (6 * cell.Height() + 4) / 8)) << "rounded to the nearest pixel";
   EXPECT_EQ(dialog.user.GetText(), A("guest"));
   EXPECT_EQ(dialog.ok.GetText(), A("OK")) << "an OK button 1 and a fixed text 1 are different controls";
@@ -136,7 +136,7 @@ TEST_F(Dialogs, ABuiltDialogHasItsResourcesInPixels) {
   WorkWindow pane(nullptr, 0);
   FixedText alone(&pane, ResourceId(7, resources.get()));
   EXPECT_EQ(alone.GetText(), A("Alone"));
-  EXPECT_EQ(alone.GetSizePixel(), pane.LogicToPixel(Size(40, 10), MAP_APPFONT));
+  EXPECT_EQ(alone.GetSizePixel(), pane.LogicToPixel(Size(40, 10), UNIT_APPFONT));
 }
 
 TEST_F(Dialogs, TheResponderTypesClicksAndPressesReturn) {

@@ -191,7 +191,7 @@ struct KeepingLabel : FixedText {
   bool ownUpdate = false;
   using FixedText::FixedText;
   void DataChanged(const DataChangedEvent& event) override {
-    if (event.GetType() == DATACHANGED_SETTINGS && (event.GetFlags() & SETTINGS_STYLE) && !ownUpdate && event.GetOldSettings()) {
+    if (event.GetType() == CHANGED_SETTINGS && (event.GetFlags() & SETTINGS_STYLE) && !ownUpdate && event.GetOldSettings()) {
       AllSettings mine = GetSettings();
       mine.SetStyleSettings(event.GetOldSettings()->GetStyleSettings());
       ownUpdate = true;
@@ -294,12 +294,12 @@ TEST_F(Drawing, HighContrastAndDarkBackgrounds) {
 
 TEST_F(Drawing, ApplicationFontUnitsFollowTheFont) {
   VirtualDevice device;
-  const Size cell(device.LogicToPixel(Size(4, 8), MAP_APPFONT));
+  const Size cell(device.LogicToPixel(Size(4, 8), UNIT_APPFONT));
   EXPECT_GT(cell.Width(), 0);
   EXPECT_GE(cell.Height(), kFontHeight);
-  EXPECT_EQ(device.LogicToPixel(Size(40, 16), MAP_APPFONT), Size(10 * cell.Width(), 2 * cell.Height()));
-  EXPECT_EQ(device.PixelToLogic(Size(10 * cell.Width(), 2 * cell.Height()), MAP_APPFONT), Size(40, 16));
-  EXPECT_EQ(device.LogicToPixel(Size(40, 16), MAP_PIXEL), Size(40, 16));
+  EXPECT_EQ(device.LogicToPixel(Size(40, 16), UNIT_APPFONT), Size(10 * cell.Width(), 2 * cell.Height()));
+  EXPECT_EQ(device.PixelToLogic(Size(10 * cell.Width(), 2 * cell.Height()), UNIT_APPFONT), Size(40, 16));
+  EXPECT_EQ(device.LogicToPixel(Size(40, 16), UNIT_PIXEL), Size(40, 16));
   // A larger application font, larger units.
   AllSettings large = device.GetSettings();
   StyleSettings style = large.GetStyleSettings();
@@ -308,7 +308,7 @@ TEST_F(Drawing, ApplicationFontUnitsFollowTheFont) {
   style.SetAppFont(font);
   large.SetStyleSettings(style);
   device.SetSettings(large);
-  EXPECT_GT(device.LogicToPixel(Size(40, 16), MAP_APPFONT).Width(), 10 * cell.Width());
+  EXPECT_GT(device.LogicToPixel(Size(40, 16), UNIT_APPFONT).Width(), 10 * cell.Width());
 }
 
 TEST_F(Drawing, VirtualDeviceErasesOnResizeAndCopiesToAWindow) {

@@ -3,11 +3,16 @@
 // database writer and response file take their folders and choices from it.
 #pragma once
 
+#include <tools/string.hxx>
+
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 class ArchDirectory;
+struct SiModuleSet;
 
 // How a script installs: the values are those stored in scripts and databases.
 enum SiInstallMode : int32_t {
@@ -19,7 +24,10 @@ enum SiInstallMode : int32_t {
   IM_PATCH = 6,
 };
 
-// One language of a script. 0xFFFF stands for the script's default language.
+// The number that stands for a script's default language in language records.
+inline constexpr uint16_t kDefaultLanguage = 0xFFFF;
+
+// One language of a script. kDefaultLanguage stands for the script's default language.
 struct SiLanguage {
   uint16_t nLanguage = 0;
   bool bSelected = false;
@@ -32,8 +40,22 @@ struct LanguageContext {
   bool bFlag = false;
 };
 
-// Called when a part of a big archive is missing; returns the folder that holds it, or null.
-typedef const char* (*SiFindArchProc)(const char* archiveName);
+// Called when a part of a big archive is missing (the archive and the missing file's
+// name); returns the folder that holds it, which becomes the source, or null.
+typedef const char* (*SiFindArchProc)(ArchDirectory* archive, const char* missingFile);
+
+// One workstation still to set up after a network installation: its folder and its
+// language (kDefaultLanguage for none).
+struct InitiateWorkstation {
+  std::string Folder;
+  uint16_t nLanguage = kDefaultLanguage;
+};
+
+// The user's data as a response file or the wizard gives it.
+struct SiUserData {
+  String LastName, FirstName, Email, Firm, Address, Zip, City, Title, Position, Fax, TelOffice, TelHome, State,
+      Country, FatherName, Apartment;
+};
 
 class SiEnvironment {
  public:
@@ -89,23 +111,35 @@ class SiEnvironment {
   // Option bits of the command line; the engine reads them.
   bool OptVirtual = false, OptNoReg = false, OptReinstall = false, OptDeinstall = false;
   bool OptAuse = false, OptUnoEvil = false;
-  bool DeleteDestOnCancel = false;
+  bool OptWorkstation = false;      // this environment sets up one workstation
+  bool DeleteDestOnCancel = false;  // a cancelled first installation removes its empty destination
   bool UserInterface = true;
   bool AccessibilityEnabled = false;
+  bool InstalledCopyFound = false;  // the wizard works on a copy installed elsewhere
+  bool InstalledCopy = false;
 
   // What script discovery and the update search find out.
   bool ScriptFlag = false;  // bit 6 of the script's flag byte
   bool UpdateFound = false;
+  bool SecondUpdateFlag = false, ThirdUpdateFlag = false;
   bool LanguageMismatch = false;
   bool ReadOnlyDest = false;
   bool SameServer = false;
   int32_t UpdateErrorNew = 0, UpdateErrorOld = 0;
   bool UpdateError = false;
 
+  // What a run leaves for its end.
+  bool EndNotice[2] = {false, false};
+  bool FollowAppsReady = false;
+  bool AltQuestion = false;  // the removal question takes its other text
+
   std::vector<SiLanguage> Languages;
   std::vector<SiLanguage> ResponseLanguages;
   std::vector<std::string> FollowApps;
   std::vector<LanguageContext> SwitchInstall, SwitchDelete;
+  std::vector<SiModuleSet*> ModuleSets;  // of the script being installed
+  std::deque<std::unique_ptr<InitiateWorkstation>> Workstations;
+  SiUserData UserData;
 
  private:
   ArchDirectory* pArchive = nullptr;

@@ -19,25 +19,36 @@
 // "[", which marks the engine's old format; comments may follow it, not precede it). Values are in double
 // quotes, in which \" and \\ stand for a quote and a backslash (control characters but the
 // tab are refused); numbers and words may stand without quotes. Kinds and keys compare without regard to ASCII case; an unknown key or
-// kind is an error, so that a misspelt script is noticed at once.
+// kind is an error, so that a misspelt script is noticed at once. Ids are unique across
+// the whole script: they name the script's declarations.
 //
 // Kinds and their keys:
 //   Installation  ProductName ProductVersion ProductName2 ProductVersion2 ProductString1
 //                 ProductString2 Mode (LOCAL NETWORK WORKSTATION APPSERVER PATCH) Flags
-//                 SourcePath DestPath DefaultLanguage Languages UiProcedure FollowProgram
-//                 OldVersions VendorBitmap LogoBitmap ProductBitmap PatchLevel
+//                 SourcePath DestPath DefaultLanguage Languages SecondLanguages UiProcedure
+//                 FollowProgram OldVersions VendorBitmap LogoBitmap ProductBitmap PatchLevel
 //                 and, in a database: InstalledLanguages Patched
 //   InstallInfo   Folder File Group Key: the version registry, an ini file
 //                 HOME/Folder/File whose [Group] Key names the installation folder
 //   Module        Name Parent Default (0/1) and, in a database: Installed (0/1)
+//   ModuleSet     Name Modules (module ids separated by ";")
 //   Directory     Name Parent
 //   File          Module Directory Name Source Size Date (YYYYMMDD) Time (HHMMSS)
-//                 Overwrite (bits: 1 always, 2 only older, 4 never)
+//                 Overwrite (bits: 1 always, 2 only older, 4 never) Workstation (0/1: also
+//                 copied into each workstation of a network installation) and, in a
+//                 database: Removed (0/1: the run deleted it again, as it does slides)
 //   Archive       Module Directory Name Members: an archive on the medium, unpacked into
 //                 Directory; a database lists the names it unpacked in Members
 //   Procedure     Kind (PRESELECT UI) Result (0/1): what the procedure's run answers
-//   Slide         Bitmap Text Language Font (a font height) Offset Fade (an effect name)
-//                 Speed (SLOW, MEDIUM or FAST)
+//   Slide         Bitmap Bitmap2 Text Language Font (a font height) Offset Fade (an effect
+//                 name) Speed (SLOW, MEDIUM or FAST)
+//   CustomAction  Module Program (relative to the medium) Arguments (blank-separated)
+//                 Kind (INSTALL: after the module's files are in place; REMOVE: before they
+//                 go; RESPONSE: a plug-in of the response-file wizard)
+//   Help          Module Directory Name: the help index Name written into Directory, one
+//                 line per file of the script installed in that folder
+//   UnoComponent  Module File (the id of the File that is the component): registered in
+//                 the installation's "program/services.ini"
 #pragma once
 
 #include <cstdint>
@@ -48,6 +59,24 @@
 #include <vector>
 
 class SiEnvironment;
+class SetupAgentDialog;
+
+enum class SiType { Module, ModuleSet, Directory, File, Procedure, Slide, CustomAction, Help, UnoComponent };
+
+// Everything a script declares under an id: modules, folders, files and the rest.
+struct SiDeclarator {
+  std::string Id;
+  virtual ~SiDeclarator() = default;
+  virtual SiType GetType() const = 0;
+  virtual std::unique_ptr<SiDeclarator> Clone() const = 0;
+};
+
+template <class T, SiType Type>
+struct SiDeclaratorOf : SiDeclarator {
+  static constexpr SiType StaticType = Type;
+  SiType GetType() const override { return Type; }
+  std::unique_ptr<SiDeclarator> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+};
 
 struct SiProfileItem {
   std::string Folder, File, Group, Key;
@@ -58,6 +87,9 @@ struct SiProfileItem {
 };
 
 struct SiInstallation {
+  // Bit 6 of Flags: the installer copies it to and from the environment's script flag.
+  static constexpr uint8_t kScriptFlagBit = 0x40;
+
   std::string ProductName, ProductVersion, ProductName2, ProductVersion2;
   std::string ProductString1, ProductString2;
   int32_t Mode = 0;
@@ -65,6 +97,7 @@ struct SiInstallation {
   std::string SourcePath, DestPath;
   uint16_t DefaultLanguage = 0;
   std::string Languages;  // "01,86"
+  std::string SecondLanguages;
   std::string UiProcedure, FollowProgram, OldVersions;
   std::string VendorBitmap, LogoBitmap, ProductBitmap;
   uint16_t PatchLevel = 0;
@@ -76,90 +109,165 @@ struct SiInstallation {
   void SetInstalledLanguages(const SiEnvironment& env);
 };
 
-struct SiModule {
-  std::string Id, Name, ParentId;
+// Selection values of Select: 1 this module and its sub-modules, 2 the same for a subtree
+// chosen by name (a module set, a response file), 3 settle the choice made so far (a module
+// is chosen when any of its sub-modules is, so their files have a home), 4 clear, 5 what is
+// installed, 6 the initial defaults.
+struct SiModule : SiDeclaratorOf<SiModule, SiType::Module> {
+  std::string Name, ParentId;
   bool Default = true;
   bool Installed = false;
   bool Selected = false;
   SiModule* Parent = nullptr;
   std::vector<SiModule*> Children;
 
-  // Selection values: 1 select this module and its sub-modules, 2 the same for a subtree,
-  // 3 apply the defaults, 4 clear, 5 select what is installed, 6 the initial defaults.
   void Select(int value);
 };
 
-struct SiDirectory {
-  std::string Id, Name, ParentId;
+struct SiModuleSet : SiDeclaratorOf<SiModuleSet, SiType::ModuleSet> {
+  std::string Name;
+  std::vector<std::string> ModuleIds;
+  bool Selected = false;
+  int Selection = 0;  // the value it was last selected with
+
+  // Chooses each of its modules, and the modules above them.
+  void Select(class SiCompiledScript& script, int value = 2);
 };
 
-struct SiFile {
-  std::string Id, ModuleId, DirectoryId, Name, Source;
+struct SiDirectory : SiDeclaratorOf<SiDirectory, SiType::Directory> {
+  std::string Name, ParentId;
+};
+
+struct SiFile : SiDeclaratorOf<SiFile, SiType::File> {
+  std::string ModuleId, DirectoryId, Name, Source;
   uint64_t Size = 0;
   uint32_t Date = 0, Time = 0;
   uint8_t Overwrite = 0;
   bool IsArchive = false;
+  bool Workstation = false;
+  bool Removed = false;
   std::string Members;  // an archive's unpacked names, ";"-separated (kept by the database)
 };
 
-struct SiProcedure {
-  std::string Id;
+struct SiProcedure : SiDeclaratorOf<SiProcedure, SiType::Procedure> {
   std::string Kind;  // "PRESELECT" or "UI"
   bool Result = true;
 };
 
-struct SiSlide {
-  std::string Id, Bitmap, Text, Fade, Speed;
+struct SiSlide : SiDeclaratorOf<SiSlide, SiType::Slide> {
+  std::string Bitmap, Bitmap2, Text, Fade, Speed;
   uint16_t Language = 0;
   uint16_t Font = 0;
   uint16_t Offset = 0;
 };
 
+struct SiCustomActionDecl : SiDeclaratorOf<SiCustomActionDecl, SiType::CustomAction> {
+  std::string ModuleId, Program, Arguments;
+  std::string Kind = "INSTALL";  // INSTALL, REMOVE or RESPONSE
+  bool IsResponsePlugin() const { return Kind == "RESPONSE"; }
+};
+
+struct SiHelpIndex : SiDeclaratorOf<SiHelpIndex, SiType::Help> {
+  std::string ModuleId, DirectoryId, Name;
+};
+
+struct SiUnoComponent : SiDeclaratorOf<SiUnoComponent, SiType::UnoComponent> {
+  std::string ModuleId, FileId;
+};
+
+template <class T>
+using SiList = std::vector<std::unique_ptr<T>>;
+
 class SiCompiledScript {
  public:
+  SiCompiledScript() = default;
+  SiCompiledScript(const SiCompiledScript&) = delete;
+  SiCompiledScript& operator=(const SiCompiledScript&) = delete;
+
   SiInstallation* GetInstallation() { return hasInstallation_ ? &installation_ : nullptr; }
   const SiInstallation* GetInstallation() const { return hasInstallation_ ? &installation_ : nullptr; }
   SiProfileItem* GetInstallationInfo() { return hasInstallInfo_ ? &installInfo_ : nullptr; }
+  const SiProfileItem* GetInstallationInfo() const { return hasInstallInfo_ ? &installInfo_ : nullptr; }
   SiModule* GetRootModule() { return root_; }
   const SiModule* GetRootModule() const { return root_; }
 
-  SiModule* FindModule(std::string_view id);
-  const SiDirectory* FindDirectory(std::string_view id) const;
-  const SiProcedure* FindProcedure(std::string_view id) const;
+  // The declaration with this id, of any kind; null when there is none.
+  SiDeclarator* FindDeclarator(std::string_view id) const;
+  template <class T>
+  T* Find(std::string_view id) const {
+    SiDeclarator* found = FindDeclarator(id);
+    return found && found->GetType() == T::StaticType ? static_cast<T*>(found) : nullptr;
+  }
+  SiModule* FindModule(std::string_view id) const { return Find<SiModule>(id); }
+  const SiDirectory* FindDirectory(std::string_view id) const { return Find<SiDirectory>(id); }
+  const SiProcedure* FindProcedure(std::string_view id) const { return Find<SiProcedure>(id); }
   const SiProcedure* FindProcedureByName(std::string_view id) const { return FindProcedure(id); }
   const SiProcedure* FindPreSelectProc() const;
+  SiModuleSet* FindModuleSetByName(std::string_view name) const;
   // The folder of `directoryId` below the destination, as a relative path ("" for the
   // destination itself); false when the chain of parents is broken, loops or climbs out.
   bool RelativeFolder(std::string_view directoryId, std::string* folder) const;
 
-  const std::vector<std::unique_ptr<SiModule>>& Modules() const { return modules_; }
-  const std::vector<SiDirectory>& Directories() const { return directories_; }
-  const std::vector<SiFile>& Files() const { return files_; }
-  const std::vector<SiSlide>& Slides() const { return slides_; }
-  const std::vector<SiProcedure>& Procedures() const { return procedures_; }
+  const SiList<SiModule>& Modules() const { return modules_; }
+  const SiList<SiModuleSet>& ModuleSets() const { return moduleSets_; }
+  const SiList<SiDirectory>& Directories() const { return directories_; }
+  const SiList<SiFile>& Files() const { return files_; }
+  const SiList<SiSlide>& Slides() const { return slides_; }
+  const SiList<SiProcedure>& Procedures() const { return procedures_; }
+  const SiList<SiCustomActionDecl>& CustomActions() const { return customActions_; }
+  const SiList<SiHelpIndex>& HelpIndexes() const { return helpIndexes_; }
+  const SiList<SiUnoComponent>& UnoComponents() const { return unoComponents_; }
+  // Every declaration, modules first.
+  std::vector<const SiDeclarator*> Declarators() const;
 
   // The program folder of the destination.
   std::string GetSetupExePath(const SiEnvironment& env) const;
   // A server script made ready to install a workstation: the mode becomes workstation.
   void PrepareForLocalInstallation();
 
+  // Adds a copy of `declarator` (false when its id is taken). A module keeps the parent it
+  // names; AddUnlinkedObjectsToRoot hangs the ones whose parent is missing below the root.
+  bool Add(const SiDeclarator& declarator);
+  void AddUnlinkedObjectsToRoot();
+  // Takes every declaration of `other` whose id this script lacks.
+  void Join(const SiCompiledScript& other);
+
  private:
   friend class SiCompiler;
-  friend class SiDatabase;
+  template <class T>
+  SiList<T>& ListOf();
+  bool Insert(std::unique_ptr<SiDeclarator> declarator);
+  void Link(SiModule* module);
+
   bool hasInstallation_ = false;
   SiInstallation installation_;
   bool hasInstallInfo_ = false;
   SiProfileItem installInfo_;
-  std::vector<std::unique_ptr<SiModule>> modules_;
   SiModule* root_ = nullptr;
-  std::vector<SiDirectory> directories_;
-  std::vector<SiFile> files_;
-  std::vector<SiProcedure> procedures_;
-  std::vector<SiSlide> slides_;
+  SiList<SiModule> modules_;
+  SiList<SiModuleSet> moduleSets_;
+  SiList<SiDirectory> directories_;
+  SiList<SiFile> files_;
+  SiList<SiProcedure> procedures_;
+  SiList<SiSlide> slides_;
+  SiList<SiCustomActionDecl> customActions_;
+  SiList<SiHelpIndex> helpIndexes_;
+  SiList<SiUnoComponent> unoComponents_;
+  std::map<std::string, SiDeclarator*, std::less<>> byId_;
+};
+
+// The header of a script, read without compiling it.
+struct SiScriptHeader {
+  std::string ProductName, ProductVersion;
+  bool HasName = false, HasVersion = false, Patch = false;
 };
 
 class SiCompiler {
  public:
+  // How many lines after the first the header may take.
+  static constexpr int kHeaderLines = 20;
+  static constexpr size_t kMaxScriptSize = 16u << 20;
+
   // `bytes` is the script's text; `osType` and `flags` are kept for the callers that pass
   // them (4 is this system).
   SiCompiler(std::string bytes, int osType = 4, int flags = 0);
@@ -169,9 +277,22 @@ class SiCompiler {
   bool CompileTo(SiCompiledScript* script, int mode = 1);
   const std::string& GetError() const { return error_; }
 
-  static constexpr size_t kMaxScriptSize = 16u << 20;
+  // One `Key = value;` line as the compiler reads it: the key lower-cased, the value
+  // unquoted; false with the reason for anything else.
+  static bool ReadValueLine(std::string_view line, std::string* key, std::string* value, std::string* why = nullptr);
+  // The header: the first line is the word Installation, then up to kHeaderLines lines of
+  // which those that read as values count, until a line "end".
+  static bool ReadHeader(std::string_view bytes, SiScriptHeader* header);
 
  private:
+  struct Record;
+  bool Fail(size_t line, const std::string& why);
+  bool CheckBytes();
+  bool ReadRecords(std::vector<Record>* records);
+  bool BuildRecord(Record& record, SiCompiledScript& out);
+  bool LinkModules(SiCompiledScript& out);
+  bool CheckReferences(const SiCompiledScript& out);
+
   std::string bytes_;
   int osType_;
   int flags_;
@@ -183,16 +304,16 @@ class SiCompiler {
 std::string SiQuote(std::string_view value);
 std::string SiModeName(int32_t mode);
 
-// Basic procedures of a script: their run answers what the script declares.
+// Basic procedures of a script: their run answers what the script declares. A UI
+// procedure that answers true builds the wizard's pages.
 class SiBasic {
  public:
-  explicit SiBasic(SiCompiledScript* script) : script_(script) {}
-  bool Call(const SiProcedure& procedure) { return procedure.Result; }
-  bool Call(std::string_view id) {
-    const SiProcedure* procedure = script_ ? script_->FindProcedure(id) : nullptr;
-    return procedure && procedure->Result;
-  }
+  explicit SiBasic(SiCompiledScript* script, SiEnvironment* env = nullptr) : script_(script), env_(env) {}
+  void SetAgentDlg(SetupAgentDialog* dialog) { dialog_ = dialog; }
+  bool Call(const SiProcedure& procedure);
 
  private:
   SiCompiledScript* script_;
+  SiEnvironment* env_;
+  SetupAgentDialog* dialog_ = nullptr;
 };

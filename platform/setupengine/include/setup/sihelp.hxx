@@ -6,6 +6,9 @@
 #include <string>
 
 class SiCompiledScript;
+class SiEnvironment;
+struct SiModule;
+struct SiModuleSet;
 struct SiProfileItem;
 
 class SiHelp {
@@ -22,6 +25,14 @@ class SiHelp {
 
   // Writes the module tree of `script` as an HTML page to `path`.
   static bool ModuleDump(const SiCompiledScript& script, const std::string& path, std::string* error);
-  static void InitMigration() {}
-  static void KillQuickStarter() {}
+  // The environment's module set of that name (or id); null when there is none.
+  static SiModuleSet* FindModuleSetByName(const SiEnvironment* env, const std::string& name);
+  // An update takes over the old installation's choice: each module of the new tree that
+  // the old one has is chosen when it was installed there.
+  static void TransferSelection(const SiModule* oldRoot, SiModule* newRoot);
+  // Modules the old tree lacks take their defaults.
+  static void SelectNewAdded(SiModule* newRoot, const SiModule* oldRoot);
+  // Nothing of an older installation is migrated, and this system runs no quick starter.
+  static void InitMigration(SiCompiledScript*, SiEnvironment*) {}
+  static void KillQuickStarter(SiEnvironment*, SiCompiledScript*) {}
 };

@@ -19,17 +19,17 @@ inline constexpr unsigned short KEY_HOME = 0x010A;
 inline constexpr unsigned short KEY_END = 0x010B;
 // Modifier bits.
 inline constexpr unsigned short KEY_SHIFT = 0x1000;
-inline constexpr unsigned short KEY_MOD1 = 0x2000;  // Control
-inline constexpr unsigned short KEY_MOD2 = 0x4000;  // Alt
-inline constexpr unsigned short KEY_MODTYPE = 0x7000;
+inline constexpr unsigned short KEY_CONTROL = 0x2000;  // Control
+inline constexpr unsigned short KEY_ALT = 0x4000;  // Alt
+inline constexpr unsigned short KEY_MODIFIERS = 0x7000;
 
-class KeyCode {
+class KeyStroke {
  public:
-  KeyCode(unsigned short code = 0, unsigned short modifiers = 0) : code_(code & ~KEY_MODTYPE), modifiers_(modifiers & KEY_MODTYPE) {}
+  KeyStroke(unsigned short code = 0, unsigned short modifiers = 0) : code_(code & ~KEY_MODIFIERS), modifiers_(modifiers & KEY_MODIFIERS) {}
   unsigned short GetCode() const { return code_; }
-  unsigned short GetModifier() const { return modifiers_; }
+  unsigned short GetModifiers() const { return modifiers_; }
   bool IsShift() const { return modifiers_ & KEY_SHIFT; }
-  bool IsMod1() const { return modifiers_ & KEY_MOD1; }
+  bool IsControlKey() const { return modifiers_ & KEY_CONTROL; }
 
  private:
   unsigned short code_, modifiers_;
@@ -37,13 +37,13 @@ class KeyCode {
 
 class KeyEvent {
  public:
-  KeyEvent(sal_Unicode character, const KeyCode& code) : character_(character), code_(code) {}
+  KeyEvent(sal_Unicode character, const KeyStroke& code) : character_(character), code_(code) {}
   sal_Unicode GetCharCode() const { return character_; }
-  const KeyCode& GetKeyCode() const { return code_; }
+  const KeyStroke& GetKeyCode() const { return code_; }
 
  private:
   sal_Unicode character_;
-  KeyCode code_;
+  KeyStroke code_;
 };
 
 inline constexpr unsigned short MOUSE_LEFT = 0x0001;

@@ -42,9 +42,9 @@ class FixedBitmap : public Control {
 };
 
 // A separator: a sunken line across the middle, after its text when it has one.
-class FixedLine : public Control {
+class SeparatorLine : public Control {
  public:
-  explicit FixedLine(Window* parent, WinBits style = 0) : Control(parent, style) {}
-  FixedLine(Window* parent, const ResourceId& id) : Control(parent, id, "fixedline") {}
+  explicit SeparatorLine(Window* parent, WinBits style = 0) : Control(parent, style) {}
+  SeparatorLine(Window* parent, const ResourceId& id) : Control(parent, id, "fixedline") {}
   void Paint(const Rectangle& rect) override;
 };

@@ -19,17 +19,17 @@ namespace vcl::detail {
 struct Surface;
 }
 
-enum MapUnit { MAP_PIXEL, MAP_APPFONT };
+enum CoordinateUnit { UNIT_PIXEL, UNIT_APPFONT };
 
 // Application-font units: a quarter of the application font's average character width
 // across, an eighth of its text height down. Dialog resources are laid out in them.
-class MapMode {
+class Units {
  public:
-  MapMode(MapUnit unit = MAP_PIXEL) : unit_(unit) {}
-  MapUnit GetMapUnit() const { return unit_; }
+  Units(CoordinateUnit unit = UNIT_PIXEL) : unit_(unit) {}
+  CoordinateUnit GetUnit() const { return unit_; }
 
  private:
-  MapUnit unit_;
+  CoordinateUnit unit_;
 };
 
 // DrawText into a rectangle: where the lines go, and how they break.
@@ -127,14 +127,14 @@ class OutputDevice {
   std::vector<String> BreakLines(const String& text, long width, unsigned short style) const;
   Rectangle GetTextRect(const Rectangle& rect, const String& text, unsigned short style = TEXT_DRAW_LEFT) const;
 
-  Point LogicToPixel(const Point& p, const MapMode& mode) const;
-  Size LogicToPixel(const Size& s, const MapMode& mode) const;
-  Rectangle LogicToPixel(const Rectangle& r, const MapMode& mode) const;
-  Point PixelToLogic(const Point& p, const MapMode& mode) const;
-  Size PixelToLogic(const Size& s, const MapMode& mode) const;
+  Point LogicToPixel(const Point& p, const Units& mode) const;
+  Size LogicToPixel(const Size& s, const Units& mode) const;
+  Rectangle LogicToPixel(const Rectangle& r, const Units& mode) const;
+  Point PixelToLogic(const Point& p, const Units& mode) const;
+  Size PixelToLogic(const Size& s, const Units& mode) const;
 
   // A font file (system path or file URL) that serves the family `fontName` from now on, for
-  // every device; windows hear of it through DataChanged (DATACHANGED_FONTS).
+  // every device; windows hear of it through DataChanged (CHANGED_FONTS).
   bool AddTempDevFont(const String& fileUrl, const String& fontName);
 
   const AllSettings& GetSettings() const { return settings_; }

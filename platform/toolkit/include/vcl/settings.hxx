@@ -87,21 +87,21 @@ class AllSettings {
   bool optionalComponent_ = false;
 };
 
-enum DataChangedEventType {
-  DATACHANGED_SETTINGS = 1,  // GetFlags: which parts; GetOldSettings: the settings before
-  DATACHANGED_FONTS = 2,     // a font was added (AddTempDevFont)
+enum DataChangedKind {
+  CHANGED_SETTINGS = 1,  // GetFlags: which parts; GetOldSettings: the settings before
+  CHANGED_FONTS = 2,     // a font was added (AddTempDevFont)
 };
 
 class DataChangedEvent {
  public:
-  DataChangedEvent(DataChangedEventType type, const AllSettings* oldSettings = nullptr, unsigned long flags = 0)
+  DataChangedEvent(DataChangedKind type, const AllSettings* oldSettings = nullptr, unsigned long flags = 0)
       : type_(type), oldSettings_(oldSettings), flags_(flags) {}
-  DataChangedEventType GetType() const { return type_; }
+  DataChangedKind GetType() const { return type_; }
   unsigned long GetFlags() const { return flags_; }
   const AllSettings* GetOldSettings() const { return oldSettings_; }
 
  private:
-  DataChangedEventType type_;
+  DataChangedKind type_;
   const AllSettings* oldSettings_;
   unsigned long flags_;
 };
