@@ -272,7 +272,10 @@ TEST_F(StagedOffice, FullStartAndEnd) {
 }
 
 TEST_F(StagedOffice, StartPageOnlyWithoutAnyArgument) {
-  Result withNone = Start({}, {}, 1500);
+  // Ended once its start-up is through, however long that takes on a loaded machine.
+  auto running = StartRunning({});
+  kill(running->pid, SIGTERM);
+  Result withNone = running->result.get();
   EXPECT_EQ(withNone.code, kTerminated);
   EXPECT_TRUE(Asked("create dez.ada.vivu.comp.sfx2.view.BackingComp")) << Log();
   EXPECT_TRUE(Asked("SplashScreen start SplashScreen 100"));
