@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The office launcher over the null office, from a staged installation: the usage text, a
 # headless start that ends after its initialisation, a whole start and end with the user
-# installation's lock file made and removed, and second starts that hand their documents to
-# the office already running.
+# installation's lock file made and removed, second starts that hand their documents to
+# the office already running, and a crash whose changed document the next start offers back.
 set -euo pipefail
 bin="$SUITE_BUILD_LINUX/bin"
 stage="$SUITE_BUILD_LINUX/demo-suitehost"
@@ -63,3 +63,27 @@ echo "  exit code $?; the lock left behind was ours, so it was taken over withou
 echo "  and at the end removed: user/.lock is $( [ -e user/.lock ] && echo 'still there' || echo 'removed' )"
 echo "  what the office was asked to do:"
 sed 's/^/    /' office.log
+
+echo
+echo "$ suitehost -nologo -accept='pipe,name=demo' letter.odt   (its document changed, the office crashes)"
+rm -f office.log
+code=0
+# The shell's own report of the abort goes nowhere: the crash box says it all.
+{ NULLOFFICE_MODIFIED=true NULLOFFICE_CRASH_AT='Acceptor initialize [true]' \
+    program/suitehost -nologo -accept='pipe,name=demo' letter.odt </dev/null 2>crash.err; } 2>/dev/null || code=$?
+echo "  exit code $code, after the crash box:"
+sed -n '1,2p' crash.err | sed 's/^/    /'
+echo "  the office's log up to the crash and the emergency save:"
+grep -E 'Acceptor|letter\.odt|storeToURL' office.log | sed 's/^/    /'
+
+echo
+echo "$ suitehost -nologo   (the next start offers the saved copy back: nobody at the terminal, so Yes)"
+rm -f office.log
+program/suitehost -nologo </dev/null 2>restore.err &
+pid=$!
+for _ in $(seq 100); do grep -q 'EmbedServer' office.log 2>/dev/null && break; sleep 0.05; done
+kill -TERM "$pid"; wait "$pid" || true
+echo "  the question:"
+grep -A1 'Query' restore.err | sed 's/^/    /'
+echo "  what the office was asked to do with it:"
+grep -E 'backup|letter\.odt' office.log | sed 's/^/    /'

@@ -18,6 +18,7 @@
 #include <tools/lang.hxx>
 #include <tools/resmgr.hxx>
 #include <unotools/configmgr.hxx>
+#include <unotools/contenthub.hxx>
 #include <unotools/configstore.hxx>
 #include <vcl/exceptiontypes.hxx>
 #include <vcl/msgbox.hxx>
@@ -167,7 +168,8 @@ bool OfficeApplication::StartUp(RunState& run) {
   if (!centralLogin(false)) return false;
   runInstallerHook(GetAppFileName());
   if (arguments.IsTerminateAfterInit()) return false;
-  if (!startConfiguration()) return failed();
+  bool declined = false;
+  if (!startConfiguration(&declined)) return declined ? false : failed();
 
   SetSplashProgress(15);
   {
@@ -248,6 +250,7 @@ void OfficeApplication::ShutDown(RunState& run) {
   });
   run.secondOptions.reset();
   run.pathOptions.reset();
+  Step([] { utl::ContentHub::ShutDown(); });
   Step([] { utl::ConfigurationManager::GetConfigManager()->StoreConfigItems(); });
 }
 

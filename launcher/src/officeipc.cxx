@@ -351,8 +351,9 @@ void stopInstancePipe() {
 
 void OfficeIPCThreadController::queryTermination(const lang::EventObject&) {
   if (OfficeIPCThread::AreRequestsPending()) throw frame::TerminationVetoException(OUString());
-  OfficeIPCThread::MarkShuttingDown();
 }
+
+void OfficeIPCThreadController::notifyTermination(const lang::EventObject&) { OfficeIPCThread::MarkShuttingDown(); }
 
 OUString OfficeIPCThreadController::getImplementationName() {
   return OUString(u"dez.ada.vivu.comp.OfficeIPCThreadController");

@@ -98,12 +98,13 @@ class OfficeIPCThread : public vos::OThread {
 };
 
 // A terminate listener of the desktop: no termination while requests of other launchers
-// are pending.
+// are pending, and no new hand-over once the termination is decided (notified): until then
+// another listener may still veto, and the office that runs on keeps serving the pipe.
 class OfficeIPCThreadController
     : public cppu::WeakImplHelper<dez::ada::vivu::frame::XTerminateListener, dez::ada::vivu::lang::XServiceInfo> {
  public:
   void queryTermination(const dez::ada::vivu::lang::EventObject& event) override;
-  void notifyTermination(const dez::ada::vivu::lang::EventObject&) override {}
+  void notifyTermination(const dez::ada::vivu::lang::EventObject& event) override;
   void disposing(const dez::ada::vivu::lang::EventObject&) override {}
   rtl::OUString getImplementationName() override;
   sal_Bool supportsService(const rtl::OUString&) override { return false; }

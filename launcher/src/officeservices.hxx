@@ -22,6 +22,12 @@ bool officeHasFrames();
 // One load or print argument.
 dez::ada::vivu::beans::PropertyValue makeProperty(const char16_t* name, const dez::ada::vivu::uno::Any& value);
 
+// Whether the file URL `url` names an entry right inside the folder `folderUrl` (not the
+// folder itself, nothing deeper, no "." or ".."), compared as system paths so that escapes
+// cannot lead elsewhere. Where the launcher deletes what its stored configuration names, it
+// asks this first: the configuration may say anything.
+bool isDirectChildOf(const rtl::OUString& url, const rtl::OUString& folderUrl);
+
 // The running program as a file URL, and its folder up to and including the last "/".
 rtl::OUString executableUrl();
 rtl::OUString programFolderUrl();

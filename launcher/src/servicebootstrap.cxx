@@ -1,18 +1,25 @@
 #include "servicebootstrap.hxx"
 
+#include <comphelper/processfactory.hxx>
 #include <cppuhelper/bootstrap.hxx>
 #include <dez/ada/vivu/beans/XPropertySet.hxx>
+#include <dez/ada/vivu/container/XEnumeration.hxx>
 #include <dez/ada/vivu/lang/Exceptions.hxx>
 #include <dez/ada/vivu/lang/XComponent.hxx>
 #include <osl/file.h>
 #include <osl/module.h>
 #include <rtl/bootstrap.h>
-#include <rtl/random.h>
+#include <svtools/internaloptions.hxx>
 #include <svtools/pathoptions.hxx>
+#include <svtools/startoptions.hxx>
+#include <unotools/contenthub.hxx>
+#include <unotools/tempfiles.hxx>
 #include <vcl/svapp.hxx>
+#include <vos/security.hxx>
 
 #include "acceptors.hxx"
 #include "launcharguments.hxx"
+#include "officeservices.hxx"
 
 namespace desktop {
 
@@ -31,54 +38,66 @@ OUString WithoutTrailingSlash(OUString url) {
   return url;
 }
 
-// A new folder of this session inside `folder`; empty when none could be made.
+OUString SystemTempFolder() {
+  OUString system;
+  osl_getTempDirURL(&system);
+  return WithoutTrailingSlash(system);
+}
+
+// The folder an earlier session recorded goes only when it is what a session makes: a real
+// folder (not a link) right inside the configured or the system's temporary folder. Anything
+// else the configuration names stays where it is; only the record is replaced.
+void DeletePreviousSessionFolder(const OUString& recorded, const OUString& configured) {
+  if (recorded.isEmpty()) return;
+  if (!isDirectChildOf(recorded, configured) && !isDirectChildOf(recorded, SystemTempFolder())) return;
+  oslFileStatus status;
+  if (osl_getFileStatus(recorded, &status, osl_FileStatus_Mask_Type) != osl_File_E_None ||
+      status.eType != osl_File_Type_Directory) {
+    return;
+  }
+  utl::DeleteContent(recorded);
+}
+
+// The session folder inside `folder`, as a URL; empty when none could be made there.
 OUString MakeSessionFolder(const OUString& folder) {
-  if (folder.isEmpty() || osl_getDirectoryItem(folder) != osl_File_E_None) return OUString();
-  rtlRandomPool pool = rtl_random_createPool();
-  OUString made;
-  for (int attempt = 0; attempt < 16 && made.isEmpty(); ++attempt) {
-    sal_uInt32 number = 0;
-    rtl_random_getBytes(pool, &number, sizeof number);
-    OUString candidate = folder + OUString(u"/sv") + OUString::number(sal_Int64(number % 100000)) + OUString(u".tmp");
-    if (osl_createDirectory(candidate) == osl_File_E_None) made = candidate;
+  OUString path, url;
+  if (folder.isEmpty() || osl_getSystemPathFromFileURL(folder, &path) != osl_File_E_None ||
+      osl_getFileURLFromSystemPath(path, &url) != osl_File_E_None) {
+    return OUString();
   }
-  rtl_random_destroyPool(pool);
-  return made;
-}
-
-void RemoveTree(const OUString& url) {
-  std::vector<OUString> entries;
-  if (osl_listDirectory(url, &entries) == osl_File_E_None) {
-    for (const OUString& entry : entries) {
-      oslFileStatus status;
-      if (osl_getFileStatus(entry, &status, osl_FileStatus_Mask_Type) == osl_File_E_None &&
-          status.eType == osl_File_Type_Directory) {
-        RemoveTree(entry);
-      } else {
-        osl_removeFile(entry);
-      }
-    }
-  }
-  osl_removeDirectory(url);
-}
-
-void createSessionTempDir() {
-  OUString configured = WithoutTrailingSlash(PathOptions().GetTempPath());
-  osl_createDirectoryPath(configured);
-  OUString made = MakeSessionFolder(configured);
-  if (made.isEmpty()) {
-    OUString system;
-    osl_getTempDirURL(&system);
-    made = MakeSessionFolder(WithoutTrailingSlash(system));
-  }
-  sessionTempUrl() = made;
+  OUString made = utl::TempFileService::SetBaseFolder(url);
+  OUString madeUrl;
+  if (made.isEmpty() || osl_getFileURLFromSystemPath(made, &madeUrl) != osl_File_E_None) return OUString();
+  return madeUrl;
 }
 
 }  // namespace
 
-uno::Reference<lang::XMultiServiceFactory> createServiceManager() {
+void createSessionTempDir() {
+  OUString configured = WithoutTrailingSlash(PathOptions().GetTempPath());
+  InternalOptions internal;
+  DeletePreviousSessionFolder(internal.GetCurrentTempURL(), configured);
+  osl_createDirectoryPath(configured);
+  OUString made = MakeSessionFolder(configured);
+  if (made.isEmpty()) made = MakeSessionFolder(SystemTempFolder());
+  internal.SetCurrentTempURL(made);
+  sessionTempUrl() = made;
+}
+
+void removeSessionTempDir() {
+  if (sessionTempUrl().isEmpty()) return;
+  // A folder that stays keeps its record: the next start deletes it.
+  if (utl::DeleteContent(sessionTempUrl())) InternalOptions().SetCurrentTempURL(OUString());
+  sessionTempUrl() = OUString();
+}
+
+OUString sessionTempDirUrl() { return sessionTempUrl(); }
+
+uno::Reference<lang::XMultiServiceFactory> createServiceManager() { return createServiceManager(commandLineArguments()); }
+
+uno::Reference<lang::XMultiServiceFactory> createServiceManager(const LaunchArguments& arguments) {
   OUString userDir;
-  if (commandLineArguments().GetUserDir(userDir)) {
+  if (arguments.GetUserDir(userDir)) {
     OUString url, working, absolute;
     if (osl_getFileURLFromSystemPath(userDir, &url) == osl_File_E_None && osl_getProcessWorkingDir(&working) == osl_File_E_None &&
         osl_getAbsoluteFileURL(working, url, &absolute) == osl_File_E_None) {
@@ -123,19 +142,46 @@ bool runInstallerHook(const OUString& programPath) {
   return true;
 }
 
-void RegisterServices(const uno::Reference<lang::XMultiServiceFactory>&) {
-  LaunchArguments& arguments = commandLineArguments();
+void RegisterServices(const uno::Reference<lang::XMultiServiceFactory>& factory) {
+  RegisterServices(factory, commandLineArguments());
+}
+
+void RegisterServices(const uno::Reference<lang::XMultiServiceFactory>& factory, LaunchArguments& arguments) {
   OUString accept;
-  arguments.GetAcceptString(accept);
+  if (!Application::IsRemoteServer()) accept = StartOptions().GetConnectionURL();
+  OUString given;
+  if (arguments.GetAcceptString(given)) accept = given;
   if (arguments.IsHeadless()) Application::EnableHeadlessMode();
   if (!accept.isEmpty()) startAcceptor(accept);
+
+  const OUString installUser(u"dez.ada.vivu.portal.InstallUser");
+  if (Application::IsRemoteServer()) {
+    if (factory.is()) factory->createInstanceWithArguments(installUser, uno::Sequence<uno::Any>{uno::Any()});
+  } else if (arguments.IsServer()) {
+    uno::Reference<container::XContentEnumerationAccess> registered(factory, uno::UNO_QUERY);
+    uno::Reference<container::XEnumeration> implementations =
+        registered.is() ? registered->createContentEnumeration(installUser) : uno::Reference<container::XEnumeration>();
+    if (!implementations.is() || !implementations->hasMoreElements()) {
+      arguments.SetBoolParam(LaunchArguments::CMD_BOOLPARAM_SERVER, false);
+    }
+  }
+
+  OUString portal;
+  arguments.GetPortalConnectString(portal);
+  if (!configureUcb(arguments.IsServer(), portal)) throw uno::Exception(OUString(u"RegisterServices, configureUcb"));
   createSessionTempDir();
 }
 
-void removeSessionTempDir() {
-  if (sessionTempUrl().isEmpty()) return;
-  RemoveTree(sessionTempUrl());
-  sessionTempUrl() = OUString();
+bool configureUcb(bool server, const OUString& portal) {
+  uno::Reference<lang::XMultiServiceFactory> factory = comphelper::getProcessServiceFactory();
+  if (!factory.is()) return false;
+  OUString identity;
+  vos::Security().getUserIdent(identity);
+  uno::Sequence<uno::Any> arguments{uno::Any(OUString(server ? u"Server" : u"Local")), uno::Any(OUString(u"Office")),
+                                    uno::Any(OUString(u"PIPE")),                       uno::Any(identity),
+                                    uno::Any(OUString(u"PORTAL")),
+                                    uno::Any(portal.isEmpty() ? OUString() : OUString(u",") + portal)};
+  return utl::ContentHub::Start(factory, arguments);
 }
 
 }  // namespace desktop

@@ -70,26 +70,12 @@ const ModuleChoice kFallbacks[] = {
     {nullptr, ModuleOptions::Module::Draw, ModuleOptions::Factory::Draw},
 };
 
-OUString SystemPath(const OUString& url) {
-  OUString path;
-  return osl_getSystemPathFromFileURL(url, &path) == osl_File_E_None ? path : OUString();
-}
-
 // A backup may only be deleted where the emergency save puts its copies: right in the
 // backup folder. The recovery list lives in the user's configuration, which may say
 // anything; a document kept as it was (backup = source) is the user's own file.
 void DeleteBackup(const RecoveryEntry& entry) {
   if (entry.backupUrl.isEmpty() || entry.backupUrl == entry.sourceUrl) return;
-  OUString backup = SystemPath(entry.backupUrl);
-  OUString folder = SystemPath(PathOptions().GetBackupPath());
-  sal_Int32 cut = std::max(backup.lastIndexOf(u'/'), backup.lastIndexOf(u'\\'));
-  if (backup.isEmpty() || folder.isEmpty() || cut < 0) return;
-  while (folder.getLength() > 1 && (folder.endsWithAsciiL("/", 1) || folder.endsWithAsciiL("\\", 1))) {
-    folder = folder.copy(0, folder.getLength() - 1);
-  }
-  OUString name = backup.copy(cut + 1);
-  if (backup.copy(0, cut) != folder || name.isEmpty() || name.equalsAscii(".") || name.equalsAscii("..")) return;
-  osl_removeFile(entry.backupUrl);
+  if (isDirectChildOf(entry.backupUrl, PathOptions().GetBackupPath())) osl_removeFile(entry.backupUrl);
 }
 
 short AskRecovery(const OUString& source) {
@@ -113,7 +99,9 @@ bool RecoverDocuments() {
     bool valid = !source.HasError();
     OUString salvaged = valid ? OUString(source.GetMainURL(INetURLObject::DECODE_NONE)) : OUString();
     bool same = entry.sourceUrl == entry.backupUrl;
-    short answer = same ? RET_YES : AskRecovery(entry.sourceUrl);
+    // The list keeps URLs as the documents had them, escapes and all; the question shows
+    // them as a person reads them.
+    short answer = same ? RET_YES : AskRecovery(valid ? OUString(source.GetMainURL(INetURLObject::DECODE_ALL)) : entry.sourceUrl);
     if (answer == RET_CANCEL) {
       DeleteBackup(entry);
       while (recovery.TakeNext(entry)) DeleteBackup(entry);

@@ -13,6 +13,7 @@
 #include <vcl/svapp.hxx>
 #include <vos/process.hxx>
 
+#include "configprovider.hxx"
 #include "launcherresources.hxx"
 #include "officeservices.hxx"
 
@@ -207,11 +208,8 @@ void startSetupProgram(const OUString& argument) {
 }
 
 bool prefetchConfiguration() {
-  uno::Reference<lang::XMultiServiceFactory> factory = comphelper::getProcessServiceFactory();
-  if (!factory.is()) throw lang::ServiceNotRegisteredException(OUString(u"no service manager"));
-  uno::Reference<uno::XInterface> provider =
-      factory->createInstance(OUString(u"dez.ada.vivu.configuration.ConfigurationProvider"));
-  if (!provider.is()) throw lang::ServiceNotRegisteredException(OUString(u"dez.ada.vivu.configuration.ConfigurationProvider"));
+  uno::Reference<lang::XMultiServiceFactory> provider = createConfigurationProvider();
+  if (!provider.is()) return false;
   uno::Reference<beans::XPropertySet> properties(provider, uno::UNO_QUERY);
   if (properties.is()) {
     uno::Sequence<OUString> nodes{OUString(u"org.zudidedire.Office.Common"), OUString(u"org.zudidedire.ucb.Configuration"),
@@ -225,10 +223,13 @@ bool prefetchConfiguration() {
   return true;
 }
 
-bool startConfiguration() {
+bool startConfiguration(bool* declined) {
   using namespace dez::ada::vivu::configuration;
+  if (declined) *declined = false;
   try {
-    return prefetchConfiguration();
+    if (prefetchConfiguration()) return true;
+    if (declined) *declined = true;
+    return false;
   } catch (const lang::ServiceNotRegisteredException&) {
     handleBootstrapErrors(2);
   } catch (const MissingBootstrapFileException& e) {

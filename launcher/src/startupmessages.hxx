@@ -32,8 +32,11 @@ void offerInstallationRepair(int status, const String& message);
 // Starts "setup.exe" beside the program with `argument` as its one argument, no waiting.
 void startSetupProgram(const rtl::OUString& argument);
 
+// The configuration provider with its prefetched nodes; false when the user declined to go
+// on without one.
 bool prefetchConfiguration();
-// The configuration start; false, after reporting why, when it failed.
-bool startConfiguration();
+// The configuration start; false, after reporting why, when it failed, and without a report
+// when the user declined to go on (`*declined` set then).
+bool startConfiguration(bool* declined = nullptr);
 
 }  // namespace desktop

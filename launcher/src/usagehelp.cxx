@@ -1,10 +1,13 @@
 #include "usagehelp.hxx"
 
+#include <algorithm>
+
 #include <osl/file.h>
 #include <osl/module.h>
 #include <unotools/bootstrap.hxx>
 #include <vcl/msgbox.hxx>
 
+#include "launcherresources.hxx"
 #include "officeservices.hxx"
 #include "startupmessages.hxx"
 
@@ -41,29 +44,62 @@ typedef void (*RemoteControlFunction)();
 
 }  // namespace
 
-String usageText() {
-  String header = String::CreateFromAscii(kHeader);
-  replaceProductMacros(header);
-  header.SearchAndReplace(String::CreateFromAscii("%BUILDID"), String(utl::Bootstrap::getBuildIdData(rtl::OUString())));
-  header.SearchAndReplace(String::CreateFromAscii("%CMDNAME"), String::CreateFromAscii("suitehost"));
+UsageTexts usageTexts() {
+  UsageTexts texts;
+  texts.header = String::CreateFromAscii(kHeader);
+  replaceProductMacros(texts.header);
+  texts.header.SearchAndReplace(String::CreateFromAscii("%BUILDID"), String(utl::Bootstrap::getBuildIdData(rtl::OUString())));
+  texts.header.SearchAndReplace(String::CreateFromAscii("%CMDNAME"), String::CreateFromAscii("suitehost"));
+  texts.options = String::CreateFromAscii(kOptions);
+  texts.descriptions = String::CreateFromAscii(kDescriptions);
+  texts.further = String::CreateFromAscii(kFurther);
+  return texts;
+}
 
-  // The two columns side by side, as the usage dialog lays them out.
-  String options = String::CreateFromAscii(kOptions);
-  String descriptions = String::CreateFromAscii(kDescriptions);
-  String text = header;
-  for (xub_StrLen i = 0; i + 1 < options.GetTokenCount('\n'); ++i) {
-    text += options.GetToken(i, '\n');
-    text += descriptions.GetToken(i, '\n');
-    text += sal_Unicode('\n');
-  }
-  text += String::CreateFromAscii(kFurther);
-  return text;
+UsageHelpDialog::UsageHelpDialog(ResMgr* resources)
+    : ModalDialog(nullptr, ResourceId(2101, resources)),
+      header_(this, ResourceId(2102, resources)),
+      options_(this, ResourceId(2103, resources)),
+      descriptions_(this, ResourceId(2104, resources)),
+      further_(this, ResourceId(2105, resources)),
+      ok_(this, ResourceId(2106, resources)),
+      fromResource_(GetResDialog() != nullptr) {
+  FreeResource();
+}
+
+void UsageHelpDialog::SetTexts(const UsageTexts& texts) {
+  header_.SetText(texts.header);
+  options_.SetText(texts.options);
+  descriptions_.SetText(texts.descriptions);
+  further_.SetText(texts.further);
+  if (fromResource_) return;
+  // Without its resource the dialog still shows the whole usage, laid out as the resource
+  // would: the header, the two columns side by side, the further options, OK at the end.
+  constexpr long kMargin = 8, kGap = 12;
+  ok_.SetText(String::CreateFromAscii("OK"));
+  const Size header = header_.CalcMinimumSize(), options = options_.CalcMinimumSize(),
+             descriptions = descriptions_.CalcMinimumSize(), further = further_.CalcMinimumSize(),
+             button = ok_.CalcMinimumSize();
+  const long columns = std::max(options.Height(), descriptions.Height());
+  const long width = std::max({header.Width(), options.Width() + kGap + descriptions.Width(), further.Width()}) + 2 * kMargin;
+  long y = kMargin;
+  header_.SetPosSizePixel(Point(kMargin, y), header);
+  y += header.Height();
+  options_.SetPosSizePixel(Point(kMargin, y), options);
+  descriptions_.SetPosSizePixel(Point(kMargin + options.Width() + kGap, y), descriptions);
+  y += columns + kGap;
+  further_.SetPosSizePixel(Point(kMargin, y), further);
+  y += further.Height() + kGap;
+  const Size okSize(std::max(button.Width(), 60L), button.Height());
+  ok_.SetPosSizePixel(Point(width - kMargin - okSize.Width(), y), okSize);
+  SetOutputSizePixel(Size(width, y + okSize.Height() + kMargin));
+  for (Window* text : std::initializer_list<Window*>{&header_, &options_, &descriptions_, &further_, &ok_}) text->Show();
 }
 
 void showUsageHelp() {
-  // An information box carries the usage text.
-  InfoDialog box(nullptr, usageText());
-  box.Execute();
+  UsageHelpDialog dialog(launcherResources());
+  dialog.SetTexts(usageTexts());
+  dialog.Execute();
 }
 
 void loadRemoteControl() {

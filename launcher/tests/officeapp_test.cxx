@@ -3,7 +3,6 @@
 // shut-down that carries on after a failing step. The command line of this process is empty.
 #include "officeapp.hxx"
 
-#include "centrallogin.hxx"
 #include "userlockfile.hxx"
 
 #include <gtest/gtest.h>
@@ -22,10 +21,12 @@
 #include <dez/ada/vivu/lang/XServiceInfo.hxx>
 #include <dez/ada/vivu/lang/XSingleComponentFactory.hxx>
 #include <dez/ada/vivu/beans/XPropertySet.hxx>
+#include <nulloffice/fakes.hxx>
 #include <nulloffice/nulloffice.hxx>
 #include <osl/file.h>
 #include <rtl/bootstrap.h>
 #include <unotools/configstore.hxx>
+#include <vcl/dialog.hxx>
 #include <vcl/msgbox.hxx>
 #include <vcl/optionalcomponent.hxx>
 #include <vcl/timer.hxx>
@@ -82,9 +83,11 @@ class OfficeApp : public ::testing::Test {
   }
   // Init and Main as the toolkit main runs them, with the null office's fakes registered in
   // the service manager that Init made.
-  void Run(OfficeApplication& app, std::function<void()> inLoop, nulloffice::Behaviour behaviour = {}) {
+  void Run(OfficeApplication& app, std::function<void()> inLoop, nulloffice::Behaviour behaviour = {},
+           std::function<void()> moreServices = {}) {
     app.Init();
     office_ = nulloffice::registerServices(comphelper::getProcessServiceFactory(), behaviour);
+    if (moreServices) moreServices();
     InLoop step(std::move(inLoop));
     Application::GetSolarMutex().acquire();
     app.Main();
@@ -219,24 +222,29 @@ TEST_F(OfficeApp, SplashFollowsTheStartUpSteps) {
 }
 
 TEST_F(OfficeApp, FailedLoginEndsStartUpBeforeTheConfiguration) {
-  int logins = 0;
-  bool forced = true;
-  setCentralLoginForTesting([&](bool f) {
-    ++logins;
-    forced = f;
-    return false;
+  // A central backend, no password in the cache: the login dialog, which the user cancels.
+  std::ofstream(root_ / "program" / "configmgr.ini")
+      << "[Bootstrap]\nCFG_BackendService=dez.ada.vivu.configuration.backend.LdapSingleBackend\n";
+  osl_setExecutableFileForTesting(rootUrl_ + OUString(u"/program/suitehost"));
+  int dialogs = 0;
+  DialogResponder before = SetDialogResponder([&](Dialog& dialog) {
+    ++dialogs;
+    dialog.EndDialog(RET_CANCEL);
   });
   OfficeApplication app;
   bool looped = false;
-  Run(app, [&] { looped = true; });
+  Run(app, [&] { looped = true; }, {}, [&] { nulloffice::registerPasswordCache(comphelper::getProcessServiceFactory(), office_); });
   app.DeInit();
-  setCentralLoginForTesting({});
+  SetDialogResponder(before);
+  osl_setExecutableFileForTesting(OUString());
 
-  EXPECT_EQ(logins, 1);
-  EXPECT_FALSE(forced);  // the start-up login is not a forced one
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(app.GetExitCode(), 0);  // the user's own choice is no error
   EXPECT_FALSE(looped);
   EXPECT_NE(Position("create dez.ada.vivu.office.SplashScreen"), -1);  // the splash came before it
-  EXPECT_EQ(Position("create dez.ada.vivu.configuration.ConfigurationProvider"), -1);
+  // The login reads the installation's language through a provider of its own; the
+  // configuration start never came.
+  EXPECT_EQ(Position("ConfigurationProvider setPropertyValue PrefetchNodes"), -1);
   EXPECT_FALSE(LockThere());
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +31,8 @@
 #include <rtl/bootstrap.h>
 #include <unotools/bootstrap.hxx>
 #include <unotools/configstore.hxx>
+#include <vcl/dialog.hxx>
+#include <vcl/fixed.hxx>
 #include <vcl/msgbox.hxx>
 #include <vcl/svapp.hxx>
 #include <vos/pipe.hxx>
@@ -108,6 +111,49 @@ class BareDesktop : public cppu::WeakImplHelper<vivu::frame::XComponentLoader, v
   vivu::uno::Sequence<OUString> getSupportedServiceNames() override { return {U("dez.ada.vivu.frame.Desktop")}; }
 };
 
+// A dialog as a person reads it: its title, then the text of each label, one per line.
+inline std::string DialogTexts(const Window& dialog) {
+  std::string text = Utf8(dialog.GetText());
+  std::function<void(const Window&)> labels = [&](const Window& w) {
+    for (sal_uInt16 i = 0; i < w.GetChildCount(); ++i) {
+      const Window* child = w.GetChild(i);
+      if (dynamic_cast<const FixedText*>(child) && !child->GetText().IsEmpty()) text += "\n" + Utf8(child->GetText());
+      labels(*child);
+    }
+  };
+  labels(dialog);
+  return text;
+}
+
+// The process's environment, as the office's runtime reads it.
+inline std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+inline void SetVariable(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  if (value.empty()) unsetenv(name); else setenv(name, value.c_str(), 1);
+#endif
+}
+
+// Runs `body` where the toolkit main runs an application's Main (Application::IsInMain);
+// a crash meanwhile reaches `crashed`, as it would reach the application's handler.
+inline void InToolkitMain(std::function<void()> body, std::function<void()> crashed = {}) {
+  struct Host : Application {
+    std::function<void()> run, crash;
+    void Main() override { run(); }
+    unsigned short HandleException(unsigned short) override {
+      if (crash) crash();
+      return 0;
+    }
+  } host;
+  host.run = std::move(body);
+  host.crash = std::move(crashed);
+  SVMain();
+}
+
 class OfficeFixture : public ::testing::Test {
  protected:
   // The modules the shared configuration says are installed ("Writer=true\n..."), and
@@ -129,6 +175,10 @@ class OfficeFixture : public ::testing::Test {
     utl::ConfigurationStore::get().reload();
     vos::NamedPipe::setFolderForTesting(OUString((root_ / "pipes").u16string().c_str()));
     previousResponder_ = SetBoxResponder(&answers_);
+    previousDialogs_ = SetDialogResponder([this](Dialog& dialog) {
+      dialogs_.push_back(DialogTexts(dialog));
+      dialog.EndDialog(RET_CANCEL);
+    });
     manager_ = vivu::uno::Reference<vivu::lang::XMultiServiceFactory>(cppu::createServiceManager(), vivu::uno::UNO_QUERY);
     office_ = nulloffice::registerServices(manager_);
     comphelper::setProcessServiceFactory(manager_);
@@ -137,9 +187,11 @@ class OfficeFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (programFolderSet_) osl_setExecutableFileForTesting(OUString());
     stopInstancePipe();
     Pump();  // what is still queued runs now, not in the next test
     SetBoxResponder(previousResponder_);
+    SetDialogResponder(previousDialogs_);
     comphelper::setProcessServiceFactory({});
     vivu::uno::Reference<vivu::lang::XComponent>(manager_, vivu::uno::UNO_QUERY)->dispose();
     vos::NamedPipe::setFolderForTesting(OUString());
@@ -170,6 +222,23 @@ class OfficeFixture : public ::testing::Test {
         vivu::uno::Reference<vivu::uno::XInterface>(static_cast<vivu::lang::XSingleComponentFactory*>(desktop.get()))));
   }
 
+  // From now on the program lies in <root>/program, with the launcher's resource files
+  // beside it, as the launcher finds its program folder, its dialogs and its ini files.
+  void UseProgramFolder() {
+    OUString url, path;
+    osl_getExecutableFile(&url);
+    osl_getSystemPathFromFileURL(url, &path);
+    const fs::path bin = fs::path(path.toUtf8()).parent_path();
+    fs::create_directories(root_ / "program" / "resource");
+    for (const auto& entry : fs::directory_iterator(bin / "resource")) {
+      if (entry.path().filename().string().rfind("dkt645", 0) == 0) {
+        fs::copy_file(entry.path(), root_ / "program" / "resource" / entry.path().filename(), fs::copy_options::overwrite_existing);
+      }
+    }
+    osl_setExecutableFileForTesting(U(FileUrl(root_ / "program" / "suitehost")));
+    programFolderSet_ = true;
+  }
+
   std::vector<std::string> Trace(const std::string& prefix) { return office_->traceStartingWith(prefix); }
   bool Traced(const std::string& line) {
     for (const std::string& l : office_->trace())
@@ -187,6 +256,10 @@ class OfficeFixture : public ::testing::Test {
   bool servePipe_;
   ScriptedBoxResponder answers_;
   BoxResponder* previousResponder_ = nullptr;
+  // Every dialog shown (DialogTexts), each cancelled.
+  std::vector<std::string> dialogs_;
+  DialogResponder previousDialogs_;
+  bool programFolderSet_ = false;
   vivu::uno::Reference<vivu::lang::XMultiServiceFactory> manager_;
   std::shared_ptr<nulloffice::Office> office_;
 };

@@ -125,7 +125,7 @@ struct MessageCase {
   std::vector<std::string> lines;      // trace lines that must be there, in this order
   std::vector<std::string> forbidden;  // trace line beginnings that must not be there
   std::vector<std::string> acceptors;  // the accept strings started afterwards
-  const char* box;                     // text in a box shown, or nullptr for no box
+  const char* box;                     // text in a dialog shown, or nullptr for none
 };
 
 class PipeMessageTest : public PipeServerTest, public ::testing::WithParamInterface<MessageCase> {};
@@ -149,13 +149,13 @@ TEST_P(PipeMessageTest, BecomesItsEventsAndItsRequest) {
   std::vector<std::string> accepted;
   for (const OUString& a : acceptorStrings()) accepted.push_back(Utf8(a));
   EXPECT_EQ(accepted, c.acceptors);
-  auto shown = answers_.Shown();
   if (c.box) {
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(Utf8(shown[0].message).find(c.box), std::string::npos) << Utf8(shown[0].message);
+    ASSERT_EQ(dialogs_.size(), 1u);
+    EXPECT_NE(dialogs_[0].find(c.box), std::string::npos) << dialogs_[0];
   } else {
-    EXPECT_THAT(shown, IsEmpty());
+    EXPECT_THAT(dialogs_, IsEmpty());
   }
+  EXPECT_THAT(answers_.Shown(), IsEmpty());
   clearAcceptors();
 }
 
@@ -308,6 +308,30 @@ TEST_F(PipeServerTest, TerminationWaitsForAHandOverToFinish) {
   EXPECT_FALSE(OfficeIPCThread::AreRequestsPending());
   EXPECT_TRUE(Traced("Desktop terminate -> true")) << Dump();
   EXPECT_EQ(Ask(std::string("-tofront") + '\0', 2000).reply, "");  // and it serves nobody more
+}
+
+// Another listener that refuses the end (as the quickstarter does): the office runs on, and
+// so does its pipe.
+class Refuser : public cppu::WeakImplHelper<vivu::frame::XTerminateListener> {
+ public:
+  void queryTermination(const vivu::lang::EventObject&) override {
+    throw vivu::frame::TerminationVetoException(OUString());
+  }
+  void notifyTermination(const vivu::lang::EventObject&) override {}
+  void disposing(const vivu::lang::EventObject&) override {}
+};
+
+TEST_F(PipeServerTest, ALaterVetoKeepsThePipeServing) {
+  vivu::uno::Reference<vivu::frame::XDesktop> desktop(office_->desktop(), vivu::uno::UNO_QUERY);
+  desktop->addTerminateListener(new OfficeIPCThreadController);
+  vivu::uno::Reference<vivu::frame::XTerminateListener> refuser(new Refuser);
+  desktop->addTerminateListener(refuser);
+  EXPECT_FALSE(desktop->terminate());
+  EXPECT_EQ(Ask(std::string("-tofront") + '\0').reply, kReply);
+  // Once the end is decided, nobody more is served.
+  desktop->removeTerminateListener(refuser);
+  EXPECT_TRUE(desktop->terminate());
+  EXPECT_EQ(Ask(std::string("-tofront") + '\0', 2000).reply, "");
 }
 
 TEST_F(PipeServerTest, ControllerSaysWhatItIs) {

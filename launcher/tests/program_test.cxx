@@ -314,6 +314,63 @@ TEST_F(StagedOffice, CrashHandler) {
   }
 }
 
+// A crash after start-up saves the changed document; the next start offers it back and
+// opens the saved copy as the document it came from.
+TEST_F(StagedOffice, ACrashedDocumentComesBackAtTheNextStart) {
+  posixtest::WriteText(root_ + "/letter.odt", "the user's document");
+  Result crashed = Start({"-nologo", "-accept=pipe,name=demo", "letter.odt"},
+                         {{"NULLOFFICE_MODIFIED", "true"}, {"NULLOFFICE_CRASH_AT", "Acceptor initialize [true]"}}, 10000);
+  EXPECT_EQ(crashed.code, kAborted) << crashed.err;
+  ASSERT_TRUE(Asked("Acceptor initialize [pipe,name=demo, false]")) << Log();
+  std::string stored = Log();
+  size_t at = stored.find("Document 1 storeToURL file://" + root_ + "/user/user/backup/");
+  ASSERT_NE(at, std::string::npos) << stored;
+  const size_t from = at + std::string("Document 1 storeToURL ").size();
+  std::string backup = stored.substr(from, stored.find(' ', from) - from);
+
+  // Nobody at the terminal: the question takes its default, Yes.
+  auto again = StartRunning({"-nologo"});
+  kill(again->pid, SIGTERM);
+  Result restored = again->result.get();
+  EXPECT_NE(restored.err.find("letter.odt\" was saved when"), std::string::npos) << restored.err;
+  EXPECT_NE(Log().find("Desktop loadComponentFromURL " + backup + " _default 0 [Referer=private:user, AsTemplate=false, "
+                       "SalvagedFile=file://" + root_ + "/letter.odt]"),
+            std::string::npos)
+      << Log();
+  EXPECT_EQ(posixtest::ReadText(root_ + "/letter.odt"), "the user's document");
+}
+
+// The installation hook loads the setup engine only from the program's folder, whatever the
+// library search path and the working folder hold.
+TEST_F(StagedOffice, TheInstallationHookIgnoresLibrariesElsewhere) {
+  const std::string work = root_ + "/work";
+  fs::create_directories(work);
+  fs::copy_file(std::string(LAUNCHER_MODULES) + "/full/set645mi.DLL", work + "/set645mi.DLL");
+  posixtest::WriteText(root_ + "/program/initialize.ini", "[Setup]\n");
+  Stage({});
+  posixtest::RunOptions options = Options(-1, work);
+  options.env["LD_LIBRARY_PATH"] = ".";
+  options.env["LAUNCHER_MODULE_MARKER"] = root_ + "/marker.txt";
+  Result r = posixtest::Run(root_ + "/program/suitehost", {"-headless", "-terminate_after_init"}, options);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_FALSE(fs::exists(root_ + "/marker.txt")) << posixtest::ReadText(root_ + "/marker.txt");
+
+  // The engine beside the program is the one that runs.
+  fs::copy_file(std::string(LAUNCHER_MODULES) + "/full/set645mi.DLL", root_ + "/program/set645mi.DLL");
+  r = posixtest::Run(root_ + "/program/suitehost", {"-headless", "-terminate_after_init"}, options);
+  EXPECT_NE(posixtest::ReadText(root_ + "/marker.txt").find("InstallerInitializeInstallation " + root_ + "/program/suitehost"),
+            std::string::npos);
+}
+
+// "-userid" names the user installation, a relative path against the working folder.
+TEST_F(StagedOffice, UserIdNamesTheUserInstallation) {
+  fs::create_directories(root_ + "/other");
+  posixtest::WriteText(root_ + "/other/.lock", "[Lockdata]\nUser=someone\nHost=elsewhere\nStamp=00\nTime=then\n");
+  Result r = Start({"-nologo", "-userid:other"});
+  EXPECT_NE(r.err.find("by user someone on computer elsewhere"), std::string::npos) << r.err;  // its lock was read
+  EXPECT_FALSE(LockThere());
+}
+
 // A second start hands its command line to the running office and ends at once with 0.
 TEST_F(StagedOffice, SecondStartsHandTheirCommandLineOver) {
   // No arguments at all: the office shows its start page, a window to bring forward.

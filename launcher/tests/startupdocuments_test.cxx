@@ -361,11 +361,13 @@ TEST_F(StartupDocumentsTest, ACrashAfterSavingOnRequestSavesNothingMore) {
   vivu::uno::Reference<vivu::util::XModifiable> document(
       loader->loadComponentFromURL(U(FileUrl(root_ / "a.odt")), U("_default"), 0, {}), vivu::uno::UNO_QUERY);
   document->setModified(true);
-  handleApplicationEvent(Event("SaveDocuments"));
-  EXPECT_EQ(Trace("Document 1 storeToURL").size(), 1u);
-  EXPECT_TRUE(isEmergencySaveDone());
-  EXPECT_TRUE(emergencySave(1));  // as the crash handler calls it
-  EXPECT_EQ(Trace("Document 1 storeToURL").size(), 1u);
+  InToolkitMain([&] {
+    handleApplicationEvent(Event("SaveDocuments"));
+    EXPECT_EQ(Trace("Document 1 storeToURL").size(), 1u);
+    EXPECT_TRUE(isEmergencySaveDone());
+    EXPECT_TRUE(emergencySave(1));  // as the crash handler calls it
+    EXPECT_EQ(Trace("Document 1 storeToURL").size(), 1u);
+  });
   setEmergencySaveDone(false);
 }
 
@@ -379,8 +381,9 @@ TEST_F(StartupDocumentsTest, ToolkitEventsAreNoPipeRequests) {
 
 TEST_F(StartupDocumentsTest, UsageOnRequest) {
   handleApplicationEvent(Event("HELP"));
-  ASSERT_EQ(answers_.Shown().size(), 1u);
-  EXPECT_NE(Utf8(answers_.Shown()[0].message).find("Usage: suitehost"), std::string::npos);
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_NE(dialogs_[0].find("Usage: suitehost"), std::string::npos) << dialogs_[0];
+  EXPECT_THAT(answers_.Shown(), IsEmpty());
 }
 
 #ifndef _WIN32

@@ -266,8 +266,9 @@ TEST_F(StartupMessages, ConfigurationFailureReports) {
        "The configuration file \"" + bootstrapPath + "\" is missing.\nStart setup application to repair installation?"},
       {"invalid bootstrap file", [&] { throw InvalidBootstrapFileException(OUString(u"x"), {}, bootstrapUrl); },
        "The configuration file \"" + bootstrapPath + "\" is corrupt.\nStart setup application to repair installation?"},
+      // Made readable on the way (no fallback provider can be made here).
       {"backend access", [] { throw backend::BackendAccessException(OUString(u"no access")); },
-       "The program cannot be started.\nno access"},
+       "The program cannot be started.\nA general access error occurred while accessing your central configuration."},
       {"cannot load", [] { throw CannotLoadConfigurationException(OUString(u"x")); },
        "An internal failure occurred.\nStart setup application to repair installation?"},
       {"other", [] { throw lang::IllegalArgumentException(OUString(u"x")); },

@@ -26,10 +26,9 @@ class Frames : public cppu::WeakImplHelper<frame::XFrames> {
   explicit Frames(rtl::Reference<DesktopImpl> desktop) : desktop_(std::move(desktop)) {}
   sal_Int32 getCount() override { return sal_Int32(desktop_->frames().size()); }
   Any getByIndex(sal_Int32 index) override {
-    auto frames = desktop_->frames();
-    if (index < 0 || index >= sal_Int32(frames.size()))
-      throw lang::IndexOutOfBoundsException(OUString(u"no frame at that index"));
-    return Any(Reference<frame::XFrame>(frames[size_t(index)].get()));
+    rtl::Reference<Frame> frame = desktop_->frameAt(index);
+    if (!frame.is()) throw lang::IndexOutOfBoundsException(OUString(u"no frame at that index"));
+    return Any(Reference<frame::XFrame>(frame.get()));
   }
   uno::Type getElementType() override { return frame::XFrame::static_type(); }
   sal_Bool hasElements() override { return !desktop_->frames().empty(); }
@@ -182,12 +181,12 @@ void Document::storeAsURL(const OUString& url, const Sequence<beans::PropertyVal
 
 void Document::storeToURL(const OUString& url, const Sequence<beans::PropertyValue>& arguments) {
   office_->record(traceName() + " storeToURL " + U8(url) + " " + describe(arguments));
-  WriteCopy(url, arguments);
+  WriteCopy(url, arguments, office_->behaviour().failStore);
 }
 
 // The copy is a small text file that says which document it is, so that a test can see
 // what was saved where; the arguments go in too, the password among them.
-void Document::WriteCopy(const OUString& url, const Sequence<beans::PropertyValue>& arguments) {
+void Document::WriteCopy(const OUString& url, const Sequence<beans::PropertyValue>& arguments, bool halfThenFail) {
   OUString path;
   if (osl_getSystemPathFromFileURL(url, &path) != osl_File_E_None)
     throw dez::ada::vivu::io::IOException(OUString(u"not a file URL: ") + url);
@@ -196,8 +195,10 @@ void Document::WriteCopy(const OUString& url, const Sequence<beans::PropertyValu
   DocumentRecord r = record();
   std::string text = "null office document " + std::to_string(r.number) + "\nloaded from " + r.loadedFrom +
                      "\nstored with " + describe(arguments) + "\n";
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fclose(f) == 0 && ok;
+  // A store that fails half way (a full disk) leaves a partial copy behind.
+  const size_t length = halfThenFail ? text.size() / 2 : text.size();
+  bool ok = std::fwrite(text.data(), 1, length, f) == length;
+  ok = std::fclose(f) == 0 && ok && !halfThenFail;
   if (!ok) throw dez::ada::vivu::io::IOException(OUString(u"cannot write ") + url);
 }
 
@@ -285,6 +286,11 @@ void Frame::dispose() {
 std::vector<rtl::Reference<Frame>> DesktopImpl::frames() const {
   std::lock_guard<std::mutex> guard(mutex_);
   return frames_;
+}
+
+rtl::Reference<Frame> DesktopImpl::frameAt(sal_Int32 index) const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return index >= 0 && index < sal_Int32(frames_.size()) ? frames_[size_t(index)] : rtl::Reference<Frame>();
 }
 
 rtl::Reference<Frame> DesktopImpl::makeFrame() {
@@ -400,6 +406,7 @@ Reference<lang::XComponent> DesktopImpl::loadComponentFromURL(const OUString& ur
     return {};
   }
   rtl::Reference<Document> document(new Document(office_, office_->nextNumber("Document"), url, arguments));
+  if (behaviour.loadModified) document->loadedModified();
   rtl::Reference<Frame> frame = makeFrame();
   frame->setDocument(document);
   office_->record(call + "<" + document->traceName() + "> in <" + frame->traceName() + ">");

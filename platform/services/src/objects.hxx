@@ -75,6 +75,11 @@ class Document : public cppu::WeakImplHelper<frame::XModel, util::XModifiable, f
   std::string traceName() const override { return "Document " + std::to_string(number_); }
   DocumentRecord record() const;
   void setFrame(Frame* frame) { frame_ = frame; }
+  // Arrives with unsaved changes (Behaviour::loadModified).
+  void loadedModified() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    modified_ = true;
+  }
 
   // XModel (the document is its own controller: one view per document)
   sal_Bool attachResource(const OUString& url, const uno::Sequence<beans::PropertyValue>& arguments) override;
@@ -106,7 +111,7 @@ class Document : public cppu::WeakImplHelper<frame::XModel, util::XModifiable, f
   void close(sal_Bool deliverOwnership) override;
 
  private:
-  void WriteCopy(const OUString& url, const uno::Sequence<beans::PropertyValue>& arguments);
+  void WriteCopy(const OUString& url, const uno::Sequence<beans::PropertyValue>& arguments, bool halfThenFail = false);
 
   std::shared_ptr<Office> office_;
   int number_;
@@ -157,6 +162,8 @@ class DesktopImpl : public cppu::WeakImplHelper<frame::XDesktop, frame::XCompone
   std::string traceName() const override { return "Desktop"; }
 
   std::vector<rtl::Reference<Frame>> frames() const;
+  // Empty for an index outside the frames.
+  rtl::Reference<Frame> frameAt(sal_Int32 index) const;
   rtl::Reference<Frame> makeFrame();
   void removeFrame(Frame* frame);
   void setActive(Frame* frame);

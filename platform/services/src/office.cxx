@@ -57,6 +57,8 @@ std::shared_ptr<Office> Office::fromBootstrap() {
   b.notifyingDispatch = !IsTrue(BootstrapValue(kPlainDispatchVariable));
   b.vetoClose = IsTrue(BootstrapValue(kVetoCloseVariable));
   b.throwLoad = BootstrapValue(kThrowLoadVariable);
+  b.loadModified = IsTrue(BootstrapValue(kModifiedVariable));
+  b.failStore = IsTrue(BootstrapValue(kFailStoreVariable));
   std::string log = BootstrapValue(kLogVariable);
   if (log.rfind("file:", 0) == 0) {
     OUString path;

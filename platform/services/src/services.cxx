@@ -314,6 +314,8 @@ const std::vector<ServiceEntry>& serviceEntries() {
       {"dez.ada.vivu.util.URLTransformer", "dez.ada.vivu.comp.nulloffice.URLTransformer", createURLTransformer},
       {"dez.ada.vivu.office.Acceptor", "dez.ada.vivu.comp.nulloffice.Acceptor",
        [](const std::shared_ptr<Office>& o) { return createRecorder(o, "dez.ada.vivu.office.Acceptor"); }},
+      {"dez.ada.vivu.ucb.ContentHub", "dez.ada.vivu.comp.nulloffice.ContentHub",
+       [](const std::shared_ptr<Office>& o) { return createRecorder(o, "dez.ada.vivu.ucb.ContentHub"); }},
       {"dez.ada.vivu.task.InteractionHandler", "dez.ada.vivu.comp.nulloffice.InteractionHandler",
        [](const std::shared_ptr<Office>& o) { return Make(new InteractionHandler(o)); }},
   };

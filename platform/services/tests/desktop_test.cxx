@@ -305,5 +305,26 @@ TEST_F(DesktopTest, HeldDispatchResultsReachTheListenerOnTheReleasingThread) {
   EXPECT_EQ(office_->releaseDispatchResults(), 0);
 }
 
+TEST_F(DesktopTest, DocumentsThatLoadChangedAndStoresThatFailHalfWay) {
+  Behaviour b;
+  b.loadModified = true;
+  b.failStore = true;
+  office_->setBehaviour(b);
+  auto loader = Create<frame::XComponentLoader>("dez.ada.vivu.frame.Desktop");
+  Reference<frame::XStorable> storable(loader->loadComponentFromURL(U("file:///tmp/b.sxw"), U("_default"), 0, {}),
+                                       vivu::uno::UNO_QUERY);
+  ASSERT_TRUE(storable.is());
+  EXPECT_TRUE(Reference<vivu::util::XModifiable>(storable, vivu::uno::UNO_QUERY)->isModified());
+  auto dir = std::filesystem::temp_directory_path() / ("nulloffice-" + std::to_string(std::random_device()()));
+  std::filesystem::create_directories(dir);
+  OUString url;
+  osl_getFileURLFromSystemPath(OUString::fromUtf8((dir / "copy.tmp").string()), &url);
+  EXPECT_THROW(storable->storeToURL(url, {}), vivu::io::IOException);
+  // What a full disk leaves: part of the copy.
+  EXPECT_GT(std::filesystem::file_size(dir / "copy.tmp"), 0u);
+  EXPECT_LT(std::filesystem::file_size(dir / "copy.tmp"), 40u);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace nulloffice::testing

@@ -1,6 +1,8 @@
 // The choice of the display backend, and the headless one: its frames show nothing, so
 // windows live in their buffers only (tests read them, and inject input through
 // vcl/testhooks.hxx).
+#include <atomic>
+
 #include <vcl/dialog.hxx>
 #include <vcl/svapp.hxx>
 
@@ -37,6 +39,17 @@ BoxResponder* boxesBefore = nullptr;
 }  // namespace
 
 std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+namespace {
+std::atomic<unsigned long> colorCountOverride{0};
+}
+
+void SetColorCountOverride(unsigned long count) { colorCountOverride = count; }
+
+unsigned long ColorCount() {
+  const unsigned long forced = colorCountOverride;
+  return forced ? forced : CurrentBackend().ColorCount();
+}
 
 Backend& CurrentBackend() { return *Current(); }
 

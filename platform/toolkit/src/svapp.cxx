@@ -12,9 +12,7 @@
 #include <vos/signal.hxx>
 
 #include "scheduler.hxx"
-#ifndef _WIN32
 #include "windowimpl.hxx"
-#endif
 
 namespace {
 
@@ -34,6 +32,7 @@ struct Shared {
   String appName;
   Window* defDialogParent = nullptr;
   std::vector<Accelerator*> accelerators;
+  std::vector<Link> listeners;
 };
 Shared& shared() {
   static Shared s;
@@ -147,9 +146,37 @@ void Application::SetSettings(const AllSettings& settings) {
     flags = shared().settings.GetChangeFlags(settings);
     shared().settings = settings;
   }
-#ifndef _WIN32
   if (flags) vcl::detail::SettingsChanged(settings, flags);
-#endif
+  if (flags) NotifyEventListeners(TOOLKIT_EVENT_SETTINGS_CHANGED);
+}
+
+void Application::AddEventListener(const Link& listener) {
+  std::lock_guard lock(shared().mutex);
+  shared().listeners.push_back(listener);
+}
+
+void Application::RemoveEventListener(const Link& listener) {
+  std::lock_guard lock(shared().mutex);
+  auto& listeners = shared().listeners;
+  auto it = std::find(listeners.begin(), listeners.end(), listener);
+  if (it != listeners.end()) listeners.erase(it);
+}
+
+void Application::NotifyEventListeners(unsigned long id) {
+  std::vector<Link> listeners;
+  {
+    std::lock_guard lock(shared().mutex);
+    listeners = shared().listeners;
+  }
+  ToolkitEvent event{id};
+  for (const Link& listener : listeners) {
+    bool still;
+    {
+      std::lock_guard lock(shared().mutex);
+      still = std::find(shared().listeners.begin(), shared().listeners.end(), listener) != shared().listeners.end();
+    }
+    if (still) listener.Call(&event);
+  }
 }
 
 String Application::GetAppFileName() {

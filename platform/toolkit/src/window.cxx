@@ -324,6 +324,8 @@ void Window::Enable(bool enable) {
   Invalidate();
 }
 
+unsigned long Window::GetColorCount() const { return vcl::detail::ColorCount(); }
+
 bool Window::IsMinimized() const {
   const Window* top = GetTopWindow();
   return top->frame_ && top->frame_->minimized;

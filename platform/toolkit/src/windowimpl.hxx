@@ -47,6 +47,8 @@ class Backend {
   virtual bool Dispatch() { return false; }
   // Waits until the display has done everything asked of it.
   virtual void Sync() {}
+  // How many colours the display shows; the buffers hold 24-bit colour.
+  virtual unsigned long ColorCount() const { return 1ul << 24; }
 };
 
 Backend& CurrentBackend();
@@ -54,6 +56,9 @@ void SetBackend(std::unique_ptr<Backend> backend);
 std::unique_ptr<Backend> MakeHeadlessBackend();
 // Null when no display can be opened (or the visual is not one we draw for).
 std::unique_ptr<Backend> MakeX11Backend();
+// The colour count windows report in place of the backend's (tests); 0 for the backend's.
+void SetColorCountOverride(unsigned long count);
+unsigned long ColorCount();
 
 // The font a device draws with: the application font's family and height where `font` has
 // none.

@@ -212,6 +212,7 @@ class X11Backend : public Backend {
   std::unique_ptr<NativeFrame> CreateFrame(Frame& frame) override { return std::make_unique<X11Frame>(c_, frame); }
   int ConnectionFd() const override { return ConnectionNumber(c_->display); }
   void Sync() override { XSync(c_->display, False); }
+  unsigned long ColorCount() const override { return c_->depth >= 24 ? 1ul << 24 : 1ul << c_->depth; }
 
   bool Dispatch() override {
     bool any = false;

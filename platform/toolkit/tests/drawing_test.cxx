@@ -2,6 +2,7 @@
 // clip of children, invalidation that repaints only what changed, settings changes that
 // reach the windows with the settings they had, and application-font units.
 #include <vcl/fixed.hxx>
+#include <vcl/testhooks.hxx>
 #include <vcl/virdev.hxx>
 #include <vcl/window.hxx>
 
@@ -356,3 +357,13 @@ TEST_F(Drawing, TheRecorderSeesTheCallsOfOneDevice) {
 }
 
 }  // namespace
+
+TEST_F(Drawing, TheDisplaysColourCount) {
+  WorkWindow top(nullptr, 0);
+  FixedText child(&top);
+  EXPECT_EQ(top.GetColorCount(), 1ul << 24);  // headless buffers hold 24-bit colour
+  vcl::test::SetColorCount(16);
+  EXPECT_EQ(child.GetColorCount(), 16ul);
+  vcl::test::SetColorCount(0);
+  EXPECT_EQ(child.GetColorCount(), 1ul << 24);
+}

@@ -328,3 +328,35 @@ TEST(ToolkitMain, RunsInitMainDeInitUnderTheSolarMutexAndReturnsZero) {
   EXPECT_EQ(app.trace, (std::vector<std::string>{"Init+solar", "Main", "DeInit"}));
   EXPECT_FALSE(Solar().IsHeldByCurrentThread());
 }
+
+namespace {
+
+struct EventLog {
+  std::vector<unsigned long> seen;
+  DECL_LINK(Heard, void*);
+};
+
+IMPL_LINK(EventLog, Heard, void*, data) {
+  seen.push_back(static_cast<ToolkitEvent*>(data)->id);
+  return 0;
+}
+
+}  // namespace
+
+TEST(ApplicationEvents, ListenersHearEveryEventUntilTheyGo) {
+  EventLog first, second;
+  Application::AddEventListener(LINK(&first, EventLog, Heard));
+  Application::AddEventListener(LINK(&second, EventLog, Heard));
+  Application::NotifyEventListeners(7);
+  // A settings change that changes something is an event; one that changes nothing is not.
+  AllSettings settings = Application::GetSettings();
+  settings.SetUILanguage(settings.GetUILanguage() == 0x0804 ? 0x0409 : 0x0804);
+  Application::SetSettings(settings);
+  Application::SetSettings(settings);
+  Application::RemoveEventListener(LINK(&first, EventLog, Heard));
+  Application::NotifyEventListeners(8);
+  Application::RemoveEventListener(LINK(&second, EventLog, Heard));
+  Application::NotifyEventListeners(9);
+  EXPECT_EQ(first.seen, (std::vector<unsigned long>{7, TOOLKIT_EVENT_SETTINGS_CHANGED}));
+  EXPECT_EQ(second.seen, (std::vector<unsigned long>{7, TOOLKIT_EVENT_SETTINGS_CHANGED, 8}));
+}

@@ -3,6 +3,8 @@
 // "Entries") so that it outlives the process that wrote it.
 #pragma once
 
+#include <vector>
+
 #include <rtl/ustring.hxx>
 
 struct RecoveryEntry {
@@ -17,6 +19,7 @@ class RecoveryList {
   // The oldest entry, removed from the list and from the user's configuration on disk; false
   // when the list is empty.
   bool TakeNext(RecoveryEntry& entry);
-  // Appends an entry; it reaches the disk when the configuration is stored.
+  // Appends entries; they reach the disk when the configuration is stored.
   void Add(const RecoveryEntry& entry);
+  void Add(const std::vector<RecoveryEntry>& entries);
 };

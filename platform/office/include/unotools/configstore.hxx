@@ -32,8 +32,11 @@ class ConfigurationStore {
   void setValue(const rtl::OUString& node, const rtl::OUString& property, const rtl::OUString& value);
   void setBool(const rtl::OUString& node, const rtl::OUString& property, bool value);
   // Writes the user layer when it changed (the file is replaced as a whole, never torn);
-  // false when it could not be written or there is no user installation.
-  bool store();
+  // false when it could not be written or there is no user installation. Sync::Atomic skips
+  // the syncs to the disk: the new file replaces the old at once, and reaches the disk when
+  // the system writes it (a crashed process loses nothing of it; a lost power may).
+  enum class Sync { ToDisk, Atomic };
+  bool store(Sync sync = Sync::ToDisk);
 
   // Reads both layers anew (for tests, after staging a new installation).
   void reload();

@@ -1,7 +1,9 @@
+#include <svtools/javaoptions.hxx>
 #include <svtools/localeoptions.hxx>
 #include <svtools/miscoptions.hxx>
 #include <svtools/moduleoptions.hxx>
 #include <svtools/pathoptions.hxx>
+#include <svtools/startoptions.hxx>
 
 #include <osl/file.h>
 #include <rtl/bootstrap.hxx>
@@ -115,3 +117,17 @@ void MiscOptions::SetUseSystemFileDialog(bool use) {
   utl::ConfigurationStore::get().setBool(OUString(u"org.zudidedire.Office.Common/Misc"), OUString(u"UseSystemFileDialog"),
                                          use);
 }
+
+OUString StartOptions::GetConnectionURL() const { return Configured(u"org.zudidedire.Setup/Office", u"ConnectionURL", u""); }
+
+bool JavaOptions::IsEnabled() const {
+  return utl::ConfigurationStore::get().getBool(OUString(u"org.zudidedire.Office.Java/VirtualMachine"), OUString(u"Enable"),
+                                                true);
+}
+
+void JavaOptions::SetEnabled(bool enabled) {
+  utl::ConfigurationStore::get().setBool(OUString(u"org.zudidedire.Office.Java/VirtualMachine"), OUString(u"Enable"),
+                                         enabled);
+}
+
+bool JavaOptions::Commit() { return utl::ConfigurationStore::get().store(); }

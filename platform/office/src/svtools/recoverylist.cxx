@@ -1,3 +1,4 @@
+#include <svtools/internaloptions.hxx>
 #include <svtools/recoverylist.hxx>
 
 #include <rtl/ustrbuf.hxx>
@@ -76,13 +77,28 @@ bool RecoveryList::TakeNext(RecoveryEntry& entry) {
   return true;
 }
 
-void RecoveryList::Add(const RecoveryEntry& entry) {
+void RecoveryList::Add(const RecoveryEntry& entry) { Add(std::vector<RecoveryEntry>{entry}); }
+
+void RecoveryList::Add(const std::vector<RecoveryEntry>& entries) {
+  if (entries.empty()) return;
   rtl::OUStringBuffer list(Stored());
-  if (list.getLength() > 0) list.append(sal_Unicode('|'));
-  AppendEscaped(list, entry.sourceUrl);
-  list.append(sal_Unicode(';'));
-  AppendEscaped(list, entry.filterName);
-  list.append(sal_Unicode(';'));
-  AppendEscaped(list, entry.backupUrl);
+  for (const RecoveryEntry& entry : entries) {
+    if (list.getLength() > 0) list.append(sal_Unicode('|'));
+    AppendEscaped(list, entry.sourceUrl);
+    list.append(sal_Unicode(';'));
+    AppendEscaped(list, entry.filterName);
+    list.append(sal_Unicode(';'));
+    AppendEscaped(list, entry.backupUrl);
+  }
   utl::ConfigurationStore::get().setValue(Node(), Property(), list.makeStringAndClear());
+}
+
+OUString InternalOptions::GetCurrentTempURL() const {
+  return utl::ConfigurationStore::get().getString(Node(), OUString(u"CurrentTempURL"), OUString());
+}
+
+void InternalOptions::SetCurrentTempURL(const OUString& url) {
+  utl::ConfigurationStore& store = utl::ConfigurationStore::get();
+  store.setValue(Node(), OUString(u"CurrentTempURL"), url);
+  store.store();
 }

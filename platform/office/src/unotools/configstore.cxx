@@ -90,7 +90,7 @@ void ConfigurationStore::setBool(const OUString& node, const OUString& property,
   setValue(node, property, OUString(value ? u"true" : u"false"));
 }
 
-bool ConfigurationStore::store() {
+bool ConfigurationStore::store(Sync sync) {
   std::lock_guard lock(mutex_);
   if (changed_.empty()) return true;
   if (userFile_.isEmpty()) return false;
@@ -100,6 +100,7 @@ bool ConfigurationStore::store() {
   osl_createDirectoryPath(folderUrl);
   {
     Config file{String(userFile_)};
+    file.SetDurable(sync == Sync::ToDisk);
     for (const auto& [key, value] : changed_) {
       file.SetGroup(Utf8(key.first));
       file.WriteKey(Utf8(key.second), Utf8(value));

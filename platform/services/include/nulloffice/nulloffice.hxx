@@ -50,6 +50,10 @@ struct Behaviour {
   std::string throwLoad;
   // A notifying dispatch keeps its result until Office::releaseDispatchResults.
   bool holdDispatchResults = false;
+  // Every document loads with unsaved changes.
+  bool loadModified = false;
+  // storeToURL writes half of the copy, then throws an IOException.
+  bool failStore = false;
 };
 
 // The bootstrap variables (or environment variables) the component reads its Behaviour and
@@ -63,6 +67,8 @@ inline constexpr const char* kCrashTimesVariable = "NULLOFFICE_CRASH_TIMES";
 inline constexpr const char* kPlainDispatchVariable = "NULLOFFICE_PLAIN_DISPATCH";
 inline constexpr const char* kVetoCloseVariable = "NULLOFFICE_VETO_CLOSE";
 inline constexpr const char* kThrowLoadVariable = "NULLOFFICE_THROW_LOAD";
+inline constexpr const char* kModifiedVariable = "NULLOFFICE_MODIFIED";
+inline constexpr const char* kFailStoreVariable = "NULLOFFICE_FAIL_STORE";
 
 // One document the desktop holds.
 struct DocumentRecord {

@@ -36,6 +36,14 @@ class ApplicationEvent {
   String data_;
 };
 
+// What the toolkit tells the application's event listeners (Application::AddEventListener):
+// the id of the event, as the data of the listener's call.
+struct ToolkitEvent {
+  unsigned long id;
+};
+// The application's settings changed (Application::SetSettings with a real change).
+inline constexpr unsigned long TOOLKIT_EVENT_SETTINGS_CHANGED = 1004;
+
 class Application {
  public:
   Application();
@@ -117,6 +125,13 @@ class Application {
   // The name the application shows in titles; empty until the application sets it.
   static void SetDisplayName(const String& name);
   static String GetDisplayName();
+
+  // Listeners of the toolkit's events, called on the thread that caused the event with a
+  // ToolkitEvent* as data, in the order they were added. A listener may remove itself.
+  static void AddEventListener(const Link& listener);
+  static void RemoveEventListener(const Link& listener);
+  // Tells every listener of the event `id`.
+  static void NotifyEventListeners(unsigned long id);
 
   static void InsertAccel(Accelerator* accelerator);
   static void RemoveAccel(Accelerator* accelerator);

@@ -23,10 +23,13 @@ void CloseBox(Window& w);
 
 // The pixels `w` shows now (the buffer of its top level, where `w` lies).
 Bitmap Snapshot(const Window& w);
-// A picture as an 8-bit RGB PNG file.
+// A picture as an 8-bit RGB PNG file (Linux: libpng).
 bool WritePng(const Bitmap& picture, const std::string& path);
 // The picture in a PNG file; empty when it cannot be read.
 Bitmap ReadPng(const std::string& path);
+
+// Windows report `count` colours as the display's (GetColorCount); 0 gives the display's own.
+void SetColorCount(unsigned long count);
 
 // The X window of a top level; 0 headless.
 unsigned long NativeWindow(const Window& w);

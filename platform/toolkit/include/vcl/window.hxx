@@ -84,6 +84,8 @@ class Window : public OutputDevice {
   bool IsRTLEnabled() const { return rtl_; }
   // Top levels: minimized as the window manager says (WM_STATE); a child asks its top level.
   bool IsMinimized() const;
+  // How many colours the display can show (2 for black and white, 16, 256, 2^24).
+  unsigned long GetColorCount() const;
 
   void Invalidate();
   void Invalidate(const Rectangle& rect);

@@ -88,6 +88,17 @@ public:
 
     sal_Int32 getLength() const { return pData->length; }
     bool isEmpty() const { return pData->length == 0; }
+    // For secrets: zeroes the units when no other string shares them, then empties this
+    // string. A shared body is only let go, since its other holders still read it.
+    void wipe() {
+        if (!(pData->refCount.load(std::memory_order_acquire) & detail::kStaticRep) &&
+            pData->refCount.load(std::memory_order_acquire) == 1) {
+            volatile C* units = pData->buffer;
+            for (sal_Int32 i = 0; i < pData->length; ++i) units[i] = 0;
+        }
+        detail::repRelease(pData);
+        pData = detail::repEmpty<C>();
+    }
     const C* getStr() const { return pData->buffer; }
     C operator[](sal_Int32 i) const { return pData->buffer[i]; }
     std::basic_string_view<C> view() const { return {pData->buffer, size_t(pData->length)}; }

@@ -116,6 +116,15 @@ namespace dez::ada::vivu::java {
 SUITE_UNO_EXCEPTION(JavaInitializationException, uno::DeploymentException, "dez.ada.vivu.java.JavaInitializationException")
 SUITE_UNO_EXCEPTION(JavaNotConfiguredException, JavaInitializationException, "dez.ada.vivu.java.JavaNotConfiguredException")
 SUITE_UNO_EXCEPTION(JavaDisabledException, JavaInitializationException, "dez.ada.vivu.java.JavaDisabledException")
-SUITE_UNO_EXCEPTION(MissingJavaRuntimeException, JavaInitializationException, "dez.ada.vivu.java.MissingJavaRuntimeException")
+// `RuntimeLocation`: the file URL where the configured runtime should be and is not.
+class MissingJavaRuntimeException : public JavaInitializationException {
+public:
+    MissingJavaRuntimeException() = default;
+    MissingJavaRuntimeException(const ::rtl::OUString& message, const uno::Reference<uno::XInterface>& context = {},
+                                const ::rtl::OUString& runtimeLocation = {})
+        : JavaInitializationException(message, context), RuntimeLocation(runtimeLocation) {}
+    SUITE_UNO_TYPE(TypeClass_EXCEPTION, "dez.ada.vivu.java.MissingJavaRuntimeException")
+    ::rtl::OUString RuntimeLocation;
+};
 SUITE_UNO_EXCEPTION(JavaVMCreationFailureException, JavaInitializationException, "dez.ada.vivu.java.JavaVMCreationFailureException")
 }  // namespace dez::ada::vivu::java
