@@ -1,10 +1,15 @@
-// How long a second start takes to hand its command line to the running office and end,
-// side by side with what it cannot do without: starting a program and one round trip over a
-// Unix socket (a server thread of this process answers 27 bytes). The program is a bare C++
-// one, and one that also loads the component runtime, as every program of the suite does.
-// The three are measured in turns, 300 each, and compared by their medians. Then 1000 second
-// starts at once against one office: how many got their reply, how many failed, how long.
-//   launcher_bench
+// How long suitehost takes to start and to hand over, side by side with what it cannot do
+// without. Every figure is a median of turns taken in one run, interleaved with its baselines:
+// - the start: `suitehost -headless -terminate_after_init` on a staged installation (service
+//   manager with the null office, pipe, lock file, login and installation hook, then the
+//   whole way down again), against a bare C++ program, one that loads the C++ standard
+//   library, and one that loads the component runtime every program of the suite loads;
+// - the hand-over: a second start hands its command line to the running office, gets the
+//   reply and ends, against starting the same trivial programs plus one round trip over a
+//   Unix socket (a server thread of this process answers 27 bytes);
+// - 1000 second starts at once against one office: how many got their reply, how many
+//   failed, how long.
+//   launcher_bench [rounds]
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -128,11 +134,9 @@ size_t Count(const std::string& text, const std::string& line) {
   return n;
 }
 
-}  // namespace
-
-int main() {
-  std::string bin = posixtest::BinFolder();
-  std::string root = posixtest::MakeScratch("launcher-bench");
+// A staged installation in `root`: the program and its texts copied into "program", the null
+// office as its component library, the user installation in "user".
+void StageInstallation(const std::string& bin, const std::string& root) {
   fs::create_directories(root + "/program/resource");
   fs::create_directories(root + "/user");
   fs::copy_file(bin + "/suitehost", root + "/program/suitehost");
@@ -146,7 +150,54 @@ int main() {
                            "/nulloffice.uno.so\nNULLOFFICE_LOG=file://" + root + "/office.log\n");
   posixtest::WriteText(root + "/program/versionsrc", "[Versions]\nSuite 1.1=file://" + root + "/user\n");
   posixtest::WriteText(root + "/share/registry/office.ini", "[org.zudidedire.Setup/Office/Modules]\nWriter=true\n");
+}
+
+struct Baseline {
+  const char* what;
+  std::string program;
+  std::vector<double> ms;
+};
+
+std::vector<Baseline> Baselines(const std::string& bin) {
+  return {{"bare C++ program", bin + "/launcher_bench_trivial", {}},
+          {"C++ program with its standard library", bin + "/launcher_bench_trivial_stdlib", {}},
+          {"program with the component runtime", bin + "/launcher_bench_trivial_runtime", {}}};
+}
+
+void PrintAgainst(double ms, const std::vector<Baseline>& baselines, const char* extra) {
+  for (const Baseline& b : baselines) {
+    double m = Median(b.ms);
+    std::printf("  %-38s%-22s median %6.2f ms  ratio %.2f\n", b.what, extra, m, m > 0 ? ms / m : 0.0);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+  std::string bin = posixtest::BinFolder();
+  std::string root = posixtest::MakeScratch("launcher-bench");
+  StageInstallation(bin, root);
   std::string suitehost = root + "/program/suitehost";
+
+  // The start, before any office runs on this installation (else it would hand over).
+  std::vector<Baseline> baselines = Baselines(bin);
+  std::vector<double> start;
+  int failed = 0;
+  for (int round = 0; round < rounds; ++round) {
+    auto begin = Clock::now();
+    if (Wait(Spawn(suitehost, {"-headless", "-terminate_after_init"}, root)) != 0) ++failed;
+    start.push_back(Ms(Clock::now() - begin));
+    for (Baseline& b : baselines) {
+      begin = Clock::now();
+      if (Wait(Spawn(b.program, {}, root)) != 0) ++failed;
+      b.ms.push_back(Ms(Clock::now() - begin));
+    }
+  }
+  double s = Median(start);
+  std::printf("start: suitehost -headless -terminate_after_init                 median %6.2f ms\n", s);
+  PrintAgainst(s, baselines, "");
+  std::printf("  (failed: %d of %d rounds)\n\n", failed, rounds);
 
   // The office: no arguments, so it shows its start page, the window each hand-over brings
   // to the front.
@@ -155,32 +206,29 @@ int main() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
   EchoServer echo(root + "/echo");
-  const std::string trivial[] = {bin + "/launcher_bench_trivial", bin + "/launcher_bench_trivial_runtime"};
-  std::vector<double> handOver, baseline[2];
-  int failed = 0;
-  for (int round = 0; round < 300; ++round) {
-    auto start = Clock::now();
+  baselines = Baselines(bin);
+  std::vector<double> handOver;
+  failed = 0;
+  for (int round = 0; round < rounds; ++round) {
+    auto begin = Clock::now();
     if (Wait(Spawn(suitehost, {}, root)) != 0) ++failed;
-    handOver.push_back(Ms(Clock::now() - start));
-    for (int k = 0; k < 2; ++k) {
-      start = Clock::now();
-      if (Wait(Spawn(trivial[k], {}, root)) != 0 || !echo.RoundTrip()) ++failed;
-      baseline[k].push_back(Ms(Clock::now() - start));
+    handOver.push_back(Ms(Clock::now() - begin));
+    for (Baseline& b : baselines) {
+      begin = Clock::now();
+      if (Wait(Spawn(b.program, {}, root)) != 0 || !echo.RoundTrip()) ++failed;
+      b.ms.push_back(Ms(Clock::now() - begin));
     }
   }
-  double h = Median(handOver), bare = Median(baseline[0]), runtime = Median(baseline[1]);
-  std::printf("hand-over: second start, reply, exit                        median %6.2f ms\n", h);
-  std::printf("bare C++ program start + raw socket round trip              median %6.2f ms  ratio %.2f\n", bare,
-              bare > 0 ? h / bare : 0.0);
-  std::printf("program with the component runtime + raw socket round trip  median %6.2f ms  ratio %.2f\n", runtime,
-              runtime > 0 ? h / runtime : 0.0);
-  std::printf("(failed: %d of %zu rounds)\n\n", failed, handOver.size());
+  double h = Median(handOver);
+  std::printf("hand-over: second start, reply, exit                            median %6.2f ms\n", h);
+  PrintAgainst(h, baselines, " + socket round trip");
+  std::printf("  (failed: %d of %d rounds)\n\n", failed, rounds);
 
   // 1000 at once.
   const int kStarts = 1000;
   std::string before = posixtest::ReadText(root + "/office.log");
   size_t frontBefore = Count(before, "Window 1 toFront");
-  auto start = Clock::now();
+  auto begin = Clock::now();
   std::vector<pid_t> pids;
   for (int i = 0; i < kStarts; ++i) pids.push_back(Spawn(suitehost, {"-tofront"}, root));
   std::atomic<bool> done{false};
@@ -203,7 +251,7 @@ int main() {
   }
   done = true;
   watchdog.join();
-  double total = Ms(Clock::now() - start);
+  double total = Ms(Clock::now() - begin);
   size_t served = Count(posixtest::ReadText(root + "/office.log"), "Window 1 toFront") - frontBefore;
   std::printf("%d concurrent hand-overs: %d replied, %d failed, %d hung; the office brought its window forward %zu times;\n",
               kStarts, ok, errors, hung, served);

@@ -1,7 +1,9 @@
 #include "userlockfile.hxx"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,6 +16,7 @@
 #include <osl/file.h>
 #include <rtl/random.h>
 #include <tools/config.hxx>
+#include <tools/initext.hxx>
 #include <unotools/bootstrap.hxx>
 #include <vcl/msgbox.hxx>
 #include <vos/security.hxx>
@@ -117,51 +120,70 @@ void UserLockFile::SetRandomSourceForTesting(std::function<bool(unsigned char*, 
 void UserLockFile::SetBeforeCreateForTesting(std::function<void()> call) { BeforeCreateForTesting() = std::move(call); }
 
 void UserLockFile::Create() {
+  // Looked up once: the user database may be a file read anew or a network service.
+  user_ = UserName();
+  host_ = HostName();
   stamp_ = MakeStamp();
   time_ = TimeText();
   if (!url_.isEmpty()) path_ = SystemPath(url_);
   if (path_.IsEmpty() || stamp_.IsEmpty()) return;
-  switch (CreateExclusive()) {
+  switch (CreateWithRecord()) {
     case Created::Exists: fileExisted_ = true; break;
-    case Created::Yes: ownsLock_ = WriteNewRecord(); break;
+    case Created::Yes: ownsLock_ = true; break;
     case Created::Failed: break;  // no lock of ours: nothing to remove at the end either
   }
 }
 
-UserLockFile::Created UserLockFile::CreateExclusive() {
+std::string UserLockFile::RecordBytes() const {
+  tools::IniText text;
+  auto write = [&](const char* key, const ByteString& value) {
+    // A line end inside a value would make a line of its own.
+    std::string safe = value.str();
+    safe.erase(std::remove_if(safe.begin(), safe.end(), [](char c) { return c == '\r' || c == '\n'; }), safe.end());
+    text.Write("Lockdata", key, safe);
+  };
+  write("User", user_);
+  write("Host", host_);
+  write("Stamp", stamp_);
+  write("Time", time_);
+  return text.Bytes();
+}
+
+// The record is written into the file the exclusive create made, through the same handle:
+// another start sees no file, an empty one (someone else's lock: it asks) or our record. It
+// goes again when the office ends, so it is not synced to the disk, and no temporary file
+// is renamed over it (which would make the file system write it out at once, and its
+// removal at the end wait for that). After a crash of the machine the file may come back
+// empty or be gone; neither loses anything.
+UserLockFile::Created UserLockFile::CreateWithRecord() {
+  const std::string bytes = RecordBytes();
+  bool written = true;
 #ifdef _WIN32
-  HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path_.GetBuffer()), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path_.GetBuffer()), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Created::Exists : Created::Failed;
   }
-  CloseHandle(file);
-  return Created::Yes;
+  DWORD done = 0;
+  written = WriteFile(file, bytes.data(), DWORD(bytes.size()), &done, nullptr) && done == bytes.size();
+  written = CloseHandle(file) && written;
 #else
   ByteString path(path_, RTL_TEXTENCODING_UTF8);
   int fd = open(path.GetBuffer(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return errno == EEXIST ? Created::Exists : Created::Failed;
-  close(fd);
-  return Created::Yes;
+  for (size_t done = 0; written && done < bytes.size();) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (n > 0) done += size_t(n);
+  }
+  written = close(fd) == 0 && written;
 #endif
-}
-
-bool UserLockFile::WriteNewRecord() {
-  if (WriteRecord()) return true;
+  if (written) return Created::Yes;
+  // An empty or cut record of ours would be asked about by every later start.
   osl_removeFile(url_);
-  return false;
-}
-
-bool UserLockFile::WriteRecord() {
-  if (path_.IsEmpty()) return false;
-  Config file(path_);
-  file.SetGroup("Lockdata");
-  file.WriteKey("User", UserName());
-  file.WriteKey("Host", HostName());
-  file.WriteKey("Stamp", stamp_);
-  file.WriteKey("Time", time_);
-  return file.Flush();
+  return Created::Failed;
 }
 
 UserLockFile::Record UserLockFile::ReadRecord() const {
@@ -180,13 +202,12 @@ UserLockFile::Record UserLockFile::ReadRecord() const {
 bool UserLockFile::IsOwnLock() {
   Record record = ReadRecord();
   // An unreadable file gives empty names, which are never ours: the user is asked.
-  return !record.host.IsEmpty() && !record.user.IsEmpty() && record.host.Equals(HostName()) &&
-         record.user.Equals(UserName());
+  return !record.host.IsEmpty() && !record.user.IsEmpty() && record.host.Equals(host_) && record.user.Equals(user_);
 }
 
 bool UserLockFile::HoldsOurRecord() {
   Record record = ReadRecord();
-  return record.user.Equals(UserName()) && record.host.Equals(HostName()) && record.stamp.Equals(stamp_);
+  return record.user.Equals(user_) && record.host.Equals(host_) && record.stamp.Equals(stamp_);
 }
 
 short UserLockFile::AskUser() {
@@ -211,9 +232,9 @@ bool UserLockFile::Check() {
     if (foreign && AskUser() != RET_YES) return false;
     osl_removeFile(url_);
     if (BeforeCreateForTesting()) BeforeCreateForTesting()();
-    switch (CreateExclusive()) {
+    switch (CreateWithRecord()) {
       case Created::Yes:
-        ownsLock_ = WriteNewRecord();
+        ownsLock_ = true;
         return true;
       case Created::Exists:
         foreign = true;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <rtl/ustring.hxx>
 #include <tools/string.hxx>
@@ -31,8 +32,6 @@ class UserLockFile {
   bool Check();
   bool IsOwnLock();
   short AskUser();
-  // Writes this process's record; false when it could not be written.
-  bool WriteRecord();
   // Deletes the file when this process owns it and it still holds this process's record.
   bool Remove();
 
@@ -56,15 +55,17 @@ class UserLockFile {
   };
   Record ReadRecord() const;
   void Create();
-  Created CreateExclusive();
-  // Writes our record into the file we just created; when that fails the empty file goes.
-  bool WriteNewRecord();
+  // Creates the file when there is none, with our record in it; a file whose record could
+  // not be written is removed again (Failed).
+  Created CreateWithRecord();
+  std::string RecordBytes() const;
   bool HoldsOurRecord();
 
   rtl::OUString url_;
   String path_;  // system path, empty when the user installation is unknown
   bool ownsLock_ = false;
   bool fileExisted_ = false;
+  ByteString user_, host_;  // this process's, as the record names them
   ByteString stamp_;
   ByteString time_;
 };

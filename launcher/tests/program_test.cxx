@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,49 @@ TEST_F(StagedOffice, WhereStartUpEnds) {
     EXPECT_FALSE(Asked("create dez.ada.vivu.office.OfficeWrapper")) << c.name << ":\n" << Log();
     EXPECT_FALSE(LockThere()) << c.name;
   }
+}
+
+// The null office carries a copy of the toolkit and the office libraries of its own, for a
+// host that has none to share; inside suitehost it must use the program's (one application
+// object, one help viewer, one configuration store). The dynamic loader tells where each of
+// its references went: none may stay in its own copy of something the program has.
+TEST_F(StagedOffice, TheNullOfficeBindsToTheProgramsToolkitAndConfiguration) {
+  Result table = posixtest::Run("/usr/bin/nm", {"--defined-only", root_ + "/program/suitehost"});
+  if (table.code != 0) GTEST_SKIP() << "nm cannot list the program's symbols: " << table.err;
+  std::set<std::string> programHas;
+  std::istringstream lines(table.out);
+  for (std::string address, type, name; lines >> address >> type >> name;) programHas.insert(name);
+
+  Stage({});
+  posixtest::RunOptions options = Options(-1);
+  options.env["LD_DEBUG"] = "bindings";
+  options.env["LD_DEBUG_OUTPUT"] = root_ + "/bindings";
+  Result r = posixtest::Run(root_ + "/program/suitehost", {"-headless", "-terminate_after_init"}, options);
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  // "binding file <from> [0] to <to> [0]: normal symbol `<name>'"
+  const std::string component = "nulloffice.uno.so [0] to ";
+  std::set<std::string> ownCopies, toProgram;
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    if (entry.path().filename().string().rfind("bindings.", 0) != 0) continue;
+    std::istringstream log(posixtest::ReadText(entry.path()));
+    for (std::string line; std::getline(log, line);) {
+      size_t from = line.find(component), quote = line.find('`'), end = line.rfind('\'');
+      if (from == std::string::npos || quote == std::string::npos || end <= quote) continue;
+      std::string name = line.substr(quote + 1, end - quote - 1);
+      std::string to = line.substr(from + component.size());
+      if (to.rfind(root_ + "/program/suitehost [", 0) == 0) {
+        toProgram.insert(name);
+      } else if (to.find("nulloffice.uno.so [") != std::string::npos && programHas.count(name)) {
+        ownCopies.insert(name);
+      }
+    }
+  }
+  std::string copies;
+  for (const std::string& name : ownCopies) copies += "\n  " + name;
+  EXPECT_TRUE(ownCopies.empty()) << "bound to the null office's own copy:" << copies;
+  EXPECT_TRUE(toProgram.count("_ZN3utl18ConfigurationStore3getEv"));  // utl::ConfigurationStore::get()
+  EXPECT_TRUE(toProgram.count("_ZN4Help3SetEPS_"));                  // Help::Set(Help*)
 }
 
 TEST_F(StagedOffice, WithoutItsResourceFileTheLauncherSpeaksEnglish) {

@@ -11,6 +11,11 @@
 #include <random>
 #include <regex>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#endif
+
 #include <osl/file.h>
 #include <tools/config.hxx>
 #include <vcl/msgbox.hxx>
@@ -165,6 +170,27 @@ TEST_F(LockFileTest, UnwrittenRecordIsNotOwned) {
   EXPECT_FALSE(lock.Remove());
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
+
+#ifndef _WIN32
+// A limit on file sizes lets the file be made but no byte be written into it: an empty lock
+// left behind would be asked about by every later start.
+TEST_F(LockFileTest, ARecordThatCannotBeWrittenLeavesNoFile) {
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit none = old;
+  none.rlim_cur = 0;
+  setrlimit(RLIMIT_FSIZE, &none);
+  UserLockFile lock(url_);
+  setrlimit(RLIMIT_FSIZE, &old);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_FALSE(lock.OwnsLock());
+  EXPECT_FALSE(fs::exists(folder_ / ".lock"));
+  EXPECT_TRUE(lock.Check());  // the start goes on without a lock
+}
+#endif
 
 TEST_F(LockFileTest, LockTakenOverByAnotherMachineIsNotRemoved) {
   UserLockFile lock(url_);

@@ -156,10 +156,12 @@ void Install() {
   for (int number : kTerminateSignals) sigaction(number, &terminate, nullptr);
 
   // Crash handlers run on an alternate stack, so that a stack overflow can still be handled.
-  static std::vector<char> alternate(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+  // Left uninitialised, its pages cost nothing until a signal uses them.
+  static const size_t size = std::max<size_t>(SIGSTKSZ, 64 * 1024);
+  static char* alternate = new char[size];
   stack_t stack{};
-  stack.ss_sp = alternate.data();
-  stack.ss_size = alternate.size();
+  stack.ss_sp = alternate;
+  stack.ss_size = size;
   sigaltstack(&stack, nullptr);
   struct sigaction crash {};
   crash.sa_sigaction = OnCrashSignal;

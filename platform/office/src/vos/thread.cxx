@@ -4,7 +4,7 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 #endif
 
 namespace vos {
@@ -12,13 +12,14 @@ namespace {
 
 #ifndef _WIN32
 // Crash handlers run on an alternate stack, so that a stack overflow can still be handled;
-// each thread needs its own.
+// each thread needs its own. Left uninitialised, its pages cost nothing until a signal uses
+// them.
 class AlternateStack {
  public:
-  AlternateStack() : memory_(std::max<size_t>(SIGSTKSZ, 64 * 1024)) {
+  AlternateStack() : size_(std::max<size_t>(SIGSTKSZ, 64 * 1024)), memory_(new char[size_]) {
     stack_t stack{};
-    stack.ss_sp = memory_.data();
-    stack.ss_size = memory_.size();
+    stack.ss_sp = memory_.get();
+    stack.ss_size = size_;
     sigaltstack(&stack, nullptr);
   }
   ~AlternateStack() {
@@ -28,7 +29,8 @@ class AlternateStack {
   }
 
  private:
-  std::vector<char> memory_;
+  size_t size_;
+  std::unique_ptr<char[]> memory_;
 };
 #else
 struct AlternateStack {};

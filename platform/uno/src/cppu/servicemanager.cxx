@@ -83,7 +83,8 @@ public:
         Reference<XInterface> f;
         if (!(element >>= f) || !f.is()) return false;
         std::lock_guard<std::mutex> g(mutex_);
-        return std::any_of(factories_.begin(), factories_.end(), [&](const Factory& x) { return x.factory == f; });
+        return std::any_of(factories_.begin(), factories_.end(),
+                           [&](const Factory& x) { return x.factory.get() == f.get(); });
     }
     void insert(const Any& element) override {
         Reference<XInterface> f;
@@ -96,7 +97,7 @@ public:
         for (const OUString& s : info->getSupportedServiceNames()) entry.services.push_back(s);
         std::lock_guard<std::mutex> g(mutex_);
         for (auto& x : factories_)
-            if (x.factory == f || x.implementation == entry.implementation)
+            if (x.factory.get() == f.get() || x.implementation == entry.implementation)
                 throw container::ElementExistException(OUString(u"already registered: ") + entry.implementation, self());
         factories_.push_back(std::move(entry));
     }
@@ -106,7 +107,8 @@ public:
         std::lock_guard<std::mutex> g(mutex_);
         auto it = factories_.end();
         if ((element >>= f) && f.is())
-            it = std::find_if(factories_.begin(), factories_.end(), [&](const Factory& x) { return x.factory == f; });
+            it = std::find_if(factories_.begin(), factories_.end(),
+                              [&](const Factory& x) { return x.factory.get() == f.get(); });
         else if (element >>= implementation)
             it = std::find_if(factories_.begin(), factories_.end(), [&](const Factory& x) { return x.implementation == implementation; });
         if (it == factories_.end()) throw container::NoSuchElementException(OUString(u"no such factory"), self());
@@ -160,6 +162,8 @@ public:
 
 private:
     struct Factory {
+        // Taken out of an Any as XInterface, which queries the object for it: the same pointer
+        // for the same object, so two are compared without asking either again.
         Reference<XInterface> factory;
         OUString implementation;
         std::vector<OUString> services;
