@@ -31,7 +31,7 @@ const char kScript[] =
     "File \"f\"\n  Module = \"child\";\n  Directory = \"d2\";\n  Name = \"x.so\";\nend\n"
     "Procedure \"p\"\n  Kind = preselect;\n  Result = 0;\nend\n"
     "Slide \"s1\"\n  Bitmap = \"a.bmp\";\n  Bitmap2 = \"a2.bmp\";\n  Text = \"Welcome\";\n  Fade = \"FadeEffect_FadeFromLeft\";\n"
-    "  Speed = SLOW;\n  Font = 12;\n  Offset = 40;\nend\n"
+    "  Speed = SLOW;\n  Font = 12;\n  OffsetY = 40;\nend\n"
     "ModuleSet \"set\"\n  Name = \"Full\";\n  Modules = \"root; child\";\nend\n"
     "CustomAction \"ca\"\n  Module = \"child\";\n  Program = \"tools/ask\";\n  Arguments = \"-q x\";\n  Kind = response;\nend\n"
     "Help \"h\"\n  Module = \"child\";\n  Directory = \"d1\";\n  Name = \"index.txt\";\nend\n"
@@ -57,7 +57,7 @@ TEST(ScriptCompiler, ReadsEveryRecordKind) {
   ASSERT_EQ(script.Slides().size(), 1u);
   EXPECT_EQ(script.Slides()[0]->Fade, "FadeEffect_FadeFromLeft");
   EXPECT_EQ(script.Slides()[0]->Bitmap2, "a2.bmp");
-  EXPECT_EQ(script.Slides()[0]->Offset, 40);
+  EXPECT_EQ(script.Slides()[0]->OffsetY, 40);
   ASSERT_TRUE(script.FindPreSelectProc());
   EXPECT_FALSE(SiBasic(&script).Call(*script.FindPreSelectProc()));
   ASSERT_TRUE(script.FindModuleSetByName("Full"));
