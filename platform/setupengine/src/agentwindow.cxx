@@ -46,7 +46,9 @@ class AgentPageDialog : public ModalDialog {
 
 AgentPageDialog::AgentPageDialog(Window* parent, const AgentPage& page, const std::string& destination)
     : ModalDialog(parent), page_(page), text_(this) {
-  SetText(Text(page.title.empty() ? "Setup" : page.title));
+  // The product and the page, so that the page is told apart from the installer's window
+  // and its boxes.
+  SetText(Text((page.title.empty() ? "Setup" : page.title) + " - " + page.heading));
   text_.SetText(Text(page.destination ? page.prompt : page.text));
   const Size textSize = text_.CalcMinimumSize(kTextWidth);
   long y = kMargin;

@@ -143,7 +143,7 @@ TEST_F(WizardWindows, EachPageIsADialogThatPostsItsEvent) {
     SetDialogResponder([&](Dialog& d) {
       ++seen;
       PageParts parts(d);
-      EXPECT_EQ(Bytes(d.GetText()), "Tollaby Office 1.1") << c.what;
+      EXPECT_EQ(Bytes(d.GetText()), "Tollaby Office 1.1 - " + std::string(AgentModelName(wizard.GetModel()))) << c.what;
       EXPECT_EQ(parts.Labels(), c.labels) << c.what;
       EXPECT_EQ(parts.defaultChoice, c.labels.size() > 1 ? c.labels.front() : "Finish") << c.what;
       EXPECT_EQ(parts.field != nullptr, c.field) << c.what;
