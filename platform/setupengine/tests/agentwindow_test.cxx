@@ -208,36 +208,49 @@ class WizardOnScreen : public WizardWindows {
 
 bool WizardOnScreen::onDisplay_ = false;
 
-TEST_F(WizardOnScreen, InstallationPage) {
+TEST_F(WizardOnScreen, PagesOnTheDisplay) {
   vcl::test::Server server;
   ASSERT_TRUE(server.get());
-  SetupAgentDialog wizard(nullptr, nullptr, &installer_, false);
-  wizard.CreateModel_FirstInstallation();
-  wizard.SetFinishEvent(kFinish);
-  wizard.SetCancelEvent(kCancel);
-  Bitmap shot;
-  std::thread keys;
-  SetDialogResponder([&](Dialog& d) {
-    const XWindow x = XWindow(vcl::test::NativeWindow(d));
-    ASSERT_NE(x, 0u);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-      vcl::test::Sync();
-      shot = server.Pixels(x, d.GetOutputSizePixel());
-      if (shot == vcl::test::Snapshot(d)) break;
-      Application::Reschedule();
-    }
-    EXPECT_EQ(shot, vcl::test::Snapshot(d)) << "the server shows what the dialog drew";
-    EXPECT_TRUE(vcl::test::WritePng(shot, vcl::test::ScreenshotPath("wizard-installation.png")));
-    // Return as another program sends it, while the dialog waits for its input.
-    keys = std::thread([&server, x] { server.SendKey(x, XK_Return); });
-  });
-  wizard.Show();
-  keys.join();
-  EXPECT_EQ(installer_.posted, std::vector<unsigned long>{kFinish});
-  ASSERT_FALSE(shot.IsEmpty());
-  const Color background = shot.GetPixel(2, 2);
-  EXPECT_TRUE(Inked(shot, Application::GetSettings().GetStyleSettings().GetLabelTextColor(), background)) << "its text";
+  const struct {
+    void (SetupAgentDialog::*model)();
+    const char* screenshot;
+    KeySym key;
+    unsigned long posted;
+  } cases[] = {
+      {&SetupAgentDialog::CreateModel_FirstInstallation, "wizard-installation.png", XK_Return, kFinish},
+      {&SetupAgentDialog::CreateModel_ReInstallation, "wizard-maintenance.png", XK_Escape, kCancel},
+  };
+  for (const auto& c : cases) {
+    installer_.posted.clear();
+    SetupAgentDialog wizard(nullptr, nullptr, &installer_, false);
+    (wizard.*c.model)();
+    wizard.SetFinishEvent(kFinish);
+    wizard.SetCancelEvent(kCancel);
+    Bitmap shot, drawn;
+    std::thread keys;
+    SetDialogResponder([&](Dialog& d) {
+      const XWindow x = XWindow(vcl::test::NativeWindow(d));
+      ASSERT_NE(x, 0u);
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      do {
+        Application::Reschedule();
+        vcl::test::Sync();
+        shot = server.Pixels(x, d.GetOutputSizePixel());
+        drawn = vcl::test::Snapshot(d);
+      } while (shot != drawn && std::chrono::steady_clock::now() < end);
+      EXPECT_TRUE(vcl::test::WritePng(shot, vcl::test::ScreenshotPath(c.screenshot)));
+      // The key as another program sends it, while the dialog waits for its input.
+      keys = std::thread([&server, x, key = c.key] { server.SendKey(x, key); });
+    });
+    wizard.Show();
+    keys.join();
+    EXPECT_EQ(shot, drawn) << c.screenshot << ": the server shows what the dialog drew";
+    EXPECT_EQ(installer_.posted, std::vector<unsigned long>{c.posted}) << c.screenshot;
+    ASSERT_FALSE(shot.IsEmpty());
+    const Color background = shot.GetPixel(2, 2);
+    EXPECT_TRUE(Inked(shot, Application::GetSettings().GetStyleSettings().GetLabelTextColor(), background))
+        << c.screenshot << ": its text";
+  }
 }
 
 }  // namespace
