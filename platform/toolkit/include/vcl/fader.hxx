@@ -6,6 +6,7 @@
 // medium and half a second fast.
 #pragma once
 
+#include <vcl/bitmap.hxx>
 #include <vcl/gen.hxx>
 
 class OutputDevice;
@@ -91,6 +92,9 @@ class Fader {
 
   // How long a fade of `speed` takes, in milliseconds.
   static long Duration(long speed);
+  // The step of `effect` that is `progress` (0 to 1) of the way from `oldPicture` to
+  // `newPicture` (both of the same size): at 0 the old picture, at 1 the new one.
+  static Bitmap Step(long effect, const Bitmap& oldPicture, const Bitmap& newPicture, double progress);
 
  private:
   OutputDevice* target_;
