@@ -418,3 +418,67 @@ TEST_F(Dialogs, AModalDialogOnAWorkerLetsTheMainLoopRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The installer's case: a pane inside a main window that lies away from the screen's origin.
+// A dialog over the pane is centred over the pane itself, whether the toolkit centres it or
+// the caller places it at the pane's position (in the frame's coordinates) plus half the
+// difference of the sizes.
+TEST_F(Dialogs, ADialogIsPlacedInItsParentsFrame) {
+  WorkWindow main(nullptr);
+  main.SetPosSizePixel(Point(300, 200), Size(640, 480));
+  Window pane(&main);
+  pane.SetPosSizePixel(Point(180, 40), Size(400, 300));
+  pane.Show();
+  main.Show();
+  const Point paneOnScreen = pane.OutputToScreenPixel(Point());
+  ASSERT_EQ(paneOnScreen, Point(480, 240));
+  const Size size(200, 100);
+  const Point centred(paneOnScreen.X() + 100, paneOnScreen.Y() + 100);
+
+  struct Case {
+    const char* what;
+    std::function<void(ModalDialog&)> place;
+  } cases[] = {
+      {"centred by the toolkit", [](ModalDialog&) {}},
+      {"placed by the caller", [&](ModalDialog& d) {
+         d.SetPosPixel(Point(pane.GetPosPixel().X() + (pane.GetSizePixel().Width() - size.Width()) / 2,
+                             pane.GetPosPixel().Y() + (pane.GetSizePixel().Height() - size.Height()) / 2));
+       }},
+  };
+  for (const Case& c : cases) {
+    ModalDialog dialog(&pane);
+    dialog.SetOutputSizePixel(size);
+    c.place(dialog);
+    Point onScreen, inFrame;
+    SetDialogResponder([&](Dialog& d) {
+      onScreen = d.OutputToScreenPixel(Point());
+      inFrame = d.GetPosPixel();
+      d.EndDialog(RET_OK);
+    });
+    EXPECT_EQ(dialog.Execute(), RET_OK);
+    EXPECT_EQ(onScreen, centred) << c.what;
+    EXPECT_EQ(inFrame, Point(280, 140)) << c.what << ": the position is in the main window's coordinates";
+  }
+
+  // A message box over the pane is centred over it too.
+  WindowBoxResponder windows;
+  BoxResponder* before = SetBoxResponder(&windows);
+  Point boxCentre;
+  SetDialogResponder([&](Dialog& d) {
+    boxCentre = d.OutputToScreenPixel(Point(d.GetSizePixel().Width() / 2, d.GetSizePixel().Height() / 2));
+    d.EndDialog(RET_OK);
+  });
+  InfoDialog(&pane, A("Done")).Execute();
+  SetBoxResponder(before);
+  EXPECT_LE(std::labs(boxCentre.X() - (paneOnScreen.X() + 200)), 1);
+  EXPECT_LE(std::labs(boxCentre.Y() - (paneOnScreen.Y() + 150)), 1);
+
+  // Without a parent the position is the screen's.
+  ModalDialog alone(nullptr);
+  alone.SetPosSizePixel(Point(10, 20), size);
+  EXPECT_EQ(alone.OutputToScreenPixel(Point()), Point(10, 20));
+}
+
+}  // namespace
