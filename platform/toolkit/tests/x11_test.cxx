@@ -226,7 +226,8 @@ TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {
 
   Bitmap shot;
   SetDialogResponder([&](Dialog& d) {
-    EXPECT_EQ(d.GetPosPixel(), Point(400 + 40, 300 + 55)) << "centred over its parent";
+    EXPECT_EQ(d.OutputToScreenPixel(Point()), Point(400 + 40, 300 + 55)) << "centred over its parent";
+    EXPECT_EQ(d.GetPosPixel(), Point(40, 55)) << "in its parent's coordinates";
     const XWindow x = XWindow(vcl::test::NativeWindow(d));
     server_.Type(x, "pw 42");
     server_.SendKey(x, XK_BackSpace);
