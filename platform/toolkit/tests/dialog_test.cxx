@@ -482,3 +482,67 @@ TEST_F(Dialogs, ADialogIsPlacedInItsParentsFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Ender {
+  Dialog* dialog;
+  long result;
+  int* clicks;
+  DECL_LINK(End, Button*);
+};
+
+IMPL_LINK(Ender, End, Button*, ) {
+  ++*clicks;
+  if (dialog->IsInExecute()) dialog->EndDialog(result);
+  return 0;
+}
+
+// Return presses the default button (or the focused one) and Escape presses Cancel or closes
+// the dialog, for the dialog kinds the programs use besides the boxes and the login above.
+TEST_F(Dialogs, ReturnAndEscapeInEveryKindOfDialog) {
+  // Four answer buttons of their own, none of them OK or Cancel: Return answers with the
+  // focused one, Escape cancels.
+  for (unsigned short key : {KEY_RETURN, KEY_ESCAPE}) {
+    ModalDialog question(nullptr);
+    question.SetOutputSizePixel(Size(300, 60));
+    int clicks = 0;
+    std::vector<std::unique_ptr<PushButton>> answers;
+    std::vector<Ender> enders;
+    enders.reserve(4);
+    for (long i = 0; i < 4; ++i) {
+      answers.push_back(std::make_unique<PushButton>(&question, WB_TABSTOP));
+      answers.back()->SetPosSizePixel(Point(10 + 70 * i, 20), Size(60, 24));
+      answers.back()->Show();
+      enders.push_back({&question, 10 + i, &clicks});
+      answers.back()->SetClickHdl(LINK(&enders.back(), Ender, End));
+    }
+    SetDialogResponder([&](Dialog& d) {
+      vcl::test::Key(d, KEY_TAB);  // from the first answer to the second
+      vcl::test::Key(d, key);
+    });
+    EXPECT_EQ(question.Execute(), key == KEY_RETURN ? 11 : RET_CANCEL);
+  }
+
+  // A modeless dialog: Return presses its default button, Escape hides it.
+  ModelessDialog wait(nullptr);
+  wait.SetOutputSizePixel(Size(200, 60));
+  OKButton ok(&wait);
+  ok.SetPosSizePixel(Point(60, 20), Size(60, 24));
+  ok.Show();
+  CancelButton cancel(&wait);
+  cancel.SetPosSizePixel(Point(130, 20), Size(60, 24));
+  cancel.Show();
+  int clicks = 0;
+  Ender pressed{&wait, 0, &clicks};
+  ok.SetClickHdl(LINK(&pressed, Ender, End));
+  wait.Show();
+  wait.GrabFocus();
+  vcl::test::Key(wait, KEY_RETURN);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(wait.IsVisible());
+  vcl::test::Key(wait, KEY_ESCAPE);
+  EXPECT_FALSE(wait.IsVisible());
+}
+
+}  // namespace
