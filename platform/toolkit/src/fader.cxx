@@ -231,7 +231,9 @@ void Fader::Fade() {
   };
 
   Plan plan(effect_, to.GetWidth(), to.GetHeight());
-  if (plan.Effect() != FADER_NONE) {
+  // Nobody would see the steps of a window that does not show.
+  const bool seen = !window || (window->IsReallyVisible() && !window->IsMinimized());
+  if (plan.Effect() != FADER_NONE && seen) {
     Bitmap newPicture = picture_->GetBitmap(from.TopLeft(), from.GetSize());
     if (newPicture.GetSizePixel() != to.GetSize()) newPicture.Scale(to.GetSize());
     const Bitmap oldPicture = old_ ? old_->GetBitmap(to.TopLeft(), to.GetSize()) : target_->GetBitmap(to.TopLeft(), to.GetSize());

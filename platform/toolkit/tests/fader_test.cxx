@@ -72,6 +72,21 @@ TEST_F(Fading, EveryEffectEndsWithTheNewPictureInItsPane) {
   }
 }
 
+TEST_F(Fading, AHiddenWindowGetsTheNewPictureAtOnce) {
+  WorkWindow top(nullptr);  // never shown
+  top.SetOutputSizePixel(Size(kW, kH));
+  VirtualDevice picture;
+  picture.SetOutputSizePixel(Size(kW, kH));
+  Fader fader(&top);
+  fader.SetEffect(FADER_DISSOLVE);
+  fader.SetSpeed(FADER_SLOW);
+  fader.SetNewVirtualDevice(&picture);
+  const auto start = std::chrono::steady_clock::now();
+  fader.Fade();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(fader.GetStepCount(), 1) << "only the new picture";
+}
+
 TEST_F(Fading, WithoutANewPictureNothingIsDrawn) {
   VirtualDevice target;
   target.SetOutputSizePixel(Size(kW, kH));

@@ -85,7 +85,8 @@ class Fader {
   void SetNewVirtualDevice(VirtualDevice* picture) { picture_ = picture; }
 
   // Draws the steps under the solar mutex and ends with the new picture in the target
-  // rectangle; nothing without a new picture.
+  // rectangle; nothing without a new picture. A window that does not show (hidden or
+  // minimized) gets the new picture at once.
   void Fade();
   // How many steps the last Fade drew, the last (the new picture) included.
   long GetStepCount() const { return steps_; }
