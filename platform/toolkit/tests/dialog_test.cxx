@@ -1,17 +1,20 @@
 // Controls and dialogs headless: a dialog built from resources, answered through the
 // responder with typed text, clicks and keys; an unanswered one cancels and prints its
-// texts; a password field never shows its text; message boxes as dialogs; and a modal
-// dialog on a worker thread while the main loop runs timers and user events.
+// texts; a password field never shows its text; message boxes as dialogs; a modal dialog on
+// a worker thread while the main loop runs timers and user events, and the folder chooser
+// it opens; where dialogs go; Return and Escape in each kind of dialog.
 #include <vcl/button.hxx>
 #include <vcl/dialog.hxx>
 #include <vcl/edit.hxx>
 #include <vcl/fixed.hxx>
+#include <vcl/pathdialog.hxx>
 #include <vcl/prgsbar.hxx>
 #include <vcl/testhooks.hxx>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -543,6 +546,94 @@ TEST_F(Dialogs, ReturnAndEscapeInEveryKindOfDialog) {
   EXPECT_TRUE(wait.IsVisible());
   vcl::test::Key(wait, KEY_ESCAPE);
   EXPECT_FALSE(wait.IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+struct ChooseFolder {
+  Edit* field;
+  Dialog* owner;
+  Window* then;  // takes the focus afterwards
+  std::thread::id* ranOn;
+  DECL_LINK(Choose, Button*);
+};
+
+IMPL_LINK(ChooseFolder, Choose, Button*, ) {
+  *ranOn = std::this_thread::get_id();
+  PathDialog chooser(owner, WB_DIALOGLOOK, true);
+  chooser.SetPath(field->GetText());
+  if (chooser.Execute() == RET_OK) field->SetText(chooser.GetPath());
+  then->GrabFocus();
+  return 0;
+}
+
+// The insert-disk case: a dialog on a worker (which holds the solar mutex) opens the folder
+// chooser from its button; the click, the chooser and its answer run on the main loop's
+// thread, and the worker's dialog goes on waiting until its own OK.
+TEST_F(Dialogs, AChooserOpenedFromADialogOnAWorkerRunsOnTheMainThread) {
+  SolarMutex& solar = static_cast<SolarMutex&>(Application::GetSolarMutex());
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(100ms);
+    if (!done) {
+      std::fprintf(stderr, "deadlock: the chooser or its dialog did not finish\n");
+      std::abort();
+    }
+  });
+  const String start = String::CreateFromAscii(std::filesystem::temp_directory_path().string().c_str());
+  std::thread::id choseOn, chooserAnsweredOn;
+  Events events;
+  std::atomic<Dialog*> open{nullptr};
+  PushButton* folderButton = nullptr;
+  events.run = [&](long n) {
+    if (n == 1) vcl::test::Click(*folderButton, Point(2, 2));
+    if (n == 2) vcl::test::Key(*open.load(), KEY_RETURN);
+    if (n == 3) Application::Quit();
+  };
+  std::promise<std::pair<short, String>> outcome;
+  std::thread worker([&] {
+    vos::LockGuard once(solar), twice(solar);
+    ModalDialog dialog(nullptr);
+    dialog.SetOutputSizePixel(Size(200, 60));
+    Edit field(&dialog);
+    field.SetPosSizePixel(Point(5, 5), Size(150, 20));
+    field.SetText(start);
+    field.Show();
+    PushButton browse(&dialog);
+    browse.SetPosSizePixel(Point(160, 5), Size(30, 20));
+    browse.Show();
+    folderButton = &browse;
+    OKButton ok(&dialog);
+    ok.SetPosSizePixel(Point(5, 30), Size(50, 20));
+    ok.Show();
+    ChooseFolder choose{&field, &dialog, &ok, &choseOn};
+    browse.SetClickHdl(LINK(&choose, ChooseFolder, Choose));
+    SetDialogResponder([&](Dialog& d) {
+      if (auto* chooser = dynamic_cast<PathDialog*>(&d)) {
+        chooserAnsweredOn = std::this_thread::get_id();
+        chooser->OpenEntry(A(".."));
+        vcl::test::Key(d, KEY_RETURN);
+        Application::PostUserEvent(LINK(&events, Events, Run), reinterpret_cast<void*>(long(2)));
+        return;
+      }
+      open = &d;
+      Application::PostUserEvent(LINK(&events, Events, Run), reinterpret_cast<void*>(long(1)));
+    });
+    const short result = dialog.Execute();
+    outcome.set_value({result, field.GetText()});
+    Application::PostUserEvent(LINK(&events, Events, Run), reinterpret_cast<void*>(long(3)));
+  });
+  Application::Execute();
+  worker.join();
+  done = true;
+  watchdog.join();
+  auto [result, text] = outcome.get_future().get();
+  EXPECT_EQ(result, RET_OK);
+  EXPECT_EQ(text, String::CreateFromAscii(std::filesystem::temp_directory_path().parent_path().string().c_str()));
+  EXPECT_EQ(choseOn, std::this_thread::get_id());
+  EXPECT_EQ(chooserAnsweredOn, std::this_thread::get_id());
 }
 
 }  // namespace
