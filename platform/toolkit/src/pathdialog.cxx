@@ -242,7 +242,10 @@ bool PathDialog::Accept() {
 }
 
 short PathDialog::Execute() {
-  parts_->field.SetText(path_);
+  // Without a path to start from, the chooser starts in the current folder.
+  std::error_code error;
+  const fs::path here = fs::current_path(error);
+  parts_->field.SetText(path_.IsEmpty() && !error ? TextOf(here) : path_);
   parts_->refused.Hide();
   Refresh();
   parts_->field.GrabFocus();

@@ -79,6 +79,18 @@ TEST_F(Devices, AMetaFileKeepsTheCallsAndPlaysThemBack) {
   EXPECT_EQ(copy.GetCalls()[0].picture.GetBitmap(), direct.GetBitmap(Point(), Size(80, 100)));
 }
 
+TEST_F(Devices, ThePinnedFontMeasuresAsItsFace) {
+  VirtualDevice pinned, face, other;
+  pinned.SetFont(vcl::test::PinnedFont(16));
+  face.SetFont(Font(A("DejaVu Sans"), Size(0, 16)));
+  other.SetFont(Font(A("WenQuanYi Zen Hei"), Size(0, 16)));
+  const String text = A("Setup copies the files");
+  EXPECT_EQ(pinned.GetTextWidth(text), face.GetTextWidth(text));
+  EXPECT_EQ(pinned.GetTextHeight(), face.GetTextHeight());
+  EXPECT_NE(pinned.GetTextWidth(text), other.GetTextWidth(text));
+  EXPECT_EQ(vcl::test::PinnedFont(20).GetHeight(), 20);
+}
+
 TEST_F(Devices, APrinterPrintsPagesAsPictures) {
   PagePrinter printer(Size(120, 160));
   EXPECT_EQ(printer.GetOutputSizePixel(), Size(120, 160));

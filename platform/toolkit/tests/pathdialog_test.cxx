@@ -134,6 +134,19 @@ TEST_F(Chooser, WithoutTheExistingFlagAFolderToBeMadeIsTaken) {
   EXPECT_EQ(chooser.Execute(), RET_CANCEL);
 }
 
+TEST_F(Chooser, WithoutAPathItStartsInTheCurrentFolder) {
+  const fs::path before = fs::current_path();
+  fs::current_path(root_ / "alpha");
+  PathDialog chooser(nullptr);
+  SetDialogResponder([&](Dialog& d) {
+    EXPECT_EQ(chooser.GetEntries(), (std::vector<String>{A(".."), A("inner")}));
+    vcl::test::Key(d, KEY_ESCAPE);
+  });
+  EXPECT_EQ(chooser.Execute(), RET_CANCEL);
+  EXPECT_TRUE(chooser.GetPath().IsEmpty()) << "cancelled: still no path";
+  fs::current_path(before);
+}
+
 TEST_F(Chooser, ClickingSelectsThenOpens) {
   PathDialog chooser(nullptr);
   chooser.SetPath(Text(root_));

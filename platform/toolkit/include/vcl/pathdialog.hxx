@@ -16,7 +16,8 @@ class PathDialog : public ModalDialog {
   explicit PathDialog(Window* parent, WinBits style = WB_DIALOGLOOK, bool existingOnly = false);
   ~PathDialog() override;
 
-  // Where the chooser starts; the path is kept as given (a system path).
+  // Where the chooser starts; the path is kept as given (a system path). Without one it
+  // starts in the current folder.
   void SetPath(const String& path);
   // The chosen folder after OK, as an absolute system path without a trailing separator
   // (the root keeps its own); before, or after Cancel, what SetPath gave.
