@@ -63,10 +63,11 @@ class Window : public OutputDevice {
   virtual void SetText(const String& text);
   virtual String GetText() const { return text_; }
 
-  // A child's position is in its parent's coordinates; a top level's on the screen.
+  // A child's position is in its parent's coordinates; a work window's on the screen (a
+  // dialog's: Dialog).
   void SetPosPixel(const Point& p) { SetPosSizePixel(p, size_); }
-  Point GetPosPixel() const { return pos_; }
-  void SetSizePixel(const Size& s) { SetPosSizePixel(pos_, s); }
+  virtual Point GetPosPixel() const { return pos_; }
+  void SetSizePixel(const Size& s) { SetPosSizePixel(GetPosPixel(), s); }
   Size GetSizePixel() const { return size_; }
   virtual void SetPosSizePixel(const Point& p, const Size& s);
   // Top levels have no frame borders here: the output size is the window's size.
