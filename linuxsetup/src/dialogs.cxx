@@ -129,7 +129,7 @@ SetupInsertDiskDialog::SetupInsertDiskDialog(Window* parent, const Point&, const
 
 SetupInsertDiskDialog::~SetupInsertDiskDialog() = default;
 
-FixedText& SetupInsertDiskDialog::GetText(sal_uInt16 id) {
+FixedText& SetupInsertDiskDialog::GetFixedText(sal_uInt16 id) {
   switch (id) {
     case 1: return errorText_;
     case 2: return text2_;
@@ -242,7 +242,7 @@ OverwriteFileDialog::OverwriteFileDialog(Window* parent)
   row.setSize();
 }
 
-FixedText& OverwriteFileDialog::GetText(sal_uInt16 id) {
+FixedText& OverwriteFileDialog::GetFixedText(sal_uInt16 id) {
   FixedText* texts[] = {&existFile_, &caption3_, nullptr, &existSize_, &existDate_, &caption7_, nullptr, &newSize_, &newDate_};
   return id >= 2 && id <= 10 && texts[id - 2] ? *texts[id - 2] : existFile_;
 }
@@ -325,7 +325,7 @@ SetupInfoDialog::~SetupInfoDialog() {
   if (owner_) owner_->Update();
 }
 
-FixedText& SetupInfoDialog::GetText(sal_uInt16 id) { return id == 11 ? text11_ : id == 12 ? text12_ : text13_; }
+FixedText& SetupInfoDialog::GetFixedText(sal_uInt16 id) { return id == 11 ? text11_ : id == 12 ? text12_ : text13_; }
 
 // The usage text.
 

@@ -90,7 +90,7 @@ class SetupInsertDiskDialog : public ModalDialog {
   PushButton& GetIgnoreButton() { return ignore_; }
   FixedText& GetErrorText() { return errorText_; }
   FixedText& GetLabelText() { return labelText_; }
-  FixedText& GetText(sal_uInt16 id);
+  FixedText& GetFixedText(sal_uInt16 id);
 
   DECL_LINK(OKHdl, Button*);
   DECL_LINK(IgnoreHdl, Button*);
@@ -146,7 +146,7 @@ class OverwriteFileDialog : public ModalDialog {
   void SetSourceFile(sal_uInt64 size, const Date& date, const Time& time);
   sal_uInt16 GetAnswer() const { return answer_; }
   PushButton& GetAnswerButton(sal_uInt16 answer) { return *answers_[answer]; }
-  FixedText& GetText(sal_uInt16 id);
+  FixedText& GetFixedText(sal_uInt16 id);
 
   DECL_LINK(ClickHdl, Button*);
 
@@ -188,7 +188,7 @@ class SetupInfoDialog : public ModelessDialog {
   SetupInfoDialog(Window* parent, sal_uInt16 kind);
   // Lets the loop take the pending events first, then updates the parent when it has one.
   ~SetupInfoDialog() override;
-  FixedText& GetText(sal_uInt16 id);
+  FixedText& GetFixedText(sal_uInt16 id);
 
  private:
   Window* owner_;

@@ -201,6 +201,8 @@ void TextAnimation::ImpStep() {
   for (auto& itemPtr : items_) {
     ImpTextAInfo& item = *itemPtr;
     if (repeat_ >= 0 && item.runs >= repeat_) continue;
+    // A slid-in text rests where it arrived.
+    if (mode_ == TEXTANIM_SLIDE && item.runs > 0) continue;
     const long move = delays * step_;
     item.current += item.backwards ? -move : move;
     item.needsDrawing = true;
@@ -208,7 +210,7 @@ void TextAnimation::ImpStep() {
     if (!arrived) continue;
     item.current = item.end;
     ++item.runs;
-    if (repeat_ >= 0 && item.runs >= repeat_) {
+    if ((repeat_ >= 0 && item.runs >= repeat_) || mode_ == TEXTANIM_SLIDE) {
       endHdl_.Call(this);
       continue;
     }
