@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+// Fontconfig keeps a cache of its own for the process's life, which the leak check would
+// count at exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SetupWindow* window = [] {
     auto* made = new SetupWindow();
