@@ -150,7 +150,7 @@ TEST_F(StagedConfiguration, UserLayerWinsOverShared) {
   EXPECT_EQ(version, U("1.1.2"));
   EXPECT_FALSE(ConfigurationManager::GetDirectConfigProperty(ConfigurationManager::PRODUCTEXTENSION) >>= extension);
   OUString user;
-  EXPECT_TRUE(ConfigurationManager::GetDirectConfigProperty(ConfigurationManager::USERINSTALLURL) >>= user);
+  EXPECT_TRUE(ConfigurationManager::GetDirectConfigProperty(ConfigurationManager::USER_INSTALLATION_URL) >>= user);
   EXPECT_EQ(user, rootUrl_ + U("/home"));
 
   ModuleOptions modules;
