@@ -357,10 +357,10 @@ TEST_F(PipeStartTest, GivesUpWhenThePipeCanNeitherBeMadeNorOpened) {
   int fd = open(lock.c_str(), O_CREAT | O_RDWR, 0600);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
   auto start = Clock::now();
-  EXPECT_EQ(startInstancePipe(), IPC_STATUS_BOOTSTRAP_ERROR);
+  EXPECT_EQ(startInstancePipe(), PIPE_FAILED);
   EXPECT_LT(Clock::now() - start, 10s);
   close(fd);
-  EXPECT_EQ(startInstancePipe(), IPC_STATUS_OK);
+  EXPECT_EQ(startInstancePipe(), PIPE_SERVING);
 }
 
 TEST_F(PipeStartTest, HandsOverToTheOfficeThatServesAndWaitsForTheWholeReply) {
@@ -384,7 +384,7 @@ TEST_F(PipeStartTest, HandsOverToTheOfficeThatServesAndWaitsForTheWholeReply) {
     std::this_thread::sleep_for(100ms);
     connection.write("ProcessingDone", 14, 1000);
   });
-  EXPECT_EQ(startInstancePipe(), IPC_STATUS_2ND_OFFICE);
+  EXPECT_EQ(startInstancePipe(), PIPE_HANDED_OVER);
   serving.join();
   rtl::OString sent = pipeRequestBytes(processArguments());  // this test program's own
   EXPECT_EQ(received, std::string(sent.getStr(), size_t(sent.getLength())) + '\0');
@@ -395,7 +395,7 @@ TEST_F(PipeStartTest, AnUnsafeFolderMeansNoPipe) {
   fs::create_directories(root_ / "pipes");
   fs::permissions(root_ / "pipes", fs::perms::all);
   auto start = Clock::now();
-  EXPECT_EQ(startInstancePipe(), IPC_STATUS_BOOTSTRAP_ERROR);
+  EXPECT_EQ(startInstancePipe(), PIPE_FAILED);
   EXPECT_LT(Clock::now() - start, 1s);
 }
 
