@@ -29,7 +29,7 @@ const char* const kStringNames[] = {"portal", "accept", "unaccept", "userdir", "
 // lines joined by "/"; "name!" when given empty), then "empty" for no arguments.
 std::string Describe(const LaunchArguments& args) {
   std::string text;
-  for (int i = 0; i < LaunchArguments::CMD_BOOLPARAM_COUNT; ++i) {
+  for (int i = 0; i < LaunchArguments::FLAG_COUNT; ++i) {
     if (args.GetBoolParam(LaunchArguments::BoolParam(i))) text += std::string(kBoolNames[i]) + " ";
   }
   using Getter = bool (LaunchArguments::*)(OUString&) const;
@@ -41,7 +41,7 @@ std::string Describe(const LaunchArguments& args) {
                             &LaunchArguments::GetPrintList,           &LaunchArguments::GetVersionString,
                             &LaunchArguments::GetPrintToList,         &LaunchArguments::GetPrinterName,
                             &LaunchArguments::GetDisplay};
-  for (int i = 0; i < LaunchArguments::CMD_STRINGPARAM_COUNT; ++i) {
+  for (int i = 0; i < LaunchArguments::PARAM_COUNT; ++i) {
     OUString value;
     bool given = (args.*getters[i])(value);
     EXPECT_EQ(value, args.GetStringParam(LaunchArguments::StringParam(i)));
@@ -122,11 +122,11 @@ TEST(LaunchArguments, JoinedFormAndQueries) {
 
   // Switching "-server" off and replacing a list leave the present-flags alone.
   LaunchArguments server(Vector({"-server", "-accept=x"}));
-  server.SetBoolParam(LaunchArguments::CMD_BOOLPARAM_SERVER, false);
-  server.SetStringParam(LaunchArguments::CMD_STRINGPARAM_ACCEPT, OUString());
-  server.SetStringParam(LaunchArguments::CMD_STRINGPARAM_VIEWLIST, U("v"));
+  server.SetBoolParam(LaunchArguments::FLAG_SERVER, false);
+  server.SetStringParam(LaunchArguments::PARAM_ACCEPT, OUString());
+  server.SetStringParam(LaunchArguments::PARAM_VIEW_LIST, U("v"));
   EXPECT_EQ(Describe(server), "accept!");
-  EXPECT_EQ(server.GetStringParam(LaunchArguments::CMD_STRINGPARAM_VIEWLIST), U("v"));
+  EXPECT_EQ(server.GetStringParam(LaunchArguments::PARAM_VIEW_LIST), U("v"));
   EXPECT_EQ(Describe(LaunchArguments()), "empty");
 }
 

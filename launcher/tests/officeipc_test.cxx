@@ -193,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PipeServerTest, AnInvisibleOfficeOnlyPrintsForOthers) {
   LaunchArguments& own = commandLineArguments();
-  own.SetBoolParam(LaunchArguments::CMD_BOOLPARAM_INVISIBLE, true);
+  own.SetBoolParam(LaunchArguments::FLAG_INVISIBLE, true);
   Answer answer = Ask(std::string("file:///docs/a.odt|-writer|-p|file:///docs/b.odt|") + '\0');
-  own.SetBoolParam(LaunchArguments::CMD_BOOLPARAM_INVISIBLE, false);
+  own.SetBoolParam(LaunchArguments::FLAG_INVISIBLE, false);
   EXPECT_EQ(answer.reply, kReply);
   auto loads = Trace("Desktop loadComponentFromURL");
   ASSERT_EQ(loads.size(), 1u) << Dump();

@@ -272,9 +272,9 @@ TEST_P(EventTest, DoesWhatItsNameSays) {
   behaviour.refuseLoad = "missing";
   office_->setBehaviour(behaviour);
   office_->clearTrace();
-  commandLineArguments().SetBoolParam(LaunchArguments::CMD_BOOLPARAM_INVISIBLE, c.invisible);
+  commandLineArguments().SetBoolParam(LaunchArguments::FLAG_INVISIBLE, c.invisible);
   handleApplicationEvent(ApplicationEvent(String(), ByteString(), ByteString(c.event), String(U(c.data))));
-  commandLineArguments().SetBoolParam(LaunchArguments::CMD_BOOLPARAM_INVISIBLE, false);
+  commandLineArguments().SetBoolParam(LaunchArguments::FLAG_INVISIBLE, false);
   Pump();
   auto trace = office_->trace();
   size_t at = 0;
