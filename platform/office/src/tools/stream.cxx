@@ -125,7 +125,7 @@ Stream& Stream::operator<<(const char* text) { return Put(text, text ? std::strl
 
 namespace {
 
-ErrCode FromErrno(int error) {
+StreamError FromErrno(int error) {
   switch (error) {
     case ENOENT: return STREAM_FILE_NOT_FOUND;
     case ENOTDIR: return STREAM_PATH_NOT_FOUND;
@@ -155,14 +155,14 @@ bool FileStream::Open(const String& fileName, StreamMode mode) {
   }
   bool reading = mode & STREAM_READ, writing = mode & STREAM_WRITE;
   int flags = reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
-  if (writing && !(mode & STREAM_NOCREATE)) flags |= O_CREAT;
-  if (writing && (mode & STREAM_TRUNC)) flags |= O_TRUNC;
+  if (writing && !(mode & STREAM_MUST_EXIST)) flags |= O_CREAT;
+  if (writing && (mode & STREAM_TRUNCATE)) flags |= O_TRUNC;
   tools::detail::SysString path = tools::detail::ToSystem(fileName.str());
 #ifdef _WIN32
-  int share = (mode & STREAM_SHARE_DENYALL)     ? _SH_DENYRW
-              : (mode & STREAM_SHARE_DENYWRITE) ? _SH_DENYWR
-              : (mode & STREAM_SHARE_DENYREAD)  ? _SH_DENYRD
-                                                : _SH_DENYNO;
+  int share = (mode & STREAM_DENY_ALL)     ? _SH_DENYRW
+              : (mode & STREAM_DENY_WRITE) ? _SH_DENYWR
+              : (mode & STREAM_DENY_READ)  ? _SH_DENYRD
+                                           : _SH_DENYNO;
   int fd = -1;
   errno = _wsopen_s(&fd, path.c_str(), flags | _O_BINARY | _O_NOINHERIT, share, _S_IREAD | _S_IWRITE);
 #else
