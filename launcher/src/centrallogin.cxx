@@ -97,7 +97,7 @@ bool writeLoginUser(const OUString& user) {
 }
 
 LanguageType readInstallLocale() {
-  LanguageType language = LANGUAGE_DONTKNOW;
+  LanguageType language = LANGUAGE_UNKNOWN;
   try {
     uno::Reference<lang::XMultiServiceFactory> provider(
         createOfficeService(u"dez.ada.vivu.configuration.ConfigurationProvider",
