@@ -120,7 +120,7 @@ TEST_F(ResourceFolders, SearchFallsBackAndReportsTheLanguageFound) {
       {"system", {"tst64501.res", "tst64586.res"}, 0x0407 /* German */, system},
       {"english", {"tst64501.res"}, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_ENGLISH_US},
       {"any", {"tst64586.res"}, LANGUAGE_ENGLISH_US, LANGUAGE_CHINESE_SIMPLIFIED},
-      {"dontknow", {"tst64501.res", "tst64586.res"}, LANGUAGE_UNKNOWN, system},
+      {"unknown", {"tst64501.res", "tst64586.res"}, LANGUAGE_UNKNOWN, system},
   };
   for (const Case& c : cases) {
     Search({Folder(c.name, c.files)});
