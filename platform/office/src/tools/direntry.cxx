@@ -1,4 +1,4 @@
-#include <tools/fsys.hxx>
+#include <tools/direntry.hxx>
 
 #include "syspath.hxx"
 
