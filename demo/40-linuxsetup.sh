@@ -2,7 +2,8 @@
 # The Linux installer: we build a setup medium, show setup's usage text, install the suite
 # from the medium without a window from a response file, show what landed and the
 # installation database, change and remove the installation with the setup program that
-# was installed with it.
+# was installed with it; then we install a larger medium unattended with its window on the
+# virtual display and take a screenshot of the window while the files are copied.
 set -euo pipefail
 bin="$SUITE_BUILD_LINUX/bin"
 work=$(mktemp -d /tmp/setup-demo-XXXXXX)
@@ -62,3 +63,36 @@ echo "\$ $work/tollaby/program/setup -rsp2:remove.ini   (the installed setup rem
 echo "exit code $?; $work/tollaby $( [ -e "$work/tollaby" ] && echo still exists || echo is gone )"
 echo "The registry:"
 sed 's/^/  /' "$HOME/.tollaby/versions.ini"
+echo
+
+# A medium of about 100 MB, so that its installation lasts long enough to be seen.
+"$bin/mksetupmedium" "$work/bulk" --bulk 100 >/dev/null
+cat >"$work/window.ini" <<EOF
+[Installation]
+Destination=$work/tollaby-window
+[Modules]
+mod_bulk=1
+EOF
+shot="$SUITE_BUILD_LINUX/demo-linuxsetup.png"
+title="Tollaby Office 1.1 Setup"
+rm -f "$shot"
+echo "\$ setup -r:window.ini   (unattended, with its window on the virtual display)"
+"$work/bulk/setup" -r:"$work/window.ini" &
+pid=$!
+# Once the display shows the window, the program is held for the screenshot, then goes on.
+for _ in $(seq 1000); do
+  if xwininfo -name "$title" 2>/dev/null | grep -q IsViewable; then
+    sleep 0.05
+    kill -STOP "$pid"
+    id=$(xwininfo -name "$title" 2>/dev/null | awk '/Window id:/ { print $4 }')
+    if [ -n "$id" ] && import -window "$id" "$shot" 2>/dev/null; then
+      echo "The window \"$title\" while it copies: the screenshot is $shot"
+    fi
+    kill -CONT "$pid"
+    break
+  fi
+  sleep 0.01
+done
+status=0
+wait "$pid" || status=$?
+echo "exit code $status; $(find "$work/tollaby-window" -type f | wc -l) files in $work/tollaby-window"

@@ -1,7 +1,9 @@
-// How long an unattended installation ("setup -rsp2") of a medium takes, against copying
-// the same medium with "cp -a" and one "sync" after it: the two alternate, round by round,
-// on the same file system and the same warm cache. Prints the medians, the ratio and the
-// files written per second.
+// How long an unattended installation of a medium takes, without a window ("setup -rsp2")
+// and with its window on the X display ("setup -r", where each file's report reaches the
+// progress pane), against copying the same medium with "cp -a" and one "sync" after it:
+// the three take turns, round by round, on the same file system and the same warm cache.
+// Prints the medians, the ratios and the files written per second. Without DISPLAY the
+// windowed run is left out.
 //   linuxsetup_bench MEDIUM [ROUNDS]
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,13 +28,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs a program from its argument vector and waits; false when it did not end with 0.
+// Runs a program from its argument vector and waits; false when it did not end with 0. The
+// extra variables take the place of the environment's own of those names.
 bool Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& extra : extraEnv) replaced |= entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+    if (!replaced) env.push_back(entry);
+  }
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> envp;
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -70,20 +79,33 @@ int main(int argc, char** argv) {
   fs::create_directories(work + "/home");
   std::string answers = work + "/answers.ini", dest = work + "/installed", copy = work + "/copied";
   std::ofstream(answers) << "[Installation]\nDestination=" << dest << "\n";
-  std::vector<std::string> env = {"HOME=" + work + "/home", "DISPLAY="};
+  // -r takes the modules the file names; -rsp2 takes every module set, the bulk one too.
+  std::string windowAnswers = work + "/window.ini";
+  std::ofstream(windowAnswers) << "[Installation]\nDestination=" << dest << "\n[Modules]\nmod_bulk=1\n";
+  const char* display = std::getenv("DISPLAY");
+  const bool windowed = display && *display;
+  const std::string home = "HOME=" + work + "/home";
 
-  std::vector<double> setupTimes, copyTimes;
-  size_t installedFiles = 0, copiedFiles = 0;
-  auto runSetup = [&](bool keep) {
+  std::vector<double> setupTimes, windowTimes, copyTimes;
+  size_t installedFiles = 0, windowFiles = 0, copiedFiles = 0;
+  auto install = [&](const std::vector<std::string>& args, const std::vector<std::string>& env, std::vector<double>* times,
+                     size_t* files) {
     fs::remove_all(dest);
     fs::remove_all(work + "/home/.tollaby");
     auto start = Clock::now();
-    if (!Run({medium + "/setup", "-rsp2:" + answers}, env)) {
-      std::fprintf(stderr, "linuxsetup_bench: setup failed\n");
+    if (!Run(args, env)) {
+      std::fprintf(stderr, "linuxsetup_bench: %s failed\n", args[1].c_str());
       std::exit(1);
     }
-    if (keep) setupTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    installedFiles = CountFiles(dest);
+    if (times) times->push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    *files = CountFiles(dest);
+  };
+  auto runSetup = [&](bool keep) {
+    install({medium + "/setup", "-rsp2:" + answers}, {home, "DISPLAY="}, keep ? &setupTimes : nullptr, &installedFiles);
+  };
+  auto runWindow = [&](bool keep) {
+    if (windowed)
+      install({medium + "/setup", "-r:" + windowAnswers}, {home, "TOOLKIT_HEADLESS="}, keep ? &windowTimes : nullptr, &windowFiles);
   };
   auto runCopy = [&](bool keep) {
     fs::remove_all(copy);
@@ -97,21 +119,25 @@ int main(int argc, char** argv) {
   };
   // One round of each to warm the cache, then the rounds that count, in turns.
   runSetup(false);
+  runWindow(false);
   runCopy(false);
-  for (int round = 0; round < rounds; ++round) {
-    if (round % 2) {
-      runCopy(true);
-      runSetup(true);
-    } else {
-      runSetup(true);
-      runCopy(true);
-    }
-  }
+  const std::vector<std::function<void(bool)>> runners = {runSetup, runWindow, runCopy};
+  for (int round = 0; round < rounds; ++round)
+    for (size_t i = 0; i < runners.size(); ++i) runners[(size_t(round) + i) % runners.size()](true);
   double setupSeconds = Median(setupTimes), copySeconds = Median(copyTimes);
   std::printf("medium %s: %zu files installed, %zu copied, %d rounds\n", medium.c_str(), installedFiles, copiedFiles, rounds);
-  std::printf("setup -rsp2     %8.3f s   %9.0f files/s\n", setupSeconds, installedFiles / setupSeconds);
-  std::printf("cp -a + sync    %8.3f s   %9.0f files/s\n", copySeconds, copiedFiles / copySeconds);
-  std::printf("ratio setup / cp: %.2f\n", setupSeconds / copySeconds);
+  std::printf("setup -rsp2          %8.3f s   %9.0f files/s\n", setupSeconds, installedFiles / setupSeconds);
+  if (windowed) {
+    double windowSeconds = Median(windowTimes);
+    std::printf("setup -r, window     %8.3f s   %9.0f files/s   (%zu files)\n", windowSeconds, windowFiles / windowSeconds, windowFiles);
+    std::printf("cp -a + sync         %8.3f s   %9.0f files/s\n", copySeconds, copiedFiles / copySeconds);
+    std::printf("ratio setup -rsp2 / cp: %.2f\n", setupSeconds / copySeconds);
+    std::printf("ratio setup -r with the window / cp: %.2f\n", windowSeconds / copySeconds);
+  } else {
+    std::printf("cp -a + sync         %8.3f s   %9.0f files/s\n", copySeconds, copiedFiles / copySeconds);
+    std::printf("ratio setup -rsp2 / cp: %.2f\n", setupSeconds / copySeconds);
+    std::printf("(no DISPLAY: the windowed run is left out)\n");
+  }
   fs::remove_all(work);
   return 0;
 }

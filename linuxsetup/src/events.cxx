@@ -1,6 +1,7 @@
 // The user events of a run: the gate, the dispatcher, the wizard's model and its start and
 // end, and the exit handler.
 #include "setupapp.hxx"
+#include "setupwindow.hxx"
 
 #include <setup/agentdlg.hxx>
 #include <setup/critical.hxx>
@@ -88,17 +89,21 @@ void SetupApp::UserEvent(unsigned long event) {
       break;
     case EVENT_INSTALL:
     case EVENT_INSTALLAPPSERVER:
+      ShowPane(PANE_INSTALL);
       RunInstallation(pScript.get(), env.InstallType == 4 ? IM_WORKSTATION : env.Local ? IM_LOCAL : IM_NETWORK,
                       SUBMODE_NONE, false, false);
       break;
     case EVENT_MODIFY:
+      ShowPane(SUBMODE_CHANGE);
       RunInstallation(pScript.get(), IM_NONE, SUBMODE_CHANGE, false, false);
       break;
     case EVENT_UNINSTALL:
       DeleteDelme(env.InstallPath);
+      ShowPane(SUBMODE_UNINSTALL);
       RunInstallation(pScript.get(), IM_NONE, SUBMODE_UNINSTALL, false, false);
       break;
     case EVENT_REPAIR:
+      ShowPane(SUBMODE_RECOVER);
       RunInstallation(pScript.get(), IM_NONE, SUBMODE_RECOVER, false, false);
       break;
     case EVENT_FINISHRESPONSEWIZARD:
@@ -107,12 +112,14 @@ void SetupApp::UserEvent(unsigned long event) {
       if (pAgentDlg) pAgentDlg->Show();
       break;
     case EVENT_PATCH:
+      ShowPane(SUBMODE_CHANGE);
       RunInstallation(pScript.get(), env.InstallMode, SUBMODE_NONE, false, false);
       break;
     case EVENT_ENDCANCELLED:
       PostUserEvent(EVENT_END);
       break;
     case EVENT_UNINSTALLQUIET:
+      ShowPane(SUBMODE_UNINSTALL);
       RunInstallation(pScript.get(), IM_NONE, SUBMODE_UNINSTALL, false, false);
       break;
     default:
@@ -239,6 +246,7 @@ void SetupApp::GetMainDialogModel() {
 
 void SetupApp::OnEventEnd() {
   if (bNoGUI) return;
+  if (pWindow) pWindow->Hide();
   Application::Quit();
 }
 
@@ -256,6 +264,7 @@ void SetupApp::OnEventEndInstallation() {
       dialog.CreateModel_EndFirstInstallation(endPage);
     else
       dialog.CreateModel_EndInstallation(endPage);
+    if (pWindow) pWindow->Hide();
     dialog.StartAgentDlg();
     dialog.DoModal();
   }
@@ -265,9 +274,11 @@ void SetupApp::OnEventEndInstallation() {
 }
 
 IMPL_LINK(SetupApp, ExitHdl, void*, accelerator) {
-  // The accelerator is for the main window's full-screen mode; without a main window it
-  // changes nothing, and it never ends the run.
-  if (accelerator) return 0;
+  // The accelerator switches the main window's full-screen mode; it never ends the run.
+  if (accelerator) {
+    if (pWindow) pWindow->ShowFullScreenMode(!pWindow->IsFullScreenMode());
+    return 0;
+  }
   if (bAgendaRunning) {
     bExitQuery = true;
     if (setup::QueryAbort(pWindow)) {
@@ -281,9 +292,19 @@ IMPL_LINK(SetupApp, ExitHdl, void*, accelerator) {
   return 0;
 }
 
-// The agenda asks to hide the main window (non-null) and to show it again (null) around the
-// programs it starts; the installer has no main window, so there is nothing to change.
-IMPL_LINK(SetupApp, WindowHideHdl, void*, ) { return 0; }
+// The agenda hides the main window (non-null) and shows it again (null) around the programs
+// it starts, from its own thread.
+IMPL_LINK(SetupApp, WindowHideHdl, void*, hide) {
+  if (!pWindow) return 0;
+  vos::LockGuard guard(Application::GetSolarMutex());
+  if (hide) {
+    pWindow->Hide();
+  } else {
+    pWindow->Show();
+    pWindow->GrabFocus();
+  }
+  return 0;
+}
 
 void SetupApp::ShowScriptNotFound() {
   pAgentDlg = new SetupAgentDialog(pWindow, pResMgr, this, false);

@@ -75,6 +75,9 @@ void SetupApp::RunResponseIni() {
   if (bNoGUI) {
     Critical::GetStaticInstance()->Error(Critical::NEEDSGUI, "");
   } else {
+    ShowAndHideWindow();
+    ShowPane(PANE_INSTALL);
+    SetHeadPictures();
     PostUserEvent(EVENT_INSTALL);
     Loop();
   }
@@ -178,6 +181,8 @@ void SetupApp::RunRepair() {
     Critical::GetStaticInstance()->Error(Critical::NEEDSGUI, "");
     return;
   }
+  SetHeadPictures();
+  ShowAndHideWindow();
   env.InstallType = 6;
   PostUserEvent(EVENT_REPAIR);
   Loop();
@@ -230,6 +235,10 @@ void SetupApp::RunResponse() {
     env.InstallType = 1;
     for (SiModuleSet* set : env.ModuleSets) set->Select(*pScript, 3);
     pResponseFile->SelectionDone = true;
+  }
+  if (!bNoGUI) {
+    if (event == EVENT_INSTALL) ShowPane(PANE_INSTALL);
+    SetHeadPictures();
   }
   pResponseFile->ExecStartProcedure();
   PostUserEvent(event);

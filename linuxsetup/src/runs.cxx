@@ -1,6 +1,7 @@
 // Installation runs: the agenda of one run, its close (database, patch backup, workstation
 // loop, cancellation), the update of an older version and the removal of folder trees.
 #include "setupapp.hxx"
+#include "setupwindow.hxx"
 #include "uicallback.hxx"
 
 #include <setup/archive.hxx>
@@ -253,6 +254,9 @@ void SetupApp::CloseInstallation(ExecuterData* given) {
     ::rmdir(env.DestPath.c_str());
   }
 
+  // 8. The window comes before the boxes and the wizard that follow.
+  if (pWindow && !IsResponseMode()) pWindow->ToTop();
+
   // 9. Application servers, and the next workstation.
   if (!aborted && bAppServer && record) record->Mode = IM_APPSERVER;
   if (!aborted && !env.Workstations.empty()) {
@@ -356,6 +360,7 @@ void SetupApp::InstallWorkstation(std::unique_ptr<InitiateWorkstation> workstati
     PostUserEvent(EVENT_NEXTWORKSTATION);
     return;
   }
+  if (pWindow) pWindow->GetLeftWin()->ShowInstInfo(true, PANE_WORKSTATION, local.get(), nWorkstationIndex, nWorkstationCount);
   script->GetRootModule()->Select(5);
   pAgenda = std::make_unique<SiAgenda>(new UIAgendaCallback(pWindow, script.get(), local.get()),
                                        LINK(this, SetupApp, WindowHideHdl), uint16_t(nLanguage), local.get());
@@ -401,6 +406,7 @@ void SetupApp::RunUpdateOldVersion() {
   pAgenda = std::make_unique<SiAgenda>(new UIAgendaCallback(pWindow, pOldScript.get(), pEnv.get()),
                                        LINK(this, SetupApp, WindowHideHdl), uint16_t(nLanguage), pEnv.get());
   pAgenda->CreateForUninstall(pOldScript.get(), SUBMODE_UNINSTALL);
+  ShowPane(SUBMODE_UNINSTALL);
   pAgenda->Run(pOldScript.get(), SUBMODE_UNINSTALL);
   bool aborted = pAgenda->IsAborted();
   pAgenda.reset();
@@ -411,6 +417,7 @@ void SetupApp::RunUpdateOldVersion() {
   }
   env.NewInstallation = true;
   env.SourcePath = source;
+  ShowPane(PANE_INSTALL);
   env.Local = old->Mode != IM_NETWORK;
   RunInstallation(pScript.get(), old->Mode, SUBMODE_NONE, false, false);
 }
@@ -470,8 +477,8 @@ void SetupApp::KillSlideshowFiles(SiCompiledScript* script) {
 extern "C" const char* FindArch(ArchDirectory*, const char* missingFile) {
   SetupApp* app = pSetupApp;
   if (!app) return nullptr;
-  // The disk dialog needs the main window, which the installer does not have: nobody can
-  // supply the part, so the run reports it and stops.
+  // The installer has no disk dialog to ask for the part with: nobody can supply it, so the
+  // run reports it and stops.
   Critical::GetStaticInstance()->Error(Critical::DISK, missingFile ? missingFile : "");
   if (app->pAgenda) app->pAgenda->SetAbort();
   return nullptr;

@@ -24,6 +24,7 @@ class Accelerator;
 class Evil;
 class ResponseFile;
 class SetupAgentDialog;
+class SetupWindow;
 class SiCompiledScript;
 class Window;
 struct SiInstallation;
@@ -81,6 +82,12 @@ enum : SiInstallSubMode {
   SUBMODE_CHANGE = 3,
   SUBMODE_RECOVER = 4,
 };
+// The progress pane's sub-modes of an installation and of the per-user part of a network
+// installation; for a removal, a change and a repair it takes the runs' own.
+enum : SiInstallSubMode {
+  PANE_INSTALL = 1,
+  PANE_WORKSTATION = 5,
+};
 
 class SetupApp : public Application, public SiEventTarget {
  public:
@@ -107,6 +114,23 @@ class SetupApp : public Application, public SiEventTarget {
   // The application accelerator: no keys of its own; selecting it reaches ExitHdl, which
   // then only switches the main window's full-screen mode.
   void SetAccelerators();
+
+  // The main window of a run with a user interface: access support first (false when it
+  // failed and the user chose to quit), then the window, the user-interface font beside
+  // the program and the window's panes.
+  bool CreateMainWindow();
+  // The main window in its normal mode, titled with the product and "Setup" (or the patch's
+  // word for it).
+  void InitMainWindowTitle();
+  // The head strip's pictures (or the product's name) as the script names them.
+  void SetHeadPictures();
+  // The progress pane takes the sub-mode of the next run (nothing without a main window).
+  void ShowPane(SiInstallSubMode subMode);
+  // Called after each layout of the main window; there is nothing to add to it.
+  void MainWindowResize() {}
+  // The window comes up once (so that the display knows it) and goes again until a run
+  // shows it.
+  void ShowAndHideWindow();
 
   // Resources.
   bool LoadResources();
@@ -169,7 +193,7 @@ class SetupApp : public Application, public SiEventTarget {
   Accelerator* pAccel = nullptr;
   ResMgr* pResMgr = nullptr;
   ResMgr* pPatchResMgr = nullptr;
-  Window* pWindow = nullptr;  // the main window; the installer has none, so it stays null
+  SetupWindow* pWindow = nullptr;  // the main window; null without a user interface
   SetupAgentDialog* pAgentDlg = nullptr;
   std::atomic<bool> bReadingScript{false};
   std::unique_ptr<SiEnvironment> pEnv;
@@ -255,6 +279,11 @@ bool QueryAbort(Window* parent);
 // The X server's font path: true when elements had to be dropped. Without a display it
 // prints "cannot connect to X server" and ends the process with -1.
 bool check_fontpath();
+
+// Registers the first font file beside the program (`executableUrl`, a file URL) that
+// serves: "soui.ttf", "dazazurez.ttf" or "vera.ttf", each under its family name, on
+// `window`. Returns that family, or an empty text when none is there.
+String RegisterUIFont(Window& window, const String& executableUrl);
 
 void* InitTestToolLib();
 void DeInitTestToolLib(void* handle);

@@ -1,9 +1,13 @@
 // The application shell: start-up, the choice of the run mode, the event queue and boxes.
 #include "setupapp.hxx"
+#include "setupwindow.hxx"
 
 #include <comphelper/processfactory.hxx>
+#include <tools/urlobj.hxx>
 #include <vcl/accel.hxx>
+#include <vcl/help.hxx>
 #include <vcl/msgbox.hxx>
+#include <vcl/optionalcomponent.hxx>
 
 #include <setup/agentdlg.hxx>
 #include <setup/critical.hxx>
@@ -13,6 +17,7 @@
 #include <setup/sihelp.hxx>
 
 #include <cppuhelper/bootstrap.hxx>
+#include <osl/file.h>
 #include <osl/thread.h>
 
 #include <dlfcn.h>
@@ -72,6 +77,20 @@ bool QueryAbort(Window* parent) {
   return QuestionDialog(parent, ResourceId(1006, resources)).Execute() == RET_YES;
 }
 
+String RegisterUIFont(Window& window, const String& executableUrl) {
+  static const struct {
+    const char* file;
+    const char* family;
+  } kFonts[] = {{"soui.ttf", "Andale Sans UI"}, {"dazazurez.ttf", "ZerIdozo"}, {"vera.ttf", "Bitstream Vera Sans"}};
+  for (const auto& font : kFonts) {
+    INetURLObject url(executableUrl);
+    if (!url.SetName(String::CreateFromAscii(font.file))) continue;
+    const String family = String::CreateFromAscii(font.family);
+    if (window.AddTempDevFont(url.GetMainURL(), family)) return family;
+  }
+  return String();
+}
+
 void* InitTestToolLib() {
   char exe[4096];
   ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -128,6 +147,8 @@ SetupApp::SetupApp() : pEnv(std::make_unique<SiEnvironment>()) {
 
 SetupApp::~SetupApp() {
   pExecuter.reset();
+  pAgenda.reset();
+  delete pWindow;
   if (pAgentDlg) {
     Application::SetDefDialogParent(nullptr);
     delete pAgentDlg;
@@ -149,6 +170,62 @@ void SetupApp::SetAccelerators() {
   pAccel = new Accelerator;
   pAccel->SetSelectHdl(LINK(this, SetupApp, ExitHdl));
   Application::InsertAccel(pAccel);
+}
+
+bool SetupApp::CreateMainWindow() {
+  AllSettings settings = Application::GetSettings();
+  if (settings.IsOptionalComponentEnabled()) {
+    bool userQuit = false;
+    if (!InitOptionalComponent(true, userQuit) && userQuit) return false;
+  }
+  pWindow = new SetupWindow;
+  pEnv->AccessibilityEnabled = settings.IsOptionalComponentEnabled();
+  rtl::OUString executable;
+  if (osl_getExecutableFile(&executable) == osl_File_E_None) {
+    String family = setup::RegisterUIFont(*pWindow, String(executable));
+    if (!family.IsEmpty()) {
+      StyleSettings style = settings.GetStyleSettings();
+      Font font = style.GetAppFont();
+      font.SetName(family);
+      style.SetAppFont(font);
+      settings.SetStyleSettings(style);
+    }
+  }
+  Application::SetSettings(settings);
+  pWindow->InitChildren(pResMgr);
+  return true;
+}
+
+void SetupApp::InitMainWindowTitle() {
+  if (!pWindow) return;
+  pWindow->ShowFullScreenMode(false);
+  String title = pWindow->GetText();
+  title += setup::ToUnicode(pEnv->DisplayName);
+  title += sal_Unicode(' ');
+  title += pEnv->InstallMode == IM_PATCH && pPatchResMgr ? pPatchResMgr->ReadString(2006) : ResString(2000);
+  pWindow->SetText(title);
+}
+
+void SetupApp::SetHeadPictures() {
+  if (!pWindow) return;
+  HeadWin& head = *pWindow->GetHeadWin();
+  const SiInstallation* record = pScript ? pScript->GetInstallation() : nullptr;
+  head.SetVendorBMP(ByteString(record ? record->VendorBitmap.c_str() : ""));
+  head.SetLogoBMP(ByteString(record ? record->LogoBitmap.c_str() : ""));
+  if (record && !record->ProductBitmap.empty())
+    head.SetProductBMP(ByteString(record->ProductBitmap.c_str()));
+  else
+    head.SetProductName(setup::ToUnicode(pEnv->DisplayName));
+}
+
+void SetupApp::ShowPane(SiInstallSubMode subMode) {
+  if (pWindow) pWindow->GetLeftWin()->ShowInstInfo(true, subMode, nullptr, 0, 0);
+}
+
+void SetupApp::ShowAndHideWindow() {
+  if (!pWindow) return;
+  pWindow->Show();
+  pWindow->Hide();
 }
 
 int SetupApp::ExitCode() const { return failed_ ? 1 : Critical::GetStaticInstance()->ExitCode(); }
@@ -257,6 +334,8 @@ void SetupApp::RunMode(SetupRunMode mode) {
           break;
         }
       }
+      SetHeadPictures();
+      ShowAndHideWindow();
       PostUserEvent(EVENT_START);
       Loop();
       break;
@@ -294,10 +373,18 @@ void SetupApp::Main() {
     env.UserInterface = false;
   } else {
     if (setup::check_fontpath()) std::fprintf(stderr, "error in fontpath (salvaged)\n");
+    // Without a display the toolkit could draw for, the windows stay in their buffers.
+    Application::InitVCL();
   }
   void* testTool = setup::InitTestToolLib();
-  if (!bNoGUI) SetAccelerators();
+  if (!bNoGUI) {
+    Help::EnableBalloonHelp();
+    SetAccelerators();
+    Application::EnableAutoHelpId();
+  }
   env.SetUILanguage(uint16_t(nLanguage));
+  // 9. The main window.
+  if (!bNoGUI && !CreateMainWindow()) return;
 
   // 10. A bad command line or a request for help ends here.
   if (!error.IsEmpty()) {
@@ -343,6 +430,7 @@ void SetupApp::Main() {
     env.InstallType = 1;
     if (SiModule* root = pScript->GetRootModule()) root->Select(6);
   }
+  InitMainWindowTitle();
 
   // 13. Exactly one run mode.
   runMode_ = ChooseRunMode();
@@ -358,6 +446,11 @@ void SetupApp::Main() {
     Application::RemoveAccel(pAccel);
     delete pAccel;
     pAccel = nullptr;
+  }
+  if (!bNoGUI) {
+    delete pWindow;
+    pWindow = nullptr;
+    Application::DeInitVCL();
   }
   comphelper::setProcessServiceFactory(nullptr);
 }

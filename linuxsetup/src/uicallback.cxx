@@ -1,6 +1,7 @@
 #include "uicallback.hxx"
 
 #include "setupapp.hxx"
+#include "setupwindow.hxx"
 
 #include <setup/critical.hxx>
 #include <setup/environment.hxx>
@@ -38,8 +39,42 @@ void Report(int32_t code, const std::string& text) {
 
 }  // namespace
 
-UIAgendaCallback::UIAgendaCallback(Window* window, SiCompiledScript* script, SiEnvironment* env)
-    : window_(window), script_(script), env_(env) {}
+UIAgendaCallback::UIAgendaCallback(SetupWindow* window, SiCompiledScript* script, SiEnvironment* env)
+    : window_(window), script_(script), env_(env) {
+  if (!window_) return;
+  vos::LockGuard guard(Application::GetSolarMutex());
+  window_->Show();
+  window_->GetLeftWin()->StartProgress();
+}
+
+UIAgendaCallback::~UIAgendaCallback() {
+  if (!window_) return;
+  vos::LockGuard guard(Application::GetSolarMutex());
+  window_->GetContWin()->Reset();
+  window_->GetLeftWin()->ShowInstInfo(true, SUBMODE_NONE, env_, 0, 0);
+  window_->GetLeftWin()->StopProgress();
+}
+
+void UIAgendaCallback::Mark(SiActionType type) {
+  if (!window_) return;
+  vos::LockGuard guard(Application::GetSolarMutex());
+  window_->GetLeftWin()->SetActionType(type, false);
+}
+
+void UIAgendaCallback::StartCompileHelp() { Mark(ACT_BUILDHELP); }
+void UIAgendaCallback::StartRegister() { Mark(ACT_WRITECONFIG); }
+void UIAgendaCallback::StartRegisterUNO() { Mark(ACT_REGISTERUNO); }
+
+// The ends of the brackets change nothing on the pane; they only wait their turn at the
+// mutex, as the beginnings do.
+void UIAgendaCallback::WaitForWindow() {
+  if (!window_) return;
+  vos::LockGuard guard(Application::GetSolarMutex());
+}
+
+void UIAgendaCallback::EndCompileHelp() { WaitForWindow(); }
+void UIAgendaCallback::EndRegister() { WaitForWindow(); }
+void UIAgendaCallback::EndRegisterUNO() { WaitForWindow(); }
 
 const char* UIAgendaCallback::EchoFormat(SiActionType type) {
   for (const Echo& echo : kEchoes)
@@ -58,11 +93,21 @@ void UIAgendaCallback::ProgressAction(SiActionType type, unsigned short percent,
     }
     std::fflush(stderr);
   }
+  if (window_) {
+    vos::LockGuard guard(Application::GetSolarMutex());
+    LeftWin& pane = *window_->GetLeftWin();
+    pane.SetActionType(type, false);
+    // Items are the script's names, in GBK.
+    pane.SetItemText(String(item, RTL_TEXTENCODING_GBK));
+  }
   ProgressTransfer(percent);
 }
 
-// The progress and the slides belong to the main window, which the installer does not have.
-void UIAgendaCallback::ProgressTransfer(unsigned short) {}
+void UIAgendaCallback::ProgressTransfer(unsigned short percent) {
+  if (!window_) return;
+  vos::LockGuard guard(Application::GetSolarMutex());
+  window_->GetLeftWin()->SetPercentage(percent);
+}
 
 int UIAgendaCallback::ChangeDisk(const ByteString& file, int, const ByteString&) {
   // Nobody can insert a disk here: the run must not pass for complete, so the missing
@@ -103,7 +148,7 @@ int UIAgendaCallback::ExecutionError(SiAction* action) {
   if (env_->ResponseRun)
     Report(type == ACT_MAKEFOLDER ? Critical::FOLDER : type == ACT_COPY ? Critical::COPY : Critical::UNPACK,
            setup::FromUnicode(text));
-  // The error dialog needs the main window: the action is ignored.
+  // The installer has no error dialog to ask with: the action is ignored.
   return 0;
 }
 

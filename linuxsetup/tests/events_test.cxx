@@ -3,6 +3,7 @@
 // counters, a whole interactive installation on the worker thread, and the response wizard.
 #include "harness.hxx"
 #include "setupapp.hxx"
+#include "setupwindow.hxx"
 #include "uicallback.hxx"
 
 #include <setup/agentdlg.hxx>
@@ -13,6 +14,7 @@
 #include <setup/sihelp.hxx>
 
 #include <vcl/msgbox.hxx>
+#include <vcl/timer.hxx>
 
 #include <gtest/gtest.h>
 
@@ -30,15 +32,7 @@ namespace {
 
 SolarMutex& Solar() { return static_cast<SolarMutex&>(Application::GetSolarMutex()); }
 
-// A step the test puts into the main loop between the installer's events.
-struct Step {
-  std::function<void()> run;
-  DECL_LINK(Run, void*);
-};
-IMPL_LINK(Step, Run, void*, ) {
-  run();
-  return 0;
-}
+using harness::Step;
 
 // A custom action of the medium that waits until the file it names appears, having said
 // that it started: the test decides when the agenda goes on.
@@ -515,6 +509,55 @@ TEST_F(Events, FailingResponsePlugin) {
     EXPECT_EQ(fs::exists(file), existed);
     // The plug-in is told the file's name.
     EXPECT_EQ(harness::ReadText(medium_ + "/tools/fail.args"), "-q " + file + "\n");
+  }
+}
+
+// With the main window, a run shows it with the progress in its pane's sub-mode; the window
+// goes while the medium's own program runs, and at the end.
+TEST_F(Events, RunsShowTheirPaneOnTheMainWindow) {
+  const struct {
+    unsigned long event;
+    const char* kind;
+    SiInstallSubMode pane;
+  } cases[] = {{EVENT_INSTALL, "INSTALL", PANE_INSTALL}, {EVENT_UNINSTALL, "REMOVE", SUBMODE_UNINSTALL}};
+  for (const auto& c : cases) {
+    harness::BuildMedium(medium_, {"--dest", dest_});
+    std::string go = WaitAction(c.kind);
+    if (c.event == EVENT_UNINSTALL) InstallFirst();
+    SetupApp& app = App(true, c.event == EVENT_UNINSTALL ? dest_ + "/program" : "");
+    if (c.event == EVENT_INSTALL) app.pScript->GetRootModule()->Select(6);
+    app.pWindow = new SetupWindow;
+    app.pWindow->InitChildren(app.pResMgr);
+    SiInstallSubMode pane = -1;
+    bool shownBefore = false, hiddenMeanwhile = false, progress = false;
+    // Looks from the main loop, on a timer so that the loop lets the agenda's thread in.
+    struct Watch : AutoTimer {
+      std::function<bool()> look;
+      void Timeout() override {
+        if (look()) Stop();
+      }
+    } watch;
+    watch.look = [&] {
+      if (!fs::exists(go + ".started")) return false;
+      pane = app.pWindow->GetLeftWin()->GetSubMode();
+      hiddenMeanwhile = !app.pWindow->IsVisible();
+      progress = app.pWindow->GetLeftWin()->IsProgressRunning() || app.pWindow->GetLeftWin()->GetAnimator().IsRunning();
+      harness::WriteText(go, "");
+      return true;
+    };
+    watch.SetTimeout(5);
+    Loop({c.event}, {[&] {
+           shownBefore = app.pWindow->IsVisible();
+           watch.Start();
+         }});
+    EXPECT_TRUE(shownBefore) << c.event;
+    EXPECT_EQ(pane, c.pane) << c.event;
+    EXPECT_TRUE(hiddenMeanwhile) << c.event;
+    EXPECT_TRUE(progress) << c.event;
+    EXPECT_FALSE(app.pWindow->IsVisible()) << c.event;
+    EXPECT_EQ(app.pWindow->GetLeftWin()->GetSubMode(), SUBMODE_NONE) << c.event;
+    EXPECT_FALSE(app.pWindow->GetLeftWin()->GetProgressBar()) << c.event;
+    for (const std::string& left : {medium_, dest_, home_ + "/.tollaby", go, go + ".started"}) fs::remove_all(left);
   }
 }
 

@@ -11,4 +11,9 @@ void BuildMedium(const std::string& folder, const std::vector<std::string>& extr
   if (r.code != 0) throw std::runtime_error("mksetupmedium failed: " + r.err);
 }
 
+IMPL_LINK(Step, Run, void*, ) {
+  run();
+  return 0;
+}
+
 }  // namespace harness

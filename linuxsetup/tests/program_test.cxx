@@ -1,12 +1,15 @@
 // The program "setup" as another process: exit codes, standard error, the log, the X
-// server's font path, the test tool and the exported icons.
+// server's font path, the test tool, the exported symbols, and its windows on the display.
 #include "harness.hxx"
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
+#include <xserver.hxx>
 #undef None
 #undef Bool
+
+#include <chrono>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -19,6 +22,7 @@ using harness::RunOptions;
 namespace {
 
 const uid_t kOtherUser = 65534;
+const int kPatienceMs = 60000;
 
 class Program : public ::testing::Test {
  protected:
@@ -43,11 +47,15 @@ class Program : public ::testing::Test {
     RunOptions options;
     options.umask = mask;
     options.cwd = root_;
+    // The windows stay in their buffers, so boxes show on standard error, where the cases
+    // read them; the cases with windows on the display say so.
     options.env = {{"DISPLAY", display.empty() ? x_->Display() : display}, {"HOME", home_},
                    {"LC_ALL", "C"}, {"LANG", "C"}, {"LC_MESSAGES", ""},
-                   {"UNO_TYPES", ""}, {"XAUTHORITY", ""}};
+                   {"UNO_TYPES", ""}, {"XAUTHORITY", ""}, {"TOOLKIT_HEADLESS", "1"}};
     for (auto& [k, v] : env) options.env[k] = v;
     options.uid = uid;
+    // A window nobody answers would wait for ever.
+    options.terminateAfterMs = kPatienceMs;
     return harness::Run(medium_ + "/setup", args, options);
   }
 
@@ -295,11 +303,60 @@ TEST_F(Program, TestToolIsLoadedAndUnloaded) {
   EXPECT_EQ(harness::ReadText(marker), "create\ndestroy\n");
 }
 
-TEST_F(Program, IconsAreExportedByName) {
+// The toolkit looks up the icons by name, the engine is handed the missing-part handler,
+// and the progress animations go with them.
+TEST_F(Program, SymbolsAreExportedByName) {
   Result r = harness::Run("nm", {"-D", "--defined-only", medium_ + "/setup"});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find(" T vcl_customIcon1\n"), std::string::npos);
-  EXPECT_NE(r.out.find(" T vcl_customIcon500\n"), std::string::npos);
+  for (const char* symbol : {" T vcl_customIcon1\n", " T vcl_customIcon500\n", " T FindArch\n", " R pProgressAnim\n",
+                             " R pProgressAnimHC\n"})
+    EXPECT_NE(r.out.find(symbol), std::string::npos) << symbol;
+}
+
+// With the windows on the display: an unattended run from a response file shows its
+// window and ends by itself, installed; an interactive start shows its window once and,
+// with nobody at a terminal for the wizard, ends.
+TEST_F(Program, WindowedRunsEndByThemselves) {
+  std::string answers = root_ + "/answers.ini", dest = root_ + "/dest";
+  harness::WriteText(answers, "[Installation]\nDestination=" + dest + "\n");
+  Result r = Setup({"-r:" + answers}, {{"TOOLKIT_HEADLESS", ""}});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dest + "/program/instdb.ins")) << r.err;
+  fs::remove_all(home_ + "/.tollaby");
+  r = Setup({"-d:" + root_ + "/other"}, {{"TOOLKIT_HEADLESS", ""}});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("[installation]"), std::string::npos) << r.err;
+}
+
+// A question of the run is a window on the display, answered by its keys: Tab to Yes and
+// Return go on to the wizard.
+TEST_F(Program, BoxesAreWindowsAnsweredByKeys) {
+  std::thread answer;
+  RunOptions options;
+  options.umask = 027;
+  options.cwd = root_;
+  options.terminateAfterMs = kPatienceMs;
+  options.env = {{"DISPLAY", x_->Display()}, {"HOME", home_}, {"LC_ALL", "C"}, {"UNO_TYPES", ""}, {"XAUTHORITY", ""}};
+  options.started = [&](pid_t) {
+    answer = std::thread([&] {
+      vcl::test::Server server(x_->Display().c_str());
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (std::chrono::steady_clock::now() < end) {
+        std::vector<XWindow> windows = server.TopWindows();
+        if (!windows.empty()) {
+          server.SendKey(windows.back(), XK_Tab);
+          server.SendKey(windows.back(), XK_Return);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+  };
+  Result r = harness::Run(medium_ + "/setup", {"-net"}, options);
+  answer.join();
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.find("The file creation mask"), std::string::npos) << "the box is no text on the terminal";
+  EXPECT_NE(r.err.find("[installation]"), std::string::npos) << "Yes goes on to the wizard\n" << r.err;
 }
 
 bool xError = false;

@@ -6,6 +6,9 @@
 #include <vcl/dialog.hxx>
 #include <vcl/svapp.hxx>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "scheduler.hxx"
 #include "windowimpl.hxx"
 
@@ -34,6 +37,18 @@ std::unique_ptr<Backend>& Current() {
 }
 
 WindowBoxResponder windowBoxes;
+
+}  // namespace
+
+// TOOLKIT_HEADLESS (any value but "" and "0") keeps a program's windows in their buffers
+// even with a display: for programs that scripts and tests run, which nobody watches.
+bool HeadlessByEnvironment() {
+  const char* value = std::getenv("TOOLKIT_HEADLESS");
+  return value && *value && std::strcmp(value, "0") != 0;
+}
+
+namespace {
+
 BoxResponder* boxesBefore = nullptr;
 
 }  // namespace
@@ -66,7 +81,7 @@ bool Application::InitVCL() {
   vos::LockGuard solar(GetSolarMutex());
   using namespace vcl::detail;
   if (!CurrentBackend().IsHeadless()) return true;
-  if (IsHeadlessModeEnabled()) return false;
+  if (IsHeadlessModeEnabled() || vcl::detail::HeadlessByEnvironment()) return false;
   std::unique_ptr<Backend> x11 = MakeX11Backend();
   if (!x11) return false;
   SetBackend(std::move(x11));

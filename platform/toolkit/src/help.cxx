@@ -5,6 +5,7 @@
 namespace {
 Help builtIn;
 std::atomic<Help*> installed{nullptr};
+std::atomic<bool> balloons{false};
 }  // namespace
 
 bool Help::Start(const String&, const Window*) { return false; }
@@ -15,3 +16,7 @@ Help& Help::Get() {
 }
 
 Help* Help::Set(Help* help) { return installed.exchange(help); }
+
+void Help::EnableBalloonHelp() { balloons = true; }
+void Help::DisableBalloonHelp() { balloons = false; }
+bool Help::IsBalloonHelpEnabled() { return balloons; }

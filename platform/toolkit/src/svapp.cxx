@@ -23,6 +23,7 @@ std::atomic<bool> shutDown{false};
 std::atomic<bool> headless{false};
 std::atomic<unsigned short> windowMode{0};
 std::atomic<bool> remoteServer{false};
+std::atomic<bool> autoHelpIds{false};
 
 // What other threads may read while the main thread changes it.
 struct Shared {
@@ -241,6 +242,9 @@ std::vector<Accelerator*> Application::GetAccelerators() {
   std::lock_guard lock(shared().mutex);
   return shared().accelerators;
 }
+
+void Application::EnableAutoHelpId(bool enable) { autoHelpIds = enable; }
+bool Application::IsAutoHelpIdEnabled() { return autoHelpIds; }
 
 void Application::EnableRemoteServer(bool enable) { remoteServer = enable; }
 bool Application::IsRemoteServer() { return remoteServer; }

@@ -508,4 +508,10 @@ bool WorkWindow::Close() {
   return true;
 }
 
+void WorkWindow::ShowFullScreenMode(bool fullScreen) {
+  if (fullScreen_ == fullScreen) return;
+  fullScreen_ = fullScreen;
+  if (vcl::detail::Frame* frame = WindowAccess::GetFrame(*this); frame && frame->native) frame->native->SetFullScreen(fullScreen);
+}
+
 Window* Application::GetAppWindow() { return appWindow; }

@@ -20,6 +20,7 @@ class NativeFrame {
   // Shows these pixels of the buffer (buffer coordinates).
   virtual void Present(const Region& area) = 0;
   virtual void ToTop() = 0;
+  virtual void SetFullScreen(bool) {}
   // The X window, for tests; 0 headless.
   virtual unsigned long Handle() const { return 0; }
 };
@@ -56,6 +57,8 @@ void SetBackend(std::unique_ptr<Backend> backend);
 std::unique_ptr<Backend> MakeHeadlessBackend();
 // Null when no display can be opened (or the visual is not one we draw for).
 std::unique_ptr<Backend> MakeX11Backend();
+// The environment asks for windows without a display.
+bool HeadlessByEnvironment();
 // The colour count windows report in place of the backend's (tests); 0 for the backend's.
 void SetColorCountOverride(unsigned long count);
 unsigned long ColorCount();

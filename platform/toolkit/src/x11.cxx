@@ -31,6 +31,7 @@ struct Connection {
   int depth = 0;
   XWindow root = 0;
   Atom protocols = 0, deleteWindow = 0, wmState = 0, netWmName = 0, netWmIcon = 0, utf8 = 0;
+  Atom netWmState = 0, netWmStateFullScreen = 0;
   std::map<XWindow, Frame*> frames;
   ~Connection() {
     if (display) XCloseDisplay(display);
@@ -163,6 +164,26 @@ class X11Frame : public NativeFrame {
 
   void ToTop() override {
     XRaiseWindow(c_->display, window_);
+    XFlush(c_->display);
+  }
+
+  // The state property for a window not yet mapped; the request to the root window for a
+  // window manager that manages it already.
+  void SetFullScreen(bool fullScreen) override {
+    if (fullScreen) {
+      XChangeProperty(c_->display, window_, c_->netWmState, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&c_->netWmStateFullScreen), 1);
+    } else {
+      XDeleteProperty(c_->display, window_, c_->netWmState);
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = c_->netWmState;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = fullScreen ? 1 : 0;  // add or remove
+    event.xclient.data.l[1] = long(c_->netWmStateFullScreen);
+    XSendEvent(c_->display, c_->root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(c_->display);
   }
 
@@ -318,6 +339,8 @@ std::unique_ptr<Backend> MakeX11Backend() {
   c->netWmName = XInternAtom(c->display, "_NET_WM_NAME", False);
   c->netWmIcon = XInternAtom(c->display, "_NET_WM_ICON", False);
   c->utf8 = XInternAtom(c->display, "UTF8_STRING", False);
+  c->netWmState = XInternAtom(c->display, "_NET_WM_STATE", False);
+  c->netWmStateFullScreen = XInternAtom(c->display, "_NET_WM_STATE_FULLSCREEN", False);
   return std::make_unique<X11Backend>(std::move(c));
 }
 

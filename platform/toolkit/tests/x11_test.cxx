@@ -1,6 +1,6 @@
 // Windows on a real X server (Xvfb in the test runs): the server shows the buffer's pixels
 // after a paint and after an Expose; the close box's message reaches Close; the size
-// hints, title, icon, transient and minimized properties; a message box and a dialog with
+// hints, title, icon, transient, minimized and full-screen properties; a message box and a dialog with
 // an edit field answered by key events sent through the server; screenshots saved as PNG.
 // Without a display every case says it is skipped.
 #include <vcl/button.hxx>
@@ -15,8 +15,7 @@
 #include <thread>
 
 #include "fixture.hxx"
-
-#include <vcl/xlib.hxx>
+#include "xserver.hxx"
 
 namespace {
 
@@ -36,77 +35,8 @@ extern "C" __attribute__((visibility("default"))) void vcl_customIcon1(char*** a
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The test's own connection to the server: it reads what the server shows and sends events
-// as another program would, without the solar mutex.
-class Server {
- public:
-  Server() : display_(XOpenDisplay(nullptr)) {}
-  ~Server() {
-    if (display_) XCloseDisplay(display_);
-  }
-  Display* get() const { return display_; }
-
-  // Whether the server has the window mapped: the toolkit's requests travel on its own
-  // connection, so what it created may not have reached the server yet.
-  bool Viewable(XWindow window) {
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
-  }
-
-  Bitmap Pixels(XWindow window, const Size& size) {
-    XSync(display_, False);
-    XImage* image = XGetImage(display_, window, 0, 0, unsigned(size.Width()), unsigned(size.Height()), AllPlanes, ZPixmap);
-    if (!image) return Bitmap();
-    Bitmap picture(size);
-    for (long y = 0; y < size.Height(); ++y) {
-      for (long x = 0; x < size.Width(); ++x) picture.SetPixel(x, y, Color(ColorData(XGetPixel(image, int(x), int(y)))));
-    }
-    XDestroyImage(image);
-    return picture;
-  }
-
-  void SendKey(XWindow window, KeySym sym, unsigned state = 0) {
-    for (int type : {KeyPress, KeyRelease}) {
-      XEvent event{};
-      event.xkey.type = type;
-      event.xkey.display = display_;
-      event.xkey.window = window;
-      event.xkey.root = DefaultRootWindow(display_);
-      event.xkey.time = CurrentTime;
-      event.xkey.same_screen = True;
-      event.xkey.state = state;
-      event.xkey.keycode = XKeysymToKeycode(display_, sym);
-      XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-    }
-    XFlush(display_);
-  }
-
-  void Type(XWindow window, const char* text) {
-    for (const char* c = text; *c; ++c) SendKey(window, KeySym(static_cast<unsigned char>(*c)));
-  }
-
-  std::vector<unsigned long> Property(XWindow window, const char* name, Atom type, int* format = nullptr) {
-    Atom actual = 0;
-    int f = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1 << 20, False, type, &actual, &f, &count, &after, &data) ==
-            Success &&
-        data) {
-      for (unsigned long i = 0; i < count; ++i) {
-        values.push_back(f == 32 ? reinterpret_cast<unsigned long*>(data)[i] & 0xFFFFFFFFul : f == 16 ? reinterpret_cast<unsigned short*>(data)[i] : data[i]);
-      }
-      XFree(data);
-    }
-    if (format) *format = f;
-    return values;
-  }
-
- private:
-  Display* display_;
-};
+using vcl::test::ScreenshotPath;
+using vcl::test::Server;
 
 class OnX11 : public ToolkitTest {
  protected:
@@ -227,8 +157,7 @@ TEST_F(OnX11, SizeHintsTitleIconTransientAndMinimized) {
   EXPECT_EQ(std::make_pair(hints.min_width, hints.min_height), std::make_pair(567, 347));
   EXPECT_EQ(std::make_pair(hints.max_width, hints.max_height), std::make_pair(567, 347));
 
-  const std::vector<unsigned long> name = server_.Property(x, "_NET_WM_NAME", XInternAtom(server_.get(), "UTF8_STRING", False));
-  EXPECT_EQ(std::string(name.begin(), name.end()), "Tollaby 安装程序");
+  EXPECT_EQ(server_.Title(x), "Tollaby 安装程序");
 
   // Width, height and ARGB pixels of each picture, the transparent corners clear.
   const std::vector<unsigned long> icon = server_.Property(x, "_NET_WM_ICON", XA_CARDINAL);
@@ -256,11 +185,19 @@ TEST_F(OnX11, SizeHintsTitleIconTransientAndMinimized) {
   EXPECT_TRUE(Until([&] { return !window.IsMinimized(); }));
 }
 
-std::string ScreenshotPath(const char* name) {
-  const char* folder = std::getenv("TOOLKIT_SCREENSHOTS");
-  std::filesystem::path dir = folder ? folder : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+// Without a window manager only the request shows: the state property, and the size stays.
+TEST_F(OnX11, FullScreenModeIsAskedOfTheWindowManager) {
+  Picture window;
+  window.SetPosSizePixel(Point(400, 300), Size(120, 80));
+  window.Show();
+  const XWindow x = XWindow(vcl::test::NativeWindow(window));
+  const Atom fullScreen = XInternAtom(server_.get(), "_NET_WM_STATE_FULLSCREEN", False);
+  window.ShowFullScreenMode(true);
+  EXPECT_TRUE(window.IsFullScreenMode());
+  EXPECT_EQ(server_.Property(x, "_NET_WM_STATE", XA_ATOM), std::vector<unsigned long>{fullScreen});
+  EXPECT_EQ(window.GetSizePixel(), Size(120, 80));
+  window.ShowFullScreenMode(false);
+  EXPECT_TRUE(server_.Property(x, "_NET_WM_STATE", XA_ATOM).empty());
 }
 
 TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {

@@ -17,4 +17,10 @@ class Help {
   // Installs `help` (the caller keeps ownership) and returns the one it replaces, null for
   // the built-in one; null puts the built-in one back.
   static Help* Set(Help* help);
+
+  // Balloon help: tips with the help text of the window under the pointer. The toolkit keeps
+  // the switch for the application; it draws no tips.
+  static void EnableBalloonHelp();
+  static void DisableBalloonHelp();
+  static bool IsBalloonHelpEnabled();
 };

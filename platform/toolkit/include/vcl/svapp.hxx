@@ -126,6 +126,11 @@ class Application {
   static void SetDisplayName(const String& name);
   static String GetDisplayName();
 
+  // Help ids for windows that have none, derived from where they come from. The toolkit keeps
+  // the switch; it has no help ids of its own to give.
+  static void EnableAutoHelpId(bool enable = true);
+  static bool IsAutoHelpIdEnabled();
+
   // Listeners of the toolkit's events, called on the thread that caused the event with a
   // ToolkitEvent* as data, in the order they were added. A listener may remove itself.
   static void AddEventListener(const Link& listener);

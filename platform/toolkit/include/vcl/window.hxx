@@ -178,4 +178,11 @@ class WorkWindow : public Window {
   ~WorkWindow() override;
   // Hides the window; for the application's main window (WB_APP) it also ends the main loop.
   bool Close() override;
+  // Full-screen mode is asked of the window manager (_NET_WM_STATE_FULLSCREEN); without one
+  // the window keeps its size.
+  void ShowFullScreenMode(bool fullScreen = true);
+  bool IsFullScreenMode() const { return fullScreen_; }
+
+ private:
+  bool fullScreen_ = false;
 };
