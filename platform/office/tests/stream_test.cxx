@@ -103,7 +103,7 @@ TEST_F(StreamFiles, OpenModesCreateTruncateOrRefuse) {
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
 
   FileStream both(PathText(path), STREAM_READWRITE);
-  both.Seek(STREAM_SEEK_TO_END);
+  both.Seek(STREAM_END);
   both.WriteLine("+");
   both.Seek(0);
   ByteString line;
@@ -143,7 +143,7 @@ TEST(MemoryStream, AFixedBufferTakesWhatFitsAndReportsTheRest) {
   EXPECT_EQ(std::string(buffer, 4), "abcd");
 
   MemoryStream growing;
-  growing.SetLineDelimiter(LINEEND_CRLF);
+  growing.SetLineBreak(LINEBREAK_CRLF);
   growing.WriteLine("one");
   growing.WriteByteStringLine(String(rtl::OUString::fromUtf8("二")), RTL_TEXTENCODING_UTF8);
   EXPECT_EQ(std::string(static_cast<const char*>(growing.GetData()), growing.GetSize()), "one\r\n\xE4\xBA\x8C\r\n");

@@ -36,12 +36,11 @@ inline constexpr StreamError STREAM_DISK_FULL = 9;
 inline constexpr StreamError STREAM_OUT_OF_MEMORY = 10;
 inline constexpr StreamError STREAM_INVALID_ACCESS = 11;  // read on a write-only stream and the like
 
-inline constexpr sal_uInt64 STREAM_SEEK_TO_BEGIN = 0;
-inline constexpr sal_uInt64 STREAM_SEEK_TO_END = ~sal_uInt64(0);
+inline constexpr sal_uInt64 STREAM_END = ~sal_uInt64(0);
 
-enum LineEnd { LINEEND_CR, LINEEND_LF, LINEEND_CRLF };
-// The line end of text files written on this system.
-LineEnd GetSystemLineEnd();
+enum LineBreak { LINEBREAK_CR, LINEBREAK_LF, LINEBREAK_CRLF };
+// The line break of text files written on this system.
+LineBreak SystemLineBreak();
 
 class Stream {
  public:
@@ -66,7 +65,7 @@ class Stream {
   // The number of bytes read; fewer than asked at the end of the data (IsEof) or on an error.
   sal_Size Read(void* data, sal_Size size);
   sal_Size Write(const void* data, sal_Size size);
-  // STREAM_SEEK_TO_END goes to the end; returns the new position.
+  // STREAM_END goes to the end; returns the new position.
   sal_uInt64 Seek(sal_uInt64 position);
   sal_uInt64 SeekRel(sal_Int64 offset);
   sal_uInt64 Tell() const { return position_; }
@@ -76,11 +75,11 @@ class Stream {
   // was left to read. A line longer than a string holds comes back in pieces.
   bool ReadLine(ByteString& line);
   bool ReadByteStringLine(String& line, rtl_TextEncoding encoding);
-  // Writes the text and the stream's line end.
+  // Writes the text and the stream's line break.
   bool WriteLine(const ByteString& line);
   bool WriteByteStringLine(const String& line, rtl_TextEncoding encoding);
-  void SetLineDelimiter(LineEnd lineEnd) { lineEnd_ = lineEnd; }
-  LineEnd GetLineDelimiter() const { return lineEnd_; }
+  void SetLineBreak(LineBreak lineBreak) { lineBreak_ = lineBreak; }
+  LineBreak GetLineBreak() const { return lineBreak_; }
 
   Stream& operator>>(char& c);
   Stream& operator>>(sal_uInt8& c);
@@ -107,7 +106,7 @@ class Stream {
 
   StreamError error_ = STREAM_OK;
   bool eof_ = false;
-  LineEnd lineEnd_ = GetSystemLineEnd();
+  LineBreak lineBreak_ = SystemLineBreak();
 };
 
 class FileStream : public Stream {

@@ -24,11 +24,11 @@ typedef struct _stat64 SuiteStat;
 typedef struct stat SuiteStat;
 #endif
 
-LineEnd GetSystemLineEnd() {
+LineBreak SystemLineBreak() {
 #ifdef _WIN32
-  return LINEEND_CRLF;
+  return LINEBREAK_CRLF;
 #else
-  return LINEEND_LF;
+  return LINEBREAK_LF;
 #endif
 }
 
@@ -100,7 +100,7 @@ bool Stream::ReadByteStringLine(String& line, rtl_TextEncoding encoding) {
 bool Stream::WriteLine(const ByteString& line) {
   static const char* const ends[] = {"\r", "\n", "\r\n"};
   Write(line.GetBuffer(), line.Len());
-  const char* end = ends[lineEnd_];
+  const char* end = ends[lineBreak_];
   Write(end, std::strlen(end));
   return error_ == STREAM_OK;
 }
@@ -239,11 +239,11 @@ sal_uInt64 FileStream::SeekPos(sal_uInt64 position) {
   if (writing_) std::fflush(file_);
   writing_ = false;
 #ifdef _WIN32
-  int failed = position == STREAM_SEEK_TO_END ? _fseeki64(file_, 0, SEEK_END) : _fseeki64(file_, static_cast<long long>(position), SEEK_SET);
+  int failed = position == STREAM_END ? _fseeki64(file_, 0, SEEK_END) : _fseeki64(file_, static_cast<long long>(position), SEEK_SET);
   if (failed) SetError(STREAM_GENERAL_ERROR);
   return sal_uInt64(_ftelli64(file_));
 #else
-  int failed = position == STREAM_SEEK_TO_END ? fseeko(file_, 0, SEEK_END) : fseeko(file_, off_t(position), SEEK_SET);
+  int failed = position == STREAM_END ? fseeko(file_, 0, SEEK_END) : fseeko(file_, off_t(position), SEEK_SET);
   if (failed) SetError(FromErrno(errno));
   return sal_uInt64(ftello(file_));
 #endif
