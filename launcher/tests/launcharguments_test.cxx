@@ -68,7 +68,7 @@ TEST(LaunchArguments, ArgumentVectors) {
   } cases[] = {
       {{}, "empty"},
       {{""}, ""},  // one empty argument is an argument
-      {{"a.odt", "b.odt"}, "open=a.odt/b.odt"},
+      {{"a.sxw", "b.sxw"}, "open=a.sxw/b.sxw"},
       // The first module option wins; repeating it changes nothing.
       {{"-writer", "-calc"}, "writer"},
       {{"-calc", "-writer"}, "calc"},
@@ -82,14 +82,14 @@ TEST(LaunchArguments, ArgumentVectors) {
       {{"-userid="}, ""},
       {{"-userid=%41bc"}, "userdir=Abc"},
       {{"-userid:/home/%E7%94%A8%E6%88%B7"}, "userdir=/home/用户"},
-      {{"-pt", "Printer", "x.odt", "y.odt"}, "printto=x.odt/y.odt printer=Printer"},
+      {{"-pt", "Printer", "x.sxw", "y.sxw"}, "printto=x.sxw/y.sxw printer=Printer"},
       {{"-pt", "P1", "a", "-pt", "P2", "b"}, "printto=a/b printer=P1/P2"},
       {{"-p", "a", "-view", "b", "c"}, "view=b/c print=a"},
-      {{"-display", ":1", "d.odt"}, "open=d.odt display=:1"},
-      {{"-display", "-p", "d.odt"}, "print=d.odt"},
+      {{"-display", ":1", "d.sxw"}, "open=d.sxw display=:1"},
+      {{"-display", "-p", "d.sxw"}, "print=d.sxw"},
       // Unknown options are ignored and the mode stays; options match in their own case.
-      {{"-HELP", "-nosuch", "e.odt"}, "open=e.odt"},
-      {{"-o", "-nosuch", "e.odt"}, "forceopen=e.odt"},
+      {{"-HELP", "-nosuch", "e.sxw"}, "open=e.sxw"},
+      {{"-o", "-nosuch", "e.sxw"}, "forceopen=e.sxw"},
       {{"-h"}, "help"},
       {{"-?"}, "help"},
       {{"-n", "t.ott", "-show", "s.odp"}, "show=s.odp forcenew=t.ott"},

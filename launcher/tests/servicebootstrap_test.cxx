@@ -102,7 +102,7 @@ TEST_F(ServiceBootstrapTest, SessionFolderAndWhatAnEarlierSessionLeft) {
     fs::remove_all(temp);
     fs::remove_all(outside);
     fs::create_directories(outside);
-    std::ofstream(outside / "keep.odt") << "the user's";
+    std::ofstream(outside / "keep.sxw") << "the user's";
     std::string recorded;
     if (!c.recorded.empty()) {
       fs::create_directories(c.recorded.parent_path());
@@ -127,7 +127,7 @@ TEST_F(ServiceBootstrapTest, SessionFolderAndWhatAnEarlierSessionLeft) {
     EXPECT_TRUE(fs::is_directory(PathOf(made))) << c.name;
     EXPECT_EQ(Recorded(), Utf8(made)) << c.name;
     if (!c.recorded.empty()) EXPECT_EQ(fs::exists(fs::symlink_status(c.recorded)), !c.recordedGoes) << c.name;
-    EXPECT_TRUE(fs::exists(outside / "keep.odt")) << c.name;
+    EXPECT_TRUE(fs::exists(outside / "keep.sxw")) << c.name;
 
     removeSessionTempDir();
     EXPECT_FALSE(fs::exists(PathOf(made))) << c.name;
