@@ -92,7 +92,7 @@ TEST(LaunchArguments, ArgumentVectors) {
       {{"-o", "-nosuch", "e.sxw"}, "forceopen=e.sxw"},
       {{"-h"}, "help"},
       {{"-?"}, "help"},
-      {{"-n", "t.ott", "-show", "s.odp"}, "show=s.odp forcenew=t.ott"},
+      {{"-n", "t.sxw", "-show", "s.sxw"}, "show=s.sxw forcenew=t.sxw"},
       {{"-version=1.1", "-clientdisplay=:0"}, "clientdisplay=:0 version=1.1"},
       // A "|" inside an argument splits it in two.
       {{"a|b"}, "open=a/b"},
