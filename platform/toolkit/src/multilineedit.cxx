@@ -25,7 +25,7 @@ void MultiLineEdit::SetText(const String& text) {
 }
 
 void MultiLineEdit::SetReadOnly(bool readOnly) {
-  SetStyle(readOnly ? GetStyle() | WB_READONLY : GetStyle() & ~WB_READONLY);
+  SetStyle(readOnly ? GetStyle() | WB_VIEWONLY : GetStyle() & ~WB_VIEWONLY);
   Invalidate();
 }
 

@@ -104,7 +104,7 @@ TEST_F(MultiLine, TypingReturnAndTheCursorKeys) {
 TEST_F(MultiLine, AReadOnlyFieldScrollsAndLeavesReturnToTheDialog) {
   ModalDialog dialog(nullptr);
   dialog.SetOutputSizePixel(Size(300, 200));
-  MultiLineEdit usage(&dialog, WB_BORDER | WB_READONLY);
+  MultiLineEdit usage(&dialog, WB_BORDER | WB_VIEWONLY);
   usage.SetPosSizePixel(Point(10, 10), Size(280, 2 * LineHeight() + 6));  // two lines
   usage.SetText(A("usage: setup [options]\n-r file\n-v\n-h"));
   usage.Show();
