@@ -25,7 +25,7 @@ void MultiLineEdit::SetText(const String& text) {
 }
 
 void MultiLineEdit::SetReadOnly(bool readOnly) {
-  SetStyle(readOnly ? GetStyle() | WB_READONLY : GetStyle() & ~WB_READONLY);
+  SetStyle(readOnly ? GetStyle() | WB_VIEWONLY : GetStyle() & ~WB_VIEWONLY);
   Invalidate();
 }
 
@@ -98,13 +98,7 @@ void MultiLineEdit::Resize() { Invalidate(); }
 void MultiLineEdit::Paint(const Rectangle&) {
   const StyleSettings& style = GetSettings().GetStyleSettings();
   const Size size = GetOutputSizePixel();
-  SetFillColor(IsControlBackground() ? GetControlBackground() : (IsEnabled() ? style.GetFieldColor() : style.GetFaceColor()));
-  SetLineColor(style.GetShadowColor());
-  if (!(GetStyle() & WB_BORDER)) SetLineColor();
-  DrawRect(Rectangle(Point(), size));
-  Font font = vcl::detail::EffectiveFont(*this, style.GetAppFont());
-  font.SetColor(IsEnabled() ? style.GetFieldTextColor() : style.GetDisableColor());
-  SetFont(font);
+  DrawField();
   const long height = GetTextHeight();
   const std::vector<Line> lines = Layout();
   const long cursorLine = LineOf(lines, cursor_);

@@ -51,11 +51,7 @@ class FolderList : public Control {
   void Paint(const Rectangle&) override {
     const StyleSettings& style = GetSettings().GetStyleSettings();
     const Size size = GetOutputSizePixel();
-    SetFillColor(style.GetFieldColor());
-    SetLineColor(style.GetShadowColor());
-    DrawRect(Rectangle(Point(), size));
-    Font font = vcl::detail::EffectiveFont(*this, style.GetAppFont());
-    SetFont(font);
+    DrawField();
     const long line = LineHeight();
     SetClipRegion(Region(Rectangle(Point(1, 1), Size(size.Width() - 2, size.Height() - 2))));
     for (long i = top; i < long(entries.size()) && (i - top) * line < size.Height(); ++i) {

@@ -110,6 +110,29 @@ IMPL_LINK(Events, Run, void*, data) {
   return 0;
 }
 
+// Ends the run when what it watches has not finished within 30 seconds: a deadlock shows
+// as a failure instead of a hang.
+class Watchdog {
+ public:
+  explicit Watchdog(const char* what)
+      : thread_([this, what] {
+          for (int i = 0; i < 300 && !done_; ++i) std::this_thread::sleep_for(100ms);
+          if (!done_) {
+            std::fprintf(stderr, "deadlock: %s did not finish\n", what);
+            std::abort();
+          }
+        }) {}
+  ~Watchdog() { Done(); }
+  void Done() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
 class Dialogs : public ToolkitTest {
  protected:
   void TearDown() override {
@@ -322,15 +345,7 @@ TEST_F(Dialogs, AModalDialogOnAWorkerLetsTheMainLoopRun) {
   };
   const std::thread::id mainThread = std::this_thread::get_id();
 
-  // Nothing here may hang: a watchdog ends the run instead.
-  std::atomic<bool> done{false};
-  std::thread watchdog([&] {
-    for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(100ms);
-    if (!done) {
-      std::fprintf(stderr, "deadlock: the modal dialog did not finish\n");
-      std::abort();
-    }
-  });
+  Watchdog watchdog("the modal dialog");  // nothing here may hang
 
   struct Ticker : AutoTimer {
     std::atomic<int> fired{0};
@@ -398,8 +413,7 @@ TEST_F(Dialogs, AModalDialogOnAWorkerLetsTheMainLoopRun) {
   Application::Execute();
   poster.join();
   worker.join();
-  done = true;
-  watchdog.join();
+  watchdog.Done();
   ticker.Stop();
 
   auto [result, text] = outcome.get_future().get();
@@ -574,14 +588,7 @@ IMPL_LINK(ChooseFolder, Choose, Button*, ) {
 // thread, and the worker's dialog goes on waiting until its own OK.
 TEST_F(Dialogs, AChooserOpenedFromADialogOnAWorkerRunsOnTheMainThread) {
   SolarMutex& solar = static_cast<SolarMutex&>(Application::GetSolarMutex());
-  std::atomic<bool> done{false};
-  std::thread watchdog([&] {
-    for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(100ms);
-    if (!done) {
-      std::fprintf(stderr, "deadlock: the chooser or its dialog did not finish\n");
-      std::abort();
-    }
-  });
+  Watchdog watchdog("the chooser or its dialog");
   const String start = String::CreateFromAscii(std::filesystem::temp_directory_path().string().c_str());
   std::thread::id choseOn, chooserAnsweredOn;
   Events events;
@@ -627,8 +634,7 @@ TEST_F(Dialogs, AChooserOpenedFromADialogOnAWorkerRunsOnTheMainThread) {
   });
   Application::Execute();
   worker.join();
-  done = true;
-  watchdog.join();
+  watchdog.Done();
   auto [result, text] = outcome.get_future().get();
   EXPECT_EQ(result, RET_OK);
   EXPECT_EQ(text, String::CreateFromAscii(std::filesystem::temp_directory_path().parent_path().string().c_str()));

@@ -21,6 +21,13 @@ IMPL_LINK(Count, Changed, MultiLineEdit*, ) {
   return 0;
 }
 
+// The height of a line of the fixture's font.
+long LineHeight() {
+  VirtualDevice measure;
+  measure.SetFont(Font(A("WenQuanYi Zen Hei"), Size(0, kFontHeight)));
+  return measure.GetTextHeight();
+}
+
 class MultiLine : public ToolkitTest {
  protected:
   void TearDown() override {
@@ -66,9 +73,7 @@ TEST_F(MultiLine, TypingReturnAndTheCursorKeys) {
   ModalDialog dialog(nullptr);
   dialog.SetOutputSizePixel(Size(300, 200));
   MultiLineEdit field(&dialog);
-  VirtualDevice measure;
-  measure.SetFont(Font(A("WenQuanYi Zen Hei"), Size(0, kFontHeight)));
-  field.SetPosSizePixel(Point(10, 10), Size(280, 3 * measure.GetTextHeight() + 6));  // three lines
+  field.SetPosSizePixel(Point(10, 10), Size(280, 3 * LineHeight() + 6));  // three lines
   field.Show();
   OKButton ok(&dialog);
   ok.SetPosSizePixel(Point(200, 160), Size(80, 24));
@@ -99,10 +104,8 @@ TEST_F(MultiLine, TypingReturnAndTheCursorKeys) {
 TEST_F(MultiLine, AReadOnlyFieldScrollsAndLeavesReturnToTheDialog) {
   ModalDialog dialog(nullptr);
   dialog.SetOutputSizePixel(Size(300, 200));
-  MultiLineEdit usage(&dialog, WB_BORDER | WB_READONLY);
-  VirtualDevice measure;
-  measure.SetFont(Font(A("WenQuanYi Zen Hei"), Size(0, kFontHeight)));
-  usage.SetPosSizePixel(Point(10, 10), Size(280, 2 * measure.GetTextHeight() + 6));  // two lines
+  MultiLineEdit usage(&dialog, WB_BORDER | WB_VIEWONLY);
+  usage.SetPosSizePixel(Point(10, 10), Size(280, 2 * LineHeight() + 6));  // two lines
   usage.SetText(A("usage: setup [options]\n-r file\n-v\n-h"));
   usage.Show();
   OKButton ok(&dialog);
