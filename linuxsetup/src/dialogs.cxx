@@ -3,7 +3,7 @@
 #include "setupapp.hxx"
 
 #include <osl/thread.h>
-#include <tools/fsys.hxx>
+#include <tools/direntry.hxx>
 #include <vcl/multilineedit.hxx>
 #include <vcl/pathdialog.hxx>
 #include <vcl/settings.hxx>
@@ -98,13 +98,13 @@ SetupInsertDiskDialog::SetupInsertDiskDialog(Window* parent, const Point&, const
   title += SetResources() ? SetResources()->ReadString(STR_SETUP) : String();
   SetText(title);
 
-  // Centred over the parent, in its frame's coordinates: the parent may be a pane inside
-  // the main window.
+  // Centred over the parent. A dialog's place is in the coordinates of its parent's frame,
+  // and the parent may be a pane inside the main window: its place in that frame counts.
   if (parent) {
     const Size outer = parent->GetOutputSizePixel(), inner = GetOutputSizePixel();
     const long dx = (outer.Width() - inner.Width()) / 2, dy = (outer.Height() - inner.Height()) / 2;
-    const Point at = parent->OutputToScreenPixel(Point());
-    SetPosPixel(Point(at.X() + (dx > 0 ? dx : 0), at.Y() + (dy > 0 ? dy : 0)));
+    const Point pane = parent->OutputToScreenPixel(Point()), frame = parent->GetTopWindow()->OutputToScreenPixel(Point());
+    SetPosPixel(Point(pane.X() - frame.X() + (dx > 0 ? dx : 0), pane.Y() - frame.Y() + (dy > 0 ? dy : 0)));
   }
 
   const Font labelFont = labelText_.GetLabelFont();

@@ -11,7 +11,7 @@
 #include <setup/script.hxx>
 
 #include <osl/thread.h>
-#include <tools/fsys.hxx>
+#include <tools/direntry.hxx>
 #include <vos/mutex.hxx>
 
 #include <algorithm>

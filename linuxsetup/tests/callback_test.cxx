@@ -16,7 +16,7 @@
 #include <setup/progressbar.hxx>
 #include <setup/script.hxx>
 
-#include <tools/fsys.hxx>
+#include <tools/direntry.hxx>
 #include <vcl/testhooks.hxx>
 
 #include <vos/mutex.hxx>
@@ -319,7 +319,7 @@ TEST_F(CallbackDialogs, ChangeDiskShowsTheFileOverTheColumn) {
     error = disk.GetErrorText().IsVisible() ? disk.GetErrorText().GetText() : String();
     path = disk.GetPathField().GetText();
     ignoreShown = disk.GetIgnoreButton().IsVisible();
-    at = disk.GetPosPixel();
+    at = disk.OutputToScreenPixel(Point());
     size = disk.GetOutputSizePixel();
     disk.EndDialog(SetupInsertDiskDialog::kIgnore);
   }};

@@ -6,7 +6,7 @@
 #include "harness.hxx"
 #include "windowfixture.hxx"
 
-#include <tools/fsys.hxx>
+#include <tools/direntry.hxx>
 #include <vcl/multilineedit.hxx>
 #include <vcl/pathdialog.hxx>
 #include <vcl/testhooks.hxx>
@@ -69,7 +69,9 @@ TEST_F(Dialogs, InsertDiskIsCentredOverTheColumn) {
   const Size outer = column.GetOutputSizePixel(), inner = dialog.GetOutputSizePixel();
   ASSERT_GT(inner.Width(), outer.Width()) << "the dialog is wider than the column";
   ASSERT_LT(inner.Height(), outer.Height());
-  EXPECT_EQ(dialog.GetPosPixel(), Point(300 + 0, 200 + SetupWindow::kHeadHeight + (outer.Height() - inner.Height()) / 2));
+  const long dy = (outer.Height() - inner.Height()) / 2;
+  EXPECT_EQ(dialog.GetPosPixel(), Point(0, SetupWindow::kHeadHeight + dy)) << "in the main window's coordinates";
+  EXPECT_EQ(dialog.OutputToScreenPixel(Point()), Point(300, 200 + SetupWindow::kHeadHeight + dy)) << "on the screen";
 }
 
 // The folder chooser starts at the field's folder, unless that starts with A or B (a

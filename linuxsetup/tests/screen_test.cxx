@@ -194,7 +194,7 @@ TEST_F(OnScreen, InsertDiskDialog) {
   SetDialogResponder([&](Dialog& dialog) {
     const XWindow native = XWindow(vcl::test::NativeWindow(dialog));
     const Size size = dialog.GetOutputSizePixel();
-    at = dialog.GetPosPixel();
+    at = dialog.OutputToScreenPixel(Point());
     Until([&] {
       vcl::test::Sync();
       shot = server_->Pixels(native, size);
