@@ -335,6 +335,7 @@ ShowUsageDlg::ShowUsageDlg(Window* parent, ResMgr* resources)
       text_(this, ResourceId(1, resources)),
       field_(std::make_unique<MultiLineEdit>(this, ResourceId(1, resources))) {
   FreeResource();
+  field_->SetReadOnly();
 }
 
 ShowUsageDlg::~ShowUsageDlg() = default;

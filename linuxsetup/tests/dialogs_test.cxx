@@ -290,6 +290,7 @@ TEST_F(Dialogs, UsageTextGoesIntoTheField) {
   EXPECT_EQ(dialog.GetField().GetText(), A("-h  This text\n-v  Every step"));
   EXPECT_EQ(dialog.GetText(), title) << "the title stays";
   EXPECT_EQ(dialog.GetField().GetLines().size(), 2u);
+  EXPECT_TRUE(dialog.GetField().IsReadOnly());
 }
 
 // The please-wait box is up while a script is read and compiled, and gone after; a
