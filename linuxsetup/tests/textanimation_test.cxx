@@ -133,6 +133,26 @@ TEST_F(Marquee, OneDrawingOnOtherDevices) {
   EXPECT_EQ(animation_.GetItemCount(), 0u);
   EXPECT_FALSE(animation_.IsRunning());
 
+  // Its place across follows the vertical alignment, in every mode.
+  VirtualDevice measure(*window_);
+  measure.SetFont(vcl::test::PinnedFont(12));
+  const long height = measure.GetTextHeight();
+  const struct {
+    TextAnimationVAlign align;
+    long y;
+  } aligns[] = {{TEXTANIM_TOP, 30}, {TEXTANIM_CENTER, 30 + (40 - height) / 2}, {TEXTANIM_BOTTOM, 30 + 40 - height}};
+  for (TextAnimationMode mode : {TEXTANIM_SCROLL, TEXTANIM_SLIDE, TEXTANIM_ALTERNATE}) {
+    for (const auto& a : aligns) {
+      animation_.SetMode(mode);
+      animation_.SetVAlign(a.align);
+      GDIMetaFile page;
+      animation_.Start(&page, Point(20, 30), Size(200, 40));
+      ASSERT_EQ(page.GetCalls().size(), 1u);
+      EXPECT_EQ(page.GetCalls()[0].pos, Point(20, a.y)) << mode << " " << a.align;
+    }
+  }
+  animation_.SetVAlign(TEXTANIM_CENTER);
+
   PagePrinter printer(Size(400, 200));
   printer.StartPage();
   animation_.Start(&printer, Point(20, 30), Size(200, 20));
