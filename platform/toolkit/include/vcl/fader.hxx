@@ -6,6 +6,7 @@
 // medium and half a second fast.
 #pragma once
 
+#include <vcl/bitmap.hxx>
 #include <vcl/gen.hxx>
 
 class OutputDevice;
@@ -84,13 +85,17 @@ class Fader {
   void SetNewVirtualDevice(VirtualDevice* picture) { picture_ = picture; }
 
   // Draws the steps under the solar mutex and ends with the new picture in the target
-  // rectangle; nothing without a new picture.
+  // rectangle; nothing without a new picture. A window that does not show (hidden or
+  // minimized) gets the new picture at once.
   void Fade();
   // How many steps the last Fade drew, the last (the new picture) included.
   long GetStepCount() const { return steps_; }
 
   // How long a fade of `speed` takes, in milliseconds.
   static long Duration(long speed);
+  // The step of `effect` that is `progress` (0 to 1) of the way from `oldPicture` to
+  // `newPicture` (both of the same size): at 0 the old picture, at 1 the new one.
+  static Bitmap Step(long effect, const Bitmap& oldPicture, const Bitmap& newPicture, double progress);
 
  private:
   OutputDevice* target_;

@@ -1,6 +1,6 @@
 // A text field of several lines: line feeds in its text start new lines, and lines wider
 // than the field break at blanks (or anywhere in a word wider than the field). The lines
-// scroll so that the cursor stays in view. With WB_READONLY the text is shown only: keys
+// scroll so that the cursor stays in view. With WB_VIEWONLY the text is shown only: keys
 // scroll it, Return and Escape go to the dialog.
 #pragma once
 
@@ -16,7 +16,7 @@ class MultiLineEdit : public Control {
   void SetText(const String& text) override;
   String GetText() const override { return text_; }
   void SetReadOnly(bool readOnly = true);
-  bool IsReadOnly() const { return GetStyle() & WB_READONLY; }
+  bool IsReadOnly() const { return GetStyle() & WB_VIEWONLY; }
   xub_StrLen GetCursorPos() const { return cursor_; }
   // Called after every change the user makes.
   void SetModifyHdl(const Link& link) { modify_ = link; }

@@ -1,7 +1,8 @@
 // The folder chooser: a modal dialog with a path field, the list of the folders in the
-// folder it names (".." first, to go up), OK and Cancel. Clicking a folder in the list puts
-// it into the field, clicking it again (or Return in the list) opens it; OK (Return
-// elsewhere) ends with the field's folder, Cancel (Escape) leaves the path as it was.
+// folder it names (".." first, to go up), OK and Cancel. Clicking a folder in the list (or
+// Up and Down there) puts it into the field, clicking it again (or Space) opens it; typing
+// a folder's path into the field lists its folders. OK (Return) ends with the field's
+// folder, Cancel (Escape, the close box) leaves the path as it was.
 #pragma once
 
 #include <memory>
@@ -10,12 +11,13 @@
 
 class PathDialog : public ModalDialog {
  public:
-  // With `existingOnly`, OK takes only a folder that exists (a path that names none is
+  // Without WB_DIALOGLOOK the chooser shows in the style's field colour. With `existingOnly`, OK takes only a folder that exists (a path that names none is
   // refused with a line saying so); without, any path (a folder to be made later).
   explicit PathDialog(Window* parent, WinBits style = WB_DIALOGLOOK, bool existingOnly = false);
   ~PathDialog() override;
 
-  // Where the chooser starts; the path is kept as given (a system path).
+  // Where the chooser starts; the path is kept as given (a system path). Without one it
+  // starts in the current folder.
   void SetPath(const String& path);
   // The chosen folder after OK, as an absolute system path without a trailing separator
   // (the root keeps its own); before, or after Cancel, what SetPath gave.
