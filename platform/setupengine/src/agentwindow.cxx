@@ -112,6 +112,8 @@ IMPL_LINK(AgentPageDialog, BrowseHdl, PushButton*, ) {
   PathDialog chooser(this);
   chooser.SetPath(destination_->GetText());
   if (chooser.Execute() == RET_OK) destination_->SetText(chooser.GetPath());
+  // Back in the field, Return finishes the page rather than opening the chooser again.
+  destination_->GrabFocus();
   return 0;
 }
 

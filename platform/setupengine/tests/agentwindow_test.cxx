@@ -9,14 +9,18 @@
 #include <vcl/dialog.hxx>
 #include <vcl/edit.hxx>
 #include <vcl/fixed.hxx>
+#include <vcl/pathdialog.hxx>
 #include <vcl/testhooks.hxx>
 
 #include <fixture.hxx>
 #include <xserver.hxx>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -160,6 +164,48 @@ TEST_F(WizardWindows, EachPageIsADialogThatPostsItsEvent) {
     EXPECT_EQ(installer_.posted, c.posted) << c.what;
     EXPECT_EQ(installer_.env.DestPath, c.dest) << c.what;
   }
+}
+
+// "Browse..." opens the folder chooser at the field's folder; the folder chosen there goes
+// into the field, and with Finish into the environment. Cancelling the chooser keeps the
+// field as it was.
+TEST_F(WizardWindows, BrowseChoosesTheDestination) {
+  char pattern[] = "/tmp/wizard-XXXXXX";
+  const std::string root = ::mkdtemp(pattern);
+  std::filesystem::create_directories(root + "/opt/suite");
+  const struct {
+    const char* what;
+    bool chosen;
+    std::string dest;
+  } cases[] = {
+      {"a folder chosen", true, root + "/opt/suite"},
+      {"the chooser cancelled", false, root + "/opt"},
+  };
+  for (const auto& c : cases) {
+    installer_.env.DestPath = root + "/opt";
+    installer_.posted.clear();
+    SetupAgentDialog wizard(nullptr, nullptr, &installer_, false);
+    wizard.CreateModel_FirstInstallation();
+    wizard.SetFinishEvent(kFinish);
+    std::vector<std::string> shown;
+    SetDialogResponder([&](Dialog& d) {
+      if (auto* chooser = dynamic_cast<PathDialog*>(&d)) {
+        shown.push_back(Bytes(chooser->GetPath()));
+        if (!c.chosen) return vcl::test::Key(d, KEY_ESCAPE);
+        chooser->OpenEntry(A("suite"));
+        return vcl::test::Key(d, KEY_RETURN);
+      }
+      PageParts parts(d);
+      vcl::test::Click(*parts.browse, Point(3, 3));  // runs the chooser, then comes back here
+      shown.push_back(Bytes(parts.field->GetText()));
+      vcl::test::Key(d, KEY_RETURN);
+    });
+    wizard.Show();
+    EXPECT_EQ(shown, (std::vector<std::string>{root + "/opt", c.dest})) << c.what;
+    EXPECT_EQ(installer_.env.DestPath, c.dest) << c.what;
+    EXPECT_EQ(installer_.posted, std::vector<unsigned long>{kFinish}) << c.what;
+  }
+  std::filesystem::remove_all(root);
 }
 
 // The buttons lie in one row at the bottom right, inside the dialog, none over another,
