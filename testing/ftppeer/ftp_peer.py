@@ -64,7 +64,7 @@ def start(user, password, address):
         server = FTPServer((address, 21), RecordingHandler)
     except OSError as e:
         shutil.rmtree(home, ignore_errors=True)
-        return None, None, "unavailable %s" % (e.strerror or e).replace(" ", "_")
+        return None, None, "unavailable %s" % str(e.strerror or e).replace(" ", "_")
     threading.Thread(target=server.serve_forever, kwargs={"timeout": 0.2, "handle_exit": False}, daemon=True).start()
     return server, home, "ports 21 %s" % home
 
