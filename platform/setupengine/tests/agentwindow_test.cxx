@@ -5,6 +5,7 @@
 #include <setup/agentdlg.hxx>
 #include <setup/environment.hxx>
 
+#include <osl/thread.h>
 #include <vcl/button.hxx>
 #include <vcl/dialog.hxx>
 #include <vcl/edit.hxx>
@@ -206,6 +207,29 @@ TEST_F(WizardWindows, BrowseChoosesTheDestination) {
     EXPECT_EQ(installer_.posted, std::vector<unsigned long>{kFinish}) << c.what;
   }
   std::filesystem::remove_all(root);
+}
+
+// The environment's names and paths are in the thread's encoding, GBK in a Chinese run:
+// the window shows them as characters, and a typed path goes back in that encoding.
+TEST_F(WizardWindows, NamesAndPathsInTheThreadsEncoding) {
+  const rtl_TextEncoding previous = osl_setThreadTextEncoding(RTL_TEXTENCODING_GBK);
+  installer_.env.DisplayName = "\xb0\xec\xb9\xab";  // "office" in Chinese, GBK
+  installer_.env.DestPath = "/opt/\xb0\xec";
+  SetupAgentDialog wizard(nullptr, nullptr, &installer_, false);
+  wizard.CreateModel_FirstInstallation();
+  wizard.SetFinishEvent(kFinish);
+  SetDialogResponder([&](Dialog& d) {
+    EXPECT_EQ(d.GetText(), U(u"\u529e\u516c - installation"));
+    Edit* field = PageParts(d).field;
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->GetText(), U(u"/opt/\u529e"));
+    vcl::test::Key(d, KEY_END);
+    vcl::test::Type(d, U(u"\u516c"));
+    vcl::test::Key(d, KEY_RETURN);
+  });
+  wizard.Show();
+  osl_setThreadTextEncoding(previous);
+  EXPECT_EQ(installer_.env.DestPath, "/opt/\xb0\xec\xb9\xab");
 }
 
 // The buttons lie in one row at the bottom right, inside the dialog, none over another,
