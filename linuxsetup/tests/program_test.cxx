@@ -64,9 +64,13 @@ class Program : public ::testing::Test {
 };
 harness::Xvfb* Program::x_ = nullptr;
 
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 // Waits (up to 20 s) for a top window titled `title` on `display` and sends it `keys`, as
-// a person at the display would; false when none showed.
+// a person at the display would; false when none showed. Windows come and go meanwhile: one
+// that went away between the listing and a question about it is no error of the test.
 bool KeysToWindow(const std::string& display, const std::string& title, std::vector<KeySym> keys) {
+  XSetErrorHandler(IgnoreError);
   vcl::test::Server server(display.c_str());
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < end) {

@@ -5,6 +5,7 @@
 
 #include "agentpage.hxx"
 
+#include <osl/thread.h>
 #include <vcl/button.hxx>
 #include <vcl/dialog.hxx>
 #include <vcl/edit.hxx>
@@ -22,7 +23,10 @@ constexpr long kMargin = 12, kGap = 6, kTextWidth = 420, kMinButton = 80;
 // it with RET_CANCEL.
 constexpr long kFirstChoice = 100;
 
-String Text(const std::string& text) { return String(ByteString(text.c_str()), RTL_TEXTENCODING_UTF8); }
+// The environment's names and paths are 8-bit text in the thread's encoding, as the
+// installer keeps them.
+String Text(const std::string& text) { return String(ByteString(text.c_str()), osl_getThreadTextEncoding()); }
+std::string Bytes(const String& text) { return ByteString(text, osl_getThreadTextEncoding()).str(); }
 
 class AgentPageDialog : public ModalDialog {
  public:
@@ -31,7 +35,7 @@ class AgentPageDialog : public ModalDialog {
   // The answer a result of Execute stands for.
   AgentAnswer AnswerOf(long result) const;
   bool HasDestination() const { return destination_ != nullptr; }
-  std::string GetDestination() const { return ByteString(destination_->GetText(), RTL_TEXTENCODING_UTF8).str(); }
+  std::string GetDestination() const { return Bytes(destination_->GetText()); }
 
  private:
   DECL_LINK(ChoiceHdl, PushButton*);
@@ -112,6 +116,8 @@ IMPL_LINK(AgentPageDialog, BrowseHdl, PushButton*, ) {
   PathDialog chooser(this);
   chooser.SetPath(destination_->GetText());
   if (chooser.Execute() == RET_OK) destination_->SetText(chooser.GetPath());
+  // Back in the field, Return finishes the page rather than opening the chooser again.
+  destination_->GrabFocus();
   return 0;
 }
 

@@ -5,18 +5,23 @@
 #include <setup/agentdlg.hxx>
 #include <setup/environment.hxx>
 
+#include <osl/thread.h>
 #include <vcl/button.hxx>
 #include <vcl/dialog.hxx>
 #include <vcl/edit.hxx>
 #include <vcl/fixed.hxx>
+#include <vcl/pathdialog.hxx>
 #include <vcl/testhooks.hxx>
 
 #include <fixture.hxx>
 #include <xserver.hxx>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -160,6 +165,71 @@ TEST_F(WizardWindows, EachPageIsADialogThatPostsItsEvent) {
     EXPECT_EQ(installer_.posted, c.posted) << c.what;
     EXPECT_EQ(installer_.env.DestPath, c.dest) << c.what;
   }
+}
+
+// "Browse..." opens the folder chooser at the field's folder; the folder chosen there goes
+// into the field, and with Finish into the environment. Cancelling the chooser keeps the
+// field as it was.
+TEST_F(WizardWindows, BrowseChoosesTheDestination) {
+  char pattern[] = "/tmp/wizard-XXXXXX";
+  const std::string root = ::mkdtemp(pattern);
+  std::filesystem::create_directories(root + "/opt/suite");
+  const struct {
+    const char* what;
+    bool chosen;
+    std::string dest;
+  } cases[] = {
+      {"a folder chosen", true, root + "/opt/suite"},
+      {"the chooser cancelled", false, root + "/opt"},
+  };
+  for (const auto& c : cases) {
+    installer_.env.DestPath = root + "/opt";
+    installer_.posted.clear();
+    SetupAgentDialog wizard(nullptr, nullptr, &installer_, false);
+    wizard.CreateModel_FirstInstallation();
+    wizard.SetFinishEvent(kFinish);
+    std::vector<std::string> shown;
+    SetDialogResponder([&](Dialog& d) {
+      if (auto* chooser = dynamic_cast<PathDialog*>(&d)) {
+        shown.push_back(Bytes(chooser->GetPath()));
+        if (!c.chosen) return vcl::test::Key(d, KEY_ESCAPE);
+        chooser->OpenEntry(A("suite"));
+        return vcl::test::Key(d, KEY_RETURN);
+      }
+      PageParts parts(d);
+      vcl::test::Click(*parts.browse, Point(3, 3));  // runs the chooser, then comes back here
+      shown.push_back(Bytes(parts.field->GetText()));
+      vcl::test::Key(d, KEY_RETURN);
+    });
+    wizard.Show();
+    EXPECT_EQ(shown, (std::vector<std::string>{root + "/opt", c.dest})) << c.what;
+    EXPECT_EQ(installer_.env.DestPath, c.dest) << c.what;
+    EXPECT_EQ(installer_.posted, std::vector<unsigned long>{kFinish}) << c.what;
+  }
+  std::filesystem::remove_all(root);
+}
+
+// The environment's names and paths are in the thread's encoding, GBK in a Chinese run:
+// the window shows them as characters, and a typed path goes back in that encoding.
+TEST_F(WizardWindows, NamesAndPathsInTheThreadsEncoding) {
+  const rtl_TextEncoding previous = osl_setThreadTextEncoding(RTL_TEXTENCODING_GBK);
+  installer_.env.DisplayName = "\xb0\xec\xb9\xab";  // "office" in Chinese, GBK
+  installer_.env.DestPath = "/opt/\xb0\xec";
+  SetupAgentDialog wizard(nullptr, nullptr, &installer_, false);
+  wizard.CreateModel_FirstInstallation();
+  wizard.SetFinishEvent(kFinish);
+  SetDialogResponder([&](Dialog& d) {
+    EXPECT_EQ(d.GetText(), U(u"\u529e\u516c - installation"));
+    Edit* field = PageParts(d).field;
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->GetText(), U(u"/opt/\u529e"));
+    vcl::test::Key(d, KEY_END);
+    vcl::test::Type(d, U(u"\u516c"));
+    vcl::test::Key(d, KEY_RETURN);
+  });
+  wizard.Show();
+  osl_setThreadTextEncoding(previous);
+  EXPECT_EQ(installer_.env.DestPath, "/opt/\xb0\xec\xb9\xab");
 }
 
 // The buttons lie in one row at the bottom right, inside the dialog, none over another,
