@@ -198,9 +198,12 @@ TEST_F(OnX11, FullScreenModeIsAskedOfTheWindowManager) {
   const Atom fullScreen = XInternAtom(server_.get(), "_NET_WM_STATE_FULLSCREEN", False);
   window.ShowFullScreenMode(true);
   EXPECT_TRUE(window.IsFullScreenMode());
+  // The toolkit's requests travel on its own connection: the server has them after Sync.
+  vcl::test::Sync();
   EXPECT_EQ(server_.Property(x, "_NET_WM_STATE", XA_ATOM), std::vector<unsigned long>{fullScreen});
   EXPECT_EQ(window.GetSizePixel(), Size(120, 80));
   window.ShowFullScreenMode(false);
+  vcl::test::Sync();
   EXPECT_TRUE(server_.Property(x, "_NET_WM_STATE", XA_ATOM).empty());
 }
 
