@@ -80,10 +80,14 @@ void Colour(CLauncherButton& button) {
   for (BYTE i = 0; i < 6; ++i) button.SetStateColor(i, colours[i], TRUE);
 }
 
-// The pointer in the screen's far corner, where no test puts a window.
-void Away() {
+// The pointer in the screen's far corner, where no test puts a window. With a dialog up, the
+// pointer may have been on one of its buttons: until that one hears it left.
+void Away(Host* host = nullptr) {
   wintest::MovePointer(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2);
-  ::Sleep(100);
+  if (!host) return;
+  ButtonsHost& d = *host->dialog();
+  EXPECT_TRUE(wintest::WaitFor([&] { return !d.a.IsHovering() && !d.b.IsHovering() && !d.c.IsHovering(); }))
+      << "the leave never came";
 }
 
 TEST(FlatButton, TheHoverFrameComesAndGoesWithThePointer) {
@@ -91,7 +95,7 @@ TEST(FlatButton, TheHoverFrameComesAndGoesWithThePointer) {
   ASSERT_TRUE(host.hwnd());
   CLauncherButton& b = host.dialog()->b;
   Colour(b);
-  Away();
+  Away(&host);
   host.Repaint();
   const RECT r = ScreenRect(b.m_hWnd);
   const int w = r.right - r.left, h = r.bottom - r.top;
@@ -108,8 +112,7 @@ TEST(FlatButton, TheHoverFrameComesAndGoesWithThePointer) {
   EXPECT_EQ(shot.At(w - 1, h - 1), ::GetSysColor(COLOR_BTNSHADOW)) << "and dark at the bottom right";
   EXPECT_EQ(shot.At(w / 2, h / 2), kFaceIn);
 
-  Away();
-  ASSERT_TRUE(wintest::WaitFor([&] { return b.IsHovering() == FALSE; })) << "the leave never came";
+  Away(&host);
   host.Settle();
   shot = Shot(b.m_hWnd);
   EXPECT_EQ(shot.At(0, 0), kFaceOut);
@@ -120,7 +123,7 @@ TEST(FlatButton, AButtonHeldDownOutsideGivesNoHover) {
   Host host([] { return new ButtonsHost; });
   ASSERT_TRUE(host.hwnd());
   CLauncherButton& b = host.dialog()->b;
-  Away();
+  Away(&host);
   // Pressed on the dialog, beside the buttons, then moved in with the button still down.
   const RECT dialog = ScreenRect(host.hwnd());
   wintest::MovePointer(dialog.left + 5, dialog.bottom - 5);

@@ -55,14 +55,17 @@ class Running {
     ::PostMessageW(hwnd_, kCallMessage, 0, reinterpret_cast<LPARAM>(&call));
     wintest::WaitFor([&] { return call.done.load(); }, 10000);
   }
-  // Paints now whatever is invalid, the children included, and lets the screen catch up.
+  // Paints the whole window again now, the children included.
   void Repaint() {
     ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Settle();
   }
-  void Settle(DWORD ms = 100) {
+  // Waits until the dialog's thread is through with the message it handles now (a sent one
+  // is answered only between two), then has it paint whatever is left invalid. Screenshots
+  // taken after it show the result.
+  void Settle() {
     ::SendMessageW(hwnd_, WM_NULL, 0, 0);
-    ::Sleep(ms);
+    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
 
   // A message whose function the modal loop runs before it hands the message out.
