@@ -50,6 +50,15 @@ class OnX11 : public ToolkitTest {
     SetDialogResponder({});
     if (onDisplay_) ToolkitTest::TearDown();
   }
+  // What the server shows of `window` once `shows` holds for it, or at most 30 s later: the
+  // toolkit maps and paints on its own connection, when its loop gets to it.
+  Bitmap PixelsOnceShown(XWindow window, const Size& size, const std::function<bool(const Bitmap&)>& shows) {
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    Bitmap shot;
+    while (!(server_.Viewable(window) && shows(shot = server_.Pixels(window, size))) && Clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return shot;
+  }
   // Runs the loop until `done` holds, for at most ten seconds (a loaded machine is slow).
   static bool Until(const std::function<bool()>& done) {
     const auto end = Clock::now() + std::chrono::seconds(10);
@@ -225,6 +234,13 @@ TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {
   cancel.Show();
 
   Bitmap shot;
+  const Color face = dialog.GetSettings().GetStyleSettings().GetDialogColor();
+  // Checked by its pixels: the dialog's colour in the margin, the default button's black
+  // frame, the field's white, and no text of the password's own letters (only four echoes).
+  const auto drawn = [&](const Bitmap& p) {
+    return !p.IsEmpty() && p.GetPixel(2, 2) == face && p.GetPixel(70, 60) == COL_BLACK && p.GetPixel(200, 35) == COL_WHITE &&
+           Inked(p, COL_BLACK, face);
+  };
   SetDialogResponder([&](Dialog& d) {
     EXPECT_EQ(d.GetPosPixel(), Point(400 + 40, 300 + 55)) << "centred over its parent";
     const XWindow x = XWindow(vcl::test::NativeWindow(d));
@@ -232,8 +248,7 @@ TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {
     server_.SendKey(x, XK_BackSpace);
     // Before Return, while it waits: what the server shows of it.
     std::thread([&, x] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      shot = server_.Pixels(x, Size(220, 90));
+      shot = PixelsOnceShown(x, Size(220, 90), drawn);
       server_.SendKey(x, XK_Return);
     }).detach();
   });
@@ -244,12 +259,10 @@ TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {
   ASSERT_TRUE(vcl::test::WritePng(shot, path));
   const Bitmap saved = vcl::test::ReadPng(path);
   EXPECT_EQ(saved, shot);
-  // Checked by its pixels: the dialog's colour in the margin, the default button's black
-  // frame, the field's white, and no text of the password's own letters (only four echoes).
-  EXPECT_EQ(saved.GetPixel(2, 2), dialog.GetSettings().GetStyleSettings().GetDialogColor());
+  EXPECT_EQ(saved.GetPixel(2, 2), face);
   EXPECT_EQ(saved.GetPixel(70, 60), COL_BLACK);
   EXPECT_EQ(saved.GetPixel(200, 35), COL_WHITE);
-  EXPECT_TRUE(Inked(saved, COL_BLACK, dialog.GetSettings().GetStyleSettings().GetDialogColor()));
+  EXPECT_TRUE(Inked(saved, COL_BLACK, face));
 }
 
 TEST_F(OnX11, AMessageBoxIsADialogAnsweredByKeys) {
@@ -258,12 +271,12 @@ TEST_F(OnX11, AMessageBoxIsADialogAnsweredByKeys) {
   owner.Show();
   Bitmap shot;
   Size size;
+  const Color face = owner.GetSettings().GetStyleSettings().GetDialogColor();
   SetDialogResponder([&](Dialog& d) {
     const XWindow x = XWindow(vcl::test::NativeWindow(d));
     size = d.GetOutputSizePixel();
     std::thread([&, x] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      shot = server_.Pixels(x, size);
+      shot = PixelsOnceShown(x, size, [&](const Bitmap& p) { return !p.IsEmpty() && Inked(p, COL_BLACK, face); });
       server_.SendKey(x, XK_Tab);
       server_.SendKey(x, XK_Return);
     }).detach();
@@ -272,7 +285,7 @@ TEST_F(OnX11, AMessageBoxIsADialogAnsweredByKeys) {
   EXPECT_EQ(query.Execute(), RET_NO) << "Tab moved from Yes to No";
   ASSERT_FALSE(shot.IsEmpty());
   EXPECT_TRUE(vcl::test::WritePng(shot, ScreenshotPath("toolkit-message-box.png")));
-  EXPECT_TRUE(Inked(shot, COL_BLACK, owner.GetSettings().GetStyleSettings().GetDialogColor()));
+  EXPECT_TRUE(Inked(shot, COL_BLACK, face));
 }
 
 }  // namespace
