@@ -156,8 +156,9 @@ TEST_F(OnX11, SizeHintsTitleIconTransientAndMinimized) {
   ModelessDialog dialog(&window);
   dialog.SetOutputSizePixel(Size(100, 40));
   dialog.Show();
-  Application::Reschedule();
   const XWindow x = XWindow(vcl::test::NativeWindow(window)), d = XWindow(vcl::test::NativeWindow(dialog));
+  // Once the server has mapped both, it has everything the toolkit sent before the maps.
+  ASSERT_TRUE(Until([&] { return server_.Viewable(x) && server_.Viewable(d); }));
 
   XSizeHints hints{};
   long supplied = 0;
@@ -201,12 +202,14 @@ TEST_F(OnX11, FullScreenModeIsAskedOfTheWindowManager) {
   window.Show();
   const XWindow x = XWindow(vcl::test::NativeWindow(window));
   const Atom fullScreen = XInternAtom(server_.get(), "_NET_WM_STATE_FULLSCREEN", False);
+  // The toolkit's requests travel on its own connection: the server may read ours first.
   window.ShowFullScreenMode(true);
   EXPECT_TRUE(window.IsFullScreenMode());
-  EXPECT_EQ(server_.Property(x, "_NET_WM_STATE", XA_ATOM), std::vector<unsigned long>{fullScreen});
+  EXPECT_TRUE(Until([&] { return server_.Property(x, "_NET_WM_STATE", XA_ATOM) == std::vector<unsigned long>{fullScreen}; }))
+      << "no full-screen state";
   EXPECT_EQ(window.GetSizePixel(), Size(120, 80));
   window.ShowFullScreenMode(false);
-  EXPECT_TRUE(server_.Property(x, "_NET_WM_STATE", XA_ATOM).empty());
+  EXPECT_TRUE(Until([&] { return server_.Property(x, "_NET_WM_STATE", XA_ATOM).empty(); })) << "the state stays";
 }
 
 TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {
