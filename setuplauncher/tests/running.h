@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -49,11 +51,15 @@ class Running {
   HWND Item(int id) const { return ::GetDlgItem(hwnd_, id); }
   bool Closed(DWORD ms = 5000) { return wintest::WaitFor([this] { return done_.load(); }, ms); }
   int result() const { return result_; }
-  // Runs `work` on the dialog's thread, from its modal loop, and waits for it.
+  // Runs `work` on the dialog's thread, from its modal loop, and waits for it: to the end,
+  // since the call lives here.
   void OnItsThread(const std::function<void()>& work) {
     Call call{work};
     ::PostMessageW(hwnd_, kCallMessage, 0, reinterpret_cast<LPARAM>(&call));
-    wintest::WaitFor([&] { return call.done.load(); }, 10000);
+    if (!wintest::WaitFor([&] { return call.done.load(); })) {
+      ADD_FAILURE() << "the dialog's thread has not run the call in 30 s";
+      while (!call.done) ::Sleep(10);
+    }
   }
   // Paints the whole window again now, the children included.
   void Repaint() {
