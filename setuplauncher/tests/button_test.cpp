@@ -80,14 +80,41 @@ void Colour(CLauncherButton& button) {
   for (BYTE i = 0; i < 6; ++i) button.SetStateColor(i, colours[i], TRUE);
 }
 
+// Whether the pointer is at `p`, moved there once more if not: under Wine the display reports
+// each move back, and a late report of an earlier one puts the pointer where that one went.
+bool PointerAt(POINT p) {
+  POINT at{};
+  ::GetCursorPos(&at);
+  if (at.x == p.x && at.y == p.y) return true;
+  wintest::MovePointer(p.x, p.y);
+  return false;
+}
+
 // The pointer in the screen's far corner, where no test puts a window. With a dialog up, the
-// pointer may have been on one of its buttons: until that one hears it left.
+// pointer may have been on one of its buttons: until the buttons heard it left, and the
+// dialog's thread has painted what that changed.
 void Away(Host* host = nullptr) {
-  wintest::MovePointer(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2);
+  const POINT corner{::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2};
+  wintest::MovePointer(corner.x, corner.y);
   if (!host) return;
   ButtonsHost& d = *host->dialog();
-  EXPECT_TRUE(wintest::WaitFor([&] { return !d.a.IsHovering() && !d.b.IsHovering() && !d.c.IsHovering(); }))
-      << "the leave never came";
+  EXPECT_TRUE(wintest::WaitFor([&] {
+    const bool there = PointerAt(corner);
+    host->Settle();
+    return there && !d.a.IsHovering() && !d.b.IsHovering() && !d.c.IsHovering();
+  })) << "the leave never came";
+}
+
+// The pointer on the middle of `button`, until the button hovers and the dialog's thread has
+// painted that.
+bool HoverOn(Host& host, CLauncherButton& button) {
+  const POINT in = Centre(button.m_hWnd);
+  wintest::MovePointer(in.x, in.y);
+  return wintest::WaitFor([&] {
+    const bool there = PointerAt(in);
+    host.Settle();
+    return there && button.IsHovering();
+  });
 }
 
 TEST(FlatButton, TheHoverFrameComesAndGoesWithThePointer) {
@@ -103,17 +130,13 @@ TEST(FlatButton, TheHoverFrameComesAndGoesWithThePointer) {
   EXPECT_EQ(shot.At(0, 0), kFaceOut);
   EXPECT_EQ(shot.At(w / 2, h / 2), kFaceOut);
 
-  const POINT in = Centre(b.m_hWnd);
-  wintest::MovePointer(in.x, in.y);
-  ASSERT_TRUE(wintest::WaitFor([&] { return b.IsHovering() != FALSE; })) << "no move reached the button";
-  host.Settle();
+  ASSERT_TRUE(HoverOn(host, b)) << "no move reached the button";
   shot = Shot(b.m_hWnd);
   EXPECT_EQ(shot.At(0, 0), ::GetSysColor(COLOR_BTNHIGHLIGHT)) << "raised: light at the top left";
   EXPECT_EQ(shot.At(w - 1, h - 1), ::GetSysColor(COLOR_BTNSHADOW)) << "and dark at the bottom right";
   EXPECT_EQ(shot.At(w / 2, h / 2), kFaceIn);
 
   Away(&host);
-  host.Settle();
   shot = Shot(b.m_hWnd);
   EXPECT_EQ(shot.At(0, 0), kFaceOut);
   EXPECT_EQ(shot.At(w / 2, h / 2), kFaceOut);
@@ -139,8 +162,7 @@ TEST(FlatButton, AButtonHeldDownOutsideGivesNoHover) {
   ::Sleep(100);
   // With the button up, the same way in hovers.
   Away();
-  wintest::MovePointer(in.x, in.y);
-  EXPECT_TRUE(wintest::WaitFor([&] { return b.IsHovering() != FALSE; }));
+  EXPECT_TRUE(HoverOn(host, b));
   Away();
 }
 
@@ -401,9 +423,7 @@ TEST(FlatButton, DisablingEndsTheHoverAndMovesTheFocusOn) {
   Host host([] { return new ButtonsHost; });
   ASSERT_TRUE(host.hwnd());
   ButtonsHost& d = *host.dialog();
-  const POINT in = Centre(d.b.m_hWnd);
-  wintest::MovePointer(in.x, in.y);
-  ASSERT_TRUE(wintest::WaitFor([&] { return d.b.IsHovering() != FALSE; }));
+  ASSERT_TRUE(HoverOn(host, d.b));
   HWND focus = nullptr;
   host.OnItsThread([&] {
     ::SetFocus(d.b.m_hWnd);

@@ -66,12 +66,11 @@ class Running {
     ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Settle();
   }
-  // Waits until the dialog's thread is through with the message it handles now (a sent one
-  // is answered only between two), then has it paint whatever is left invalid. Screenshots
-  // taken after it show the result.
+  // Has the dialog's thread, once through with what it was sent or posted before, paint
+  // whatever is invalid. Screenshots taken after it show the result. (From its modal loop
+  // only, as OnItsThread.)
   void Settle() {
-    ::SendMessageW(hwnd_, WM_NULL, 0, 0);
-    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    OnItsThread([this] { ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); });
   }
 
   // A message whose function the modal loop runs before it hands the message out.
