@@ -33,8 +33,8 @@ program/suitehost -headless -terminate_after_init </dev/null
 echo "  exit code $?; the office was asked for nothing: $( [ -s office.log ] && echo no || echo yes )"
 
 echo
-echo "$ suitehost -nologo letter.odt &   (an office that keeps running)"
-program/suitehost -nologo letter.odt </dev/null &
+echo "$ suitehost -nologo letter.sxw &   (an office that keeps running)"
+program/suitehost -nologo letter.sxw </dev/null &
 pid=$!
 for _ in $(seq 100); do grep -q 'EmbedServer' office.log 2>/dev/null && break; sleep 0.05; done
 echo "  while it runs, user/.lock holds:"
@@ -42,7 +42,7 @@ sed 's/^/    /' user/.lock
 
 echo
 echo "  while it runs, second starts hand their command lines over and end at once:"
-for args in "-view b.odt" "-p c.odt"; do
+for args in "-view b.sxw" "-p c.sxw"; do
   start=$(date +%s%N)
   code=0
   # shellcheck disable=SC2086
@@ -51,30 +51,30 @@ for args in "-view b.odt" "-p c.odt"; do
 done
 for _ in $(seq 100); do grep -q 'Document 3 close' office.log 2>/dev/null && break; sleep 0.05; done
 echo "  the running office's log for them:"
-grep -E 'b\.odt|c\.odt|Document [23] ' office.log | sed 's/^/    /'
+grep -E 'b\.sxw|c\.sxw|Document [23] ' office.log | sed 's/^/    /'
 kill -TERM "$pid"; wait "$pid" || true
 echo "  killed with SIGTERM: user/.lock is $( [ -e user/.lock ] && echo 'left behind' || echo 'gone' )"
 
 echo
-echo "$ suitehost -nologo letter.odt   (every load refused: the launcher ends the office)"
+echo "$ suitehost -nologo letter.sxw   (every load refused: the launcher ends the office)"
 rm -f office.log
-NULLOFFICE_REFUSE_LOAD='*' program/suitehost -nologo letter.odt </dev/null
+NULLOFFICE_REFUSE_LOAD='*' program/suitehost -nologo letter.sxw </dev/null
 echo "  exit code $?; the lock left behind was ours, so it was taken over without a question,"
 echo "  and at the end removed: user/.lock is $( [ -e user/.lock ] && echo 'still there' || echo 'removed' )"
 echo "  what the office was asked to do:"
 sed 's/^/    /' office.log
 
 echo
-echo "$ suitehost -nologo -accept='pipe,name=demo' letter.odt   (its document changed, the office crashes)"
+echo "$ suitehost -nologo -accept='pipe,name=demo' letter.sxw   (its document changed, the office crashes)"
 rm -f office.log
 code=0
 # The shell's own report of the abort goes nowhere: the crash box says it all.
 { NULLOFFICE_MODIFIED=true NULLOFFICE_CRASH_AT='Acceptor initialize [true]' \
-    program/suitehost -nologo -accept='pipe,name=demo' letter.odt </dev/null 2>crash.err; } 2>/dev/null || code=$?
+    program/suitehost -nologo -accept='pipe,name=demo' letter.sxw </dev/null 2>crash.err; } 2>/dev/null || code=$?
 echo "  exit code $code, after the crash box:"
 sed -n '1,2p' crash.err | sed 's/^/    /'
 echo "  the office's log up to the crash and the emergency save:"
-grep -E 'Acceptor|letter\.odt|storeToURL' office.log | sed 's/^/    /'
+grep -E 'Acceptor|letter\.sxw|storeToURL' office.log | sed 's/^/    /'
 
 echo
 echo "$ suitehost -nologo   (the next start offers the saved copy back: nobody at the terminal, so Yes)"
@@ -86,4 +86,4 @@ kill -TERM "$pid"; wait "$pid" || true
 echo "  the question:"
 grep -A1 'Query' restore.err | sed 's/^/    /'
 echo "  what the office was asked to do with it:"
-grep -E 'backup|letter\.odt' office.log | sed 's/^/    /'
+grep -E 'backup|letter\.sxw' office.log | sed 's/^/    /'

@@ -73,7 +73,7 @@ void Bench::Main() {
   vivu::uno::Reference<vivu::frame::XComponentLoader> loader(office->desktop(), vivu::uno::UNO_QUERY);
   std::vector<vivu::uno::Reference<vivu::frame::XStorable>> documents;
   for (int i = 0; i < kDocuments; ++i) {
-    documents.emplace_back(loader->loadComponentFromURL(OUString::fromUtf8(Url(root / ("doc" + std::to_string(i) + ".odt"))),
+    documents.emplace_back(loader->loadComponentFromURL(OUString::fromUtf8(Url(root / ("doc" + std::to_string(i) + ".sxw"))),
                                                         OUString(u"_default"), 0, {}),
                            vivu::uno::UNO_QUERY);
   }

@@ -209,38 +209,25 @@ HRESULT SOActiveX::fetchFrame(ComPtr<IDispatch>& out) {
   return S_OK;
 }
 
-HRESULT SOActiveX::fetchController(ComPtr<IDispatch>& out) {
-  ComPtr<IDispatch> frame;
-  fetchFrame(frame);
-  return callMethodForObject(frame.get(), L"getController", nullptr, 0, out);
+HRESULT SOActiveX::fetchFrom(Fetch fetchOwner, const wchar_t* method, ComPtr<IDispatch>& out) {
+  ComPtr<IDispatch> owner;
+  HRESULT hr = (this->*fetchOwner)(owner);
+  if (FAILED(hr)) return hr;
+  return callMethodForObject(owner.get(), method, nullptr, 0, out);
 }
 
-HRESULT SOActiveX::fetchModel(ComPtr<IDispatch>& out) {
-  ComPtr<IDispatch> controller;
-  HRESULT hr = fetchController(controller);
-  if (FAILED(hr)) return hr;
-  return callMethodForObject(controller.get(), L"getModel", nullptr, 0, out);
-}
+HRESULT SOActiveX::fetchController(ComPtr<IDispatch>& out) { return fetchFrom(&SOActiveX::fetchFrame, L"getController", out); }
 
-HRESULT SOActiveX::fetchText(ComPtr<IDispatch>& out) {
-  ComPtr<IDispatch> model;
-  HRESULT hr = fetchModel(model);
-  if (FAILED(hr)) return hr;
-  return callMethodForObject(model.get(), L"getText", nullptr, 0, out);
-}
+HRESULT SOActiveX::fetchModel(ComPtr<IDispatch>& out) { return fetchFrom(&SOActiveX::fetchController, L"getModel", out); }
+
+HRESULT SOActiveX::fetchText(ComPtr<IDispatch>& out) { return fetchFrom(&SOActiveX::fetchModel, L"getText", out); }
 
 HRESULT SOActiveX::fetchTextCursor(ComPtr<IDispatch>& out) {
-  ComPtr<IDispatch> text;
-  HRESULT hr = fetchText(text);
-  if (FAILED(hr)) return hr;
-  return callMethodForObject(text.get(), L"createTextCursor", nullptr, 0, out);
+  return fetchFrom(&SOActiveX::fetchText, L"createTextCursor", out);
 }
 
 HRESULT SOActiveX::fetchViewCursor(ComPtr<IDispatch>& out) {
-  ComPtr<IDispatch> controller;
-  HRESULT hr = fetchController(controller);
-  if (FAILED(hr)) return hr;
-  return callMethodForObject(controller.get(), L"getViewCursor", nullptr, 0, out);
+  return fetchFrom(&SOActiveX::fetchController, L"getViewCursor", out);
 }
 
 HRESULT SOActiveX::refreshView() { return dispatchUrl(L"slot:20126"); }

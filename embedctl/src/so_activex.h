@@ -194,6 +194,9 @@ class SOActiveX : public com::ControlBase, public com::DualDispatch<ISOActiveX>,
   HRESULT fetchText(com::ComPtr<IDispatch>& out);
   HRESULT fetchTextCursor(com::ComPtr<IDispatch>& out);
   HRESULT fetchViewCursor(com::ComPtr<IDispatch>& out);
+  // What the parameterless `method` of the object `fetchOwner` gives returns.
+  using Fetch = HRESULT (SOActiveX::*)(com::ComPtr<IDispatch>&);
+  HRESULT fetchFrom(Fetch fetchOwner, const wchar_t* method, com::ComPtr<IDispatch>& out);
   HRESULT refreshView();
   HRESULT sendOaFlag(std::int32_t value);
   // createInstance(service) on an office factory.

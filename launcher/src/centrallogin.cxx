@@ -97,7 +97,7 @@ bool writeLoginUser(const OUString& user) {
 }
 
 LanguageType readInstallLocale() {
-  LanguageType language = LANGUAGE_DONTKNOW;
+  LanguageType language = LANGUAGE_UNKNOWN;
   try {
     uno::Reference<lang::XMultiServiceFactory> provider(
         createOfficeService(u"dez.ada.vivu.configuration.ConfigurationProvider",
@@ -150,7 +150,7 @@ CentralLoginDialog::~CentralLoginDialog() = default;
 void CentralLoginDialog::LoadBanner() {
   OUString path;
   if (osl_getSystemPathFromFileURL(programFolderUrl() + OUString(u"ssologin.bmp"), &path) != osl_File_E_None) return;
-  FileStream file(String(path), STREAM_STD_READ);
+  FileStream file(String(path), STREAM_READ);
   if (!file.IsOpen() || file.GetError() != STREAM_OK) return;
   Bitmap banner;
   file >> banner;

@@ -33,7 +33,7 @@ rtl::OUString readLoginUser();
 // file renamed over the old. A name holding a line break is refused (it would add keys);
 // false then, and when the file cannot be written.
 bool writeLoginUser(const rtl::OUString& user);
-// The installation's language from its local setup data; LANGUAGE_DONTKNOW without one.
+// The installation's language from its local setup data; LANGUAGE_UNKNOWN without one.
 LanguageType readInstallLocale();
 // "sso.ini" and "configmgr.ini": in the user installation's "config" folder, or beside the
 // program.

@@ -16,27 +16,27 @@ struct ExactOption {
 };
 // In the order they are tried.
 constexpr ExactOption kExactOptions[] = {
-    {"-minimized", LaunchArguments::CMD_BOOLPARAM_MINIMIZED},
-    {"-invisible", LaunchArguments::CMD_BOOLPARAM_INVISIBLE},
-    {"-norestore", LaunchArguments::CMD_BOOLPARAM_NORESTORE},
-    {"-nodefault", LaunchArguments::CMD_BOOLPARAM_NODEFAULT},
-    {"-bean", LaunchArguments::CMD_BOOLPARAM_BEAN},
-    {"-plugin", LaunchArguments::CMD_BOOLPARAM_PLUGIN},
-    {"-server", LaunchArguments::CMD_BOOLPARAM_SERVER},
-    {"-headless", LaunchArguments::CMD_BOOLPARAM_HEADLESS},
-    {"-quickstart", LaunchArguments::CMD_BOOLPARAM_QUICKSTART},
-    {"-terminate_after_init", LaunchArguments::CMD_BOOLPARAM_TERMINATEAFTERINIT},
-    {"-nologo", LaunchArguments::CMD_BOOLPARAM_NOLOGO},
-    {"-nolockcheck", LaunchArguments::CMD_BOOLPARAM_NOLOCKCHECK},
-    {"-help", LaunchArguments::CMD_BOOLPARAM_HELP},
-    {"-h", LaunchArguments::CMD_BOOLPARAM_HELP},
-    {"-?", LaunchArguments::CMD_BOOLPARAM_HELP},
-    {"-helpwriter", LaunchArguments::CMD_BOOLPARAM_HELPWRITER},
-    {"-helpcalc", LaunchArguments::CMD_BOOLPARAM_HELPCALC},
-    {"-helpdraw", LaunchArguments::CMD_BOOLPARAM_HELPDRAW},
-    {"-helpimpress", LaunchArguments::CMD_BOOLPARAM_HELPIMPRESS},
-    {"-helpbasic", LaunchArguments::CMD_BOOLPARAM_HELPBASIC},
-    {"-helpmath", LaunchArguments::CMD_BOOLPARAM_HELPMATH},
+    {"-minimized", LaunchArguments::FLAG_MINIMIZED},
+    {"-invisible", LaunchArguments::FLAG_INVISIBLE},
+    {"-norestore", LaunchArguments::FLAG_NORESTORE},
+    {"-nodefault", LaunchArguments::FLAG_NODEFAULT},
+    {"-bean", LaunchArguments::FLAG_BEAN},
+    {"-plugin", LaunchArguments::FLAG_PLUGIN},
+    {"-server", LaunchArguments::FLAG_SERVER},
+    {"-headless", LaunchArguments::FLAG_HEADLESS},
+    {"-quickstart", LaunchArguments::FLAG_QUICKSTART},
+    {"-terminate_after_init", LaunchArguments::FLAG_TERMINATE_AFTER_INIT},
+    {"-nologo", LaunchArguments::FLAG_NOLOGO},
+    {"-nolockcheck", LaunchArguments::FLAG_NOLOCKCHECK},
+    {"-help", LaunchArguments::FLAG_HELP},
+    {"-h", LaunchArguments::FLAG_HELP},
+    {"-?", LaunchArguments::FLAG_HELP},
+    {"-helpwriter", LaunchArguments::FLAG_HELPWRITER},
+    {"-helpcalc", LaunchArguments::FLAG_HELPCALC},
+    {"-helpdraw", LaunchArguments::FLAG_HELPDRAW},
+    {"-helpimpress", LaunchArguments::FLAG_HELPIMPRESS},
+    {"-helpbasic", LaunchArguments::FLAG_HELPBASIC},
+    {"-helpmath", LaunchArguments::FLAG_HELPMATH},
 };
 
 struct PrefixOption {
@@ -44,13 +44,13 @@ struct PrefixOption {
   LaunchArguments::StringParam index;
 };
 constexpr PrefixOption kConnectionPrefixes[] = {
-    {"-accept=", LaunchArguments::CMD_STRINGPARAM_ACCEPT},
-    {"-unaccept=", LaunchArguments::CMD_STRINGPARAM_UNACCEPT},
-    {"-portal,", LaunchArguments::CMD_STRINGPARAM_PORTAL},
+    {"-accept=", LaunchArguments::PARAM_ACCEPT},
+    {"-unaccept=", LaunchArguments::PARAM_UNACCEPT},
+    {"-portal,", LaunchArguments::PARAM_PORTAL},
 };
 constexpr PrefixOption kOtherPrefixes[] = {
-    {"-clientdisplay=", LaunchArguments::CMD_STRINGPARAM_CLIENTDISPLAY},
-    {"-version=", LaunchArguments::CMD_STRINGPARAM_VERSION},
+    {"-clientdisplay=", LaunchArguments::PARAM_CLIENT_DISPLAY},
+    {"-version=", LaunchArguments::PARAM_VERSION},
 };
 
 // The one group of options of which only the first given counts.
@@ -59,10 +59,10 @@ struct ModuleOption {
   LaunchArguments::BoolParam index;
 };
 constexpr ModuleOption kModuleOptionGroup[] = {
-    {"-writer", LaunchArguments::CMD_BOOLPARAM_WRITER}, {"-calc", LaunchArguments::CMD_BOOLPARAM_CALC},
-    {"-draw", LaunchArguments::CMD_BOOLPARAM_DRAW},     {"-impress", LaunchArguments::CMD_BOOLPARAM_IMPRESS},
-    {"-global", LaunchArguments::CMD_BOOLPARAM_GLOBAL}, {"-math", LaunchArguments::CMD_BOOLPARAM_MATH},
-    {"-web", LaunchArguments::CMD_BOOLPARAM_WEB},
+    {"-writer", LaunchArguments::FLAG_WRITER}, {"-calc", LaunchArguments::FLAG_CALC},
+    {"-draw", LaunchArguments::FLAG_DRAW},     {"-impress", LaunchArguments::FLAG_IMPRESS},
+    {"-global", LaunchArguments::FLAG_GLOBAL}, {"-math", LaunchArguments::FLAG_MATH},
+    {"-web", LaunchArguments::FLAG_WEB},
 };
 
 enum class Mode { Open, View, Show, ForceOpen, ForceNew, Print, PrintTo, Display };
@@ -136,22 +136,22 @@ void LaunchArguments::ParseArguments(const OUString& arguments) {
     }
 
     switch (mode) {
-      case Mode::Open: AddListParam(CMD_STRINGPARAM_OPENLIST, piece); break;
-      case Mode::View: AddListParam(CMD_STRINGPARAM_VIEWLIST, piece); break;
-      case Mode::Show: AddListParam(CMD_STRINGPARAM_STARTLIST, piece); break;
-      case Mode::Print: AddListParam(CMD_STRINGPARAM_PRINTLIST, piece); break;
-      case Mode::ForceNew: AddListParam(CMD_STRINGPARAM_FORCENEWLIST, piece); break;
-      case Mode::ForceOpen: AddListParam(CMD_STRINGPARAM_FORCEOPENLIST, piece); break;
+      case Mode::Open: AddListParam(PARAM_OPEN_LIST, piece); break;
+      case Mode::View: AddListParam(PARAM_VIEW_LIST, piece); break;
+      case Mode::Show: AddListParam(PARAM_START_LIST, piece); break;
+      case Mode::Print: AddListParam(PARAM_PRINT_LIST, piece); break;
+      case Mode::ForceNew: AddListParam(PARAM_FORCE_NEW_LIST, piece); break;
+      case Mode::ForceOpen: AddListParam(PARAM_FORCE_OPEN_LIST, piece); break;
       case Mode::PrintTo:
         if (printerPending) {
-          AddListParam(CMD_STRINGPARAM_PRINTERNAME, piece);
+          AddListParam(PARAM_PRINTER_NAME, piece);
           printerPending = false;
         } else {
-          AddListParam(CMD_STRINGPARAM_PRINTTOLIST, piece);
+          AddListParam(PARAM_PRINT_TO_LIST, piece);
         }
         break;
       case Mode::Display:
-        AddListParam(CMD_STRINGPARAM_DISPLAY, piece);
+        AddListParam(PARAM_DISPLAY, piece);
         mode = Mode::Open;
         break;
     }
@@ -162,7 +162,7 @@ bool LaunchArguments::InterpretOption(const OUString& token) {
   for (const ExactOption& o : kExactOptions) {
     if (token.equalsAscii(o.text)) {
       bools_[o.index] = true;
-      if (o.index == CMD_BOOLPARAM_HEADLESS) bools_[CMD_BOOLPARAM_INVISIBLE] = true;
+      if (o.index == FLAG_HEADLESS) bools_[FLAG_INVISIBLE] = true;
       return true;
     }
   }
@@ -175,7 +175,7 @@ bool LaunchArguments::InterpretOption(const OUString& token) {
   if (PrefixMatches(token, "-userid")) {
     // "-userid" and one separator character of any kind, then the URI-escaped folder.
     if (token.getLength() > 8) {
-      AddListParam(CMD_STRINGPARAM_USERDIR,
+      AddListParam(PARAM_USER_DIR,
                    rtl::Uri::decode(token.copy(8), rtl_UriDecodeWithCharset, RTL_TEXTENCODING_UTF8));
     }
     return true;
@@ -227,7 +227,7 @@ bool LaunchArguments::GetString(StringParam index, OUString& out) const {
 
 bool LaunchArguments::HasPrintRequests() const {
   std::lock_guard lock(mutex_);
-  return !strings_[CMD_STRINGPARAM_PRINTLIST].isEmpty() || !strings_[CMD_STRINGPARAM_PRINTTOLIST].isEmpty();
+  return !strings_[PARAM_PRINT_LIST].isEmpty() || !strings_[PARAM_PRINT_TO_LIST].isEmpty();
 }
 
 bool LaunchArguments::IsEmpty() const {

@@ -14,52 +14,52 @@ namespace desktop {
 class LaunchArguments {
  public:
   enum BoolParam {
-    CMD_BOOLPARAM_MINIMIZED,
-    CMD_BOOLPARAM_INVISIBLE,
-    CMD_BOOLPARAM_NORESTORE,
-    CMD_BOOLPARAM_BEAN,
-    CMD_BOOLPARAM_PLUGIN,
-    CMD_BOOLPARAM_SERVER,
-    CMD_BOOLPARAM_HEADLESS,
-    CMD_BOOLPARAM_QUICKSTART,
-    CMD_BOOLPARAM_TERMINATEAFTERINIT,
-    CMD_BOOLPARAM_NOLOGO,
-    CMD_BOOLPARAM_NOLOCKCHECK,
-    CMD_BOOLPARAM_NODEFAULT,
-    CMD_BOOLPARAM_HELP,
-    CMD_BOOLPARAM_WRITER,
-    CMD_BOOLPARAM_CALC,
-    CMD_BOOLPARAM_DRAW,
-    CMD_BOOLPARAM_IMPRESS,
-    CMD_BOOLPARAM_GLOBAL,
-    CMD_BOOLPARAM_MATH,
-    CMD_BOOLPARAM_WEB,
-    CMD_BOOLPARAM_HELPWRITER,
-    CMD_BOOLPARAM_HELPCALC,
-    CMD_BOOLPARAM_HELPDRAW,
-    CMD_BOOLPARAM_HELPBASIC,
-    CMD_BOOLPARAM_HELPMATH,
-    CMD_BOOLPARAM_HELPIMPRESS,
-    CMD_BOOLPARAM_COUNT
+    FLAG_MINIMIZED,
+    FLAG_INVISIBLE,
+    FLAG_NORESTORE,
+    FLAG_BEAN,
+    FLAG_PLUGIN,
+    FLAG_SERVER,
+    FLAG_HEADLESS,
+    FLAG_QUICKSTART,
+    FLAG_TERMINATE_AFTER_INIT,
+    FLAG_NOLOGO,
+    FLAG_NOLOCKCHECK,
+    FLAG_NODEFAULT,
+    FLAG_HELP,
+    FLAG_WRITER,
+    FLAG_CALC,
+    FLAG_DRAW,
+    FLAG_IMPRESS,
+    FLAG_GLOBAL,
+    FLAG_MATH,
+    FLAG_WEB,
+    FLAG_HELPWRITER,
+    FLAG_HELPCALC,
+    FLAG_HELPDRAW,
+    FLAG_HELPBASIC,
+    FLAG_HELPMATH,
+    FLAG_HELPIMPRESS,
+    FLAG_COUNT
   };
 
   enum StringParam {
-    CMD_STRINGPARAM_PORTAL,
-    CMD_STRINGPARAM_ACCEPT,
-    CMD_STRINGPARAM_UNACCEPT,
-    CMD_STRINGPARAM_USERDIR,
-    CMD_STRINGPARAM_CLIENTDISPLAY,
-    CMD_STRINGPARAM_OPENLIST,
-    CMD_STRINGPARAM_VIEWLIST,
-    CMD_STRINGPARAM_STARTLIST,
-    CMD_STRINGPARAM_FORCEOPENLIST,
-    CMD_STRINGPARAM_FORCENEWLIST,
-    CMD_STRINGPARAM_PRINTLIST,
-    CMD_STRINGPARAM_VERSION,
-    CMD_STRINGPARAM_PRINTTOLIST,
-    CMD_STRINGPARAM_PRINTERNAME,
-    CMD_STRINGPARAM_DISPLAY,
-    CMD_STRINGPARAM_COUNT
+    PARAM_PORTAL,
+    PARAM_ACCEPT,
+    PARAM_UNACCEPT,
+    PARAM_USER_DIR,
+    PARAM_CLIENT_DISPLAY,
+    PARAM_OPEN_LIST,
+    PARAM_VIEW_LIST,
+    PARAM_START_LIST,
+    PARAM_FORCE_OPEN_LIST,
+    PARAM_FORCE_NEW_LIST,
+    PARAM_PRINT_LIST,
+    PARAM_VERSION,
+    PARAM_PRINT_TO_LIST,
+    PARAM_PRINTER_NAME,
+    PARAM_DISPLAY,
+    PARAM_COUNT
   };
 
   LaunchArguments();
@@ -73,50 +73,50 @@ class LaunchArguments {
   // The string the pipe carries for these arguments: each followed by "|".
   static rtl::OUString JoinArguments(const std::vector<rtl::OUString>& arguments);
 
-  bool IsMinimized() const { return GetBoolParam(CMD_BOOLPARAM_MINIMIZED); }
-  bool IsInvisible() const { return GetBoolParam(CMD_BOOLPARAM_INVISIBLE); }
-  bool IsNoRestore() const { return GetBoolParam(CMD_BOOLPARAM_NORESTORE); }
-  bool IsBean() const { return GetBoolParam(CMD_BOOLPARAM_BEAN); }
-  bool IsPlugin() const { return GetBoolParam(CMD_BOOLPARAM_PLUGIN); }
-  bool IsServer() const { return GetBoolParam(CMD_BOOLPARAM_SERVER); }
-  bool IsHeadless() const { return GetBoolParam(CMD_BOOLPARAM_HEADLESS); }
-  bool IsQuickstart() const { return GetBoolParam(CMD_BOOLPARAM_QUICKSTART); }
-  bool IsTerminateAfterInit() const { return GetBoolParam(CMD_BOOLPARAM_TERMINATEAFTERINIT); }
-  bool IsNoLogo() const { return GetBoolParam(CMD_BOOLPARAM_NOLOGO); }
-  bool IsNoLockcheck() const { return GetBoolParam(CMD_BOOLPARAM_NOLOCKCHECK); }
-  bool IsNoDefault() const { return GetBoolParam(CMD_BOOLPARAM_NODEFAULT); }
-  bool IsHelp() const { return GetBoolParam(CMD_BOOLPARAM_HELP); }
-  bool IsWriter() const { return GetBoolParam(CMD_BOOLPARAM_WRITER); }
-  bool IsCalc() const { return GetBoolParam(CMD_BOOLPARAM_CALC); }
-  bool IsDraw() const { return GetBoolParam(CMD_BOOLPARAM_DRAW); }
-  bool IsImpress() const { return GetBoolParam(CMD_BOOLPARAM_IMPRESS); }
-  bool IsGlobal() const { return GetBoolParam(CMD_BOOLPARAM_GLOBAL); }
-  bool IsMath() const { return GetBoolParam(CMD_BOOLPARAM_MATH); }
-  bool IsWeb() const { return GetBoolParam(CMD_BOOLPARAM_WEB); }
-  bool IsHelpWriter() const { return GetBoolParam(CMD_BOOLPARAM_HELPWRITER); }
-  bool IsHelpCalc() const { return GetBoolParam(CMD_BOOLPARAM_HELPCALC); }
-  bool IsHelpDraw() const { return GetBoolParam(CMD_BOOLPARAM_HELPDRAW); }
-  bool IsHelpBasic() const { return GetBoolParam(CMD_BOOLPARAM_HELPBASIC); }
-  bool IsHelpMath() const { return GetBoolParam(CMD_BOOLPARAM_HELPMATH); }
-  bool IsImpressHelp() const { return GetBoolParam(CMD_BOOLPARAM_HELPIMPRESS); }
+  bool IsMinimized() const { return GetBoolParam(FLAG_MINIMIZED); }
+  bool IsInvisible() const { return GetBoolParam(FLAG_INVISIBLE); }
+  bool IsNoRestore() const { return GetBoolParam(FLAG_NORESTORE); }
+  bool IsBean() const { return GetBoolParam(FLAG_BEAN); }
+  bool IsPlugin() const { return GetBoolParam(FLAG_PLUGIN); }
+  bool IsServer() const { return GetBoolParam(FLAG_SERVER); }
+  bool IsHeadless() const { return GetBoolParam(FLAG_HEADLESS); }
+  bool IsQuickstart() const { return GetBoolParam(FLAG_QUICKSTART); }
+  bool IsTerminateAfterInit() const { return GetBoolParam(FLAG_TERMINATE_AFTER_INIT); }
+  bool IsNoLogo() const { return GetBoolParam(FLAG_NOLOGO); }
+  bool IsNoLockcheck() const { return GetBoolParam(FLAG_NOLOCKCHECK); }
+  bool IsNoDefault() const { return GetBoolParam(FLAG_NODEFAULT); }
+  bool IsHelp() const { return GetBoolParam(FLAG_HELP); }
+  bool IsWriter() const { return GetBoolParam(FLAG_WRITER); }
+  bool IsCalc() const { return GetBoolParam(FLAG_CALC); }
+  bool IsDraw() const { return GetBoolParam(FLAG_DRAW); }
+  bool IsImpress() const { return GetBoolParam(FLAG_IMPRESS); }
+  bool IsGlobal() const { return GetBoolParam(FLAG_GLOBAL); }
+  bool IsMath() const { return GetBoolParam(FLAG_MATH); }
+  bool IsWeb() const { return GetBoolParam(FLAG_WEB); }
+  bool IsHelpWriter() const { return GetBoolParam(FLAG_HELPWRITER); }
+  bool IsHelpCalc() const { return GetBoolParam(FLAG_HELPCALC); }
+  bool IsHelpDraw() const { return GetBoolParam(FLAG_HELPDRAW); }
+  bool IsHelpBasic() const { return GetBoolParam(FLAG_HELPBASIC); }
+  bool IsHelpMath() const { return GetBoolParam(FLAG_HELPMATH); }
+  bool IsImpressHelp() const { return GetBoolParam(FLAG_HELPIMPRESS); }
   bool IsModuleOptionSet() const;
 
   // Each copies the parameter (one value per line) and tells whether it was given.
-  bool GetPortalConnectString(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_PORTAL, out); }
-  bool GetAcceptString(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_ACCEPT, out); }
-  bool GetUnAcceptString(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_UNACCEPT, out); }
-  bool GetUserDir(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_USERDIR, out); }
-  bool GetClientDisplay(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_CLIENTDISPLAY, out); }
-  bool GetOpenList(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_OPENLIST, out); }
-  bool GetViewList(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_VIEWLIST, out); }
-  bool GetStartList(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_STARTLIST, out); }
-  bool GetForceOpenList(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_FORCEOPENLIST, out); }
-  bool GetForceNewList(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_FORCENEWLIST, out); }
-  bool GetPrintList(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_PRINTLIST, out); }
-  bool GetVersionString(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_VERSION, out); }
-  bool GetPrintToList(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_PRINTTOLIST, out); }
-  bool GetPrinterName(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_PRINTERNAME, out); }
-  bool GetDisplay(rtl::OUString& out) const { return GetString(CMD_STRINGPARAM_DISPLAY, out); }
+  bool GetPortalConnectString(rtl::OUString& out) const { return GetString(PARAM_PORTAL, out); }
+  bool GetAcceptString(rtl::OUString& out) const { return GetString(PARAM_ACCEPT, out); }
+  bool GetUnAcceptString(rtl::OUString& out) const { return GetString(PARAM_UNACCEPT, out); }
+  bool GetUserDir(rtl::OUString& out) const { return GetString(PARAM_USER_DIR, out); }
+  bool GetClientDisplay(rtl::OUString& out) const { return GetString(PARAM_CLIENT_DISPLAY, out); }
+  bool GetOpenList(rtl::OUString& out) const { return GetString(PARAM_OPEN_LIST, out); }
+  bool GetViewList(rtl::OUString& out) const { return GetString(PARAM_VIEW_LIST, out); }
+  bool GetStartList(rtl::OUString& out) const { return GetString(PARAM_START_LIST, out); }
+  bool GetForceOpenList(rtl::OUString& out) const { return GetString(PARAM_FORCE_OPEN_LIST, out); }
+  bool GetForceNewList(rtl::OUString& out) const { return GetString(PARAM_FORCE_NEW_LIST, out); }
+  bool GetPrintList(rtl::OUString& out) const { return GetString(PARAM_PRINT_LIST, out); }
+  bool GetVersionString(rtl::OUString& out) const { return GetString(PARAM_VERSION, out); }
+  bool GetPrintToList(rtl::OUString& out) const { return GetString(PARAM_PRINT_TO_LIST, out); }
+  bool GetPrinterName(rtl::OUString& out) const { return GetString(PARAM_PRINTER_NAME, out); }
+  bool GetDisplay(rtl::OUString& out) const { return GetString(PARAM_DISPLAY, out); }
 
   bool HasPrintRequests() const;
   // No arguments at all were given.
@@ -136,9 +136,9 @@ class LaunchArguments {
   bool GetString(StringParam index, rtl::OUString& out) const;
   bool ModuleOptionGiven() const;
 
-  bool bools_[CMD_BOOLPARAM_COUNT];
-  rtl::OUString strings_[CMD_STRINGPARAM_COUNT];
-  bool present_[CMD_STRINGPARAM_COUNT];
+  bool bools_[FLAG_COUNT];
+  rtl::OUString strings_[PARAM_COUNT];
+  bool present_[PARAM_COUNT];
   bool noArguments_;
   mutable std::mutex mutex_;
 };

@@ -22,10 +22,10 @@ enum class Outcome { GoOn, GiveUp };
 
 // Gives the solar mutex up wholly for the lifetime of the object, and takes it back as
 // often as the thread held it.
-class SolarMutexReleaser {
+class SolarMutexGivenUp {
  public:
-  SolarMutexReleaser() : held_(Application::ReleaseSolarMutex()) {}
-  ~SolarMutexReleaser() { Application::AcquireSolarMutex(held_); }
+  SolarMutexGivenUp() : held_(Application::ReleaseSolarMutex()) {}
+  ~SolarMutexGivenUp() { Application::AcquireSolarMutex(held_); }
 
  private:
   unsigned long held_;
@@ -124,7 +124,7 @@ bool runJavaSetup(const OUString& argument) {
   {
     // The set-up may run for minutes: meanwhile the office's windows repaint and the main
     // thread, which may be waiting for this very thread, gets on.
-    SolarMutexReleaser free;
+    SolarMutexGivenUp free;
     std::lock_guard oneAtATime(setupMutex);
     vos::OProcess setup(folder + OUString(u"jvmsetup.exe"), folder);
     if (setup.execute(vos::OProcess::OPTION_NORMAL, vos::ArgumentList{argument}) == vos::OProcess::E_None) {

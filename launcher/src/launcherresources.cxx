@@ -10,9 +10,9 @@ ResMgr* launcherResources() {
   static std::once_flag once;
   static ResMgr* manager = nullptr;
   std::call_once(once, [] {
-    if (Application::IsInMain()) manager = ResMgr::CreateResMgr("dkt645", LANGUAGE_DONTKNOW);
+    if (Application::IsInMain()) manager = ResMgr::CreateResMgr("dkt645", LANGUAGE_UNKNOWN);
     if (!manager) {
-      LanguageType language = LANGUAGE_DONTKNOW;
+      LanguageType language = LANGUAGE_UNKNOWN;
       manager = ResMgr::SearchCreateResMgr("dkt645", language);
       if (manager) {
         // What the file was found for becomes the user interface language.

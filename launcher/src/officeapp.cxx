@@ -96,18 +96,18 @@ OfficeApplication::~OfficeApplication() = default;
 
 void OfficeApplication::Init() {
   uno::Reference<lang::XMultiServiceFactory> factory = createServiceManager();
-  if (!factory.is()) SetBootstrapError(BE_UNO_SERVICEMANAGER);
+  if (!factory.is()) SetBootstrapError(BOOTSTRAP_NO_SERVICE_MANAGER);
   comphelper::setProcessServiceFactory(factory);
 
   if (IsRemoteServer()) return;
   switch (startInstancePipe()) {
-    case IPC_STATUS_2ND_OFFICE:
+    case PIPE_HANDED_OVER:
       // Another office took the command line over.
       std::_Exit(0);
-    case IPC_STATUS_BOOTSTRAP_ERROR:
-      SetBootstrapError(BE_PATHINFO_MISSING);
+    case PIPE_FAILED:
+      SetBootstrapError(BOOTSTRAP_INSTALLATION_PROBLEM);
       break;
-    case IPC_STATUS_OK:
+    case PIPE_SERVING:
       if (commandLineArguments().IsHelp()) stopInstancePipe();
       break;
   }
@@ -139,7 +139,7 @@ bool OfficeApplication::StartUp(RunState& run) {
     exitCode_ = 1;
     return false;
   };
-  if (bootstrapError_ != BE_OK) {
+  if (bootstrapError_ != BOOTSTRAP_OK) {
     handleBootstrapErrors(bootstrapError_);
     return failed();
   }

@@ -16,7 +16,12 @@ class TerminateSignalHandler;
 
 class OfficeApplication : public Application {
  public:
-  enum BootstrapError { BE_OK = 0, BE_UNO_SERVICEMANAGER = 1, BE_UNO_SERVICE_CONFIG_MISSING = 2, BE_PATHINFO_MISSING = 3 };
+  enum BootstrapError {
+    BOOTSTRAP_OK = 0,
+    BOOTSTRAP_NO_SERVICE_MANAGER = 1,
+    BOOTSTRAP_NO_CONFIGURATION = 2,
+    BOOTSTRAP_INSTALLATION_PROBLEM = 3  // the installation's state tells what is wrong
+  };
 
   OfficeApplication();
   ~OfficeApplication() override;
@@ -29,7 +34,7 @@ class OfficeApplication : public Application {
   void AppEvent(const ApplicationEvent& event) override;
 
   void SetBootstrapError(BootstrapError error) {
-    if (bootstrapError_ == BE_OK) bootstrapError_ = error;
+    if (bootstrapError_ == BOOTSTRAP_OK) bootstrapError_ = error;
   }
   BootstrapError GetBootstrapError() const { return bootstrapError_; }
   // What the program ends with: 1 when start-up ended with an error message, else 0.
@@ -56,7 +61,7 @@ class OfficeApplication : public Application {
   DECL_LINK(FirstRunTimerHdl, Timer*);
 
   dez::ada::vivu::uno::Reference<dez::ada::vivu::task::XStatusIndicator> splash_;
-  BootstrapError bootstrapError_ = BE_OK;
+  BootstrapError bootstrapError_ = BOOTSTRAP_OK;
   int exitCode_ = 0;
   UserLockFile* lockFile_ = nullptr;  // lives until the process ends
   Timer firstRunTimer_;

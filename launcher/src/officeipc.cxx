@@ -269,15 +269,15 @@ void OfficeIPCThread::run() {
   }
 }
 
-IPCStatus startInstancePipe() {
+InstancePipeStatus startInstancePipe() {
   osl::MutexGuard guard(OfficeIPCThread::GetMutex());
-  if (currentThread) return IPC_STATUS_OK;
+  if (currentThread) return PIPE_SERVING;
 
   OUString user;
   utl::Bootstrap::PathState located = utl::Bootstrap::locateUserInstallation(user);
-  if (located != utl::Bootstrap::PATH_FOUND && located != utl::Bootstrap::PATH_ABSENT) return IPC_STATUS_BOOTSTRAP_ERROR;
+  if (located != utl::Bootstrap::PATH_FOUND && located != utl::Bootstrap::PATH_ABSENT) return PIPE_FAILED;
   OUString suffix = pipeNameSuffix(user);
-  if (suffix.isEmpty()) return IPC_STATUS_BOOTSTRAP_ERROR;
+  if (suffix.isEmpty()) return PIPE_FAILED;
   OUString name = OUString(u"SingleOfficeIPC_") + suffix;
 
   std::unique_ptr<OfficeIPCThread> thread(new OfficeIPCThread);
@@ -292,26 +292,26 @@ IPCStatus startInstancePipe() {
       currentThread = thread.release();
       if (!currentThread->create()) {
         delete currentThread;
-        return IPC_STATUS_BOOTSTRAP_ERROR;
+        return PIPE_FAILED;
       }
-      return IPC_STATUS_OK;
+      return PIPE_SERVING;
     }
-    if (created != vos::NamedPipe::E_InUse) return IPC_STATUS_BOOTSTRAP_ERROR;
+    if (created != vos::NamedPipe::E_InUse) return PIPE_FAILED;
     vos::NamedPipe::Result opened = vos::NamedPipe::open(name, security, connection);
     if (opened == vos::NamedPipe::E_None) {
       connected = true;
     } else if (opened != vos::NamedPipe::E_NotFound && opened != vos::NamedPipe::E_InUse) {
-      return IPC_STATUS_BOOTSTRAP_ERROR;
+      return PIPE_FAILED;
     }
   }
-  if (!connected) return IPC_STATUS_BOOTSTRAP_ERROR;
+  if (!connected) return PIPE_FAILED;
 
   // Another office serves this user installation: it gets our command line.
   rtl::OString request = pipeRequestBytes(processArguments());
   const char nul = '\0';
   if (connection.write(request.getStr(), sal_uInt32(request.getLength())) != request.getLength() ||
       connection.write(&nul, 1) != 1) {
-    return IPC_STATUS_BOOTSTRAP_ERROR;
+    return PIPE_FAILED;
   }
   char reply[kReplyLength];
   sal_uInt32 got = 0;
@@ -320,8 +320,8 @@ IPCStatus startInstancePipe() {
     if (n <= 0) break;
     got += sal_uInt32(n);
   }
-  return got == kReplyLength && std::memcmp(reply, kReply, kReplyLength) == 0 ? IPC_STATUS_2ND_OFFICE
-                                                                                : IPC_STATUS_BOOTSTRAP_ERROR;
+  return got == kReplyLength && std::memcmp(reply, kReply, kReplyLength) == 0 ? PIPE_HANDED_OVER
+                                                                                : PIPE_FAILED;
 }
 
 void stopInstancePipe() {

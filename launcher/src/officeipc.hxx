@@ -28,13 +28,13 @@
 
 namespace desktop {
 
-enum IPCStatus {
-  IPC_STATUS_OK = 0,              // this process serves the pipe
-  IPC_STATUS_2ND_OFFICE = 1,      // another office took the command line
-  IPC_STATUS_BOOTSTRAP_ERROR = 2  // no pipe: no user installation, or neither serving nor handing over worked
+enum InstancePipeStatus {
+  PIPE_SERVING = 0,      // this process serves the pipe
+  PIPE_HANDED_OVER = 1,  // another office took the command line
+  PIPE_FAILED = 2        // no pipe: no user installation, or neither serving nor handing over worked
 };
 
-IPCStatus startInstancePipe();
+InstancePipeStatus startInstancePipe();
 // Stops the serving thread: a request it waits for is given up, its client gets no reply.
 void stopInstancePipe();
 
@@ -80,7 +80,7 @@ class OfficeIPCThread : public vos::OThread {
   void run() override;
 
  private:
-  friend IPCStatus startInstancePipe();
+  friend InstancePipeStatus startInstancePipe();
   friend void stopInstancePipe();
   OfficeIPCThread() = default;
 

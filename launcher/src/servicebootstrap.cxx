@@ -162,7 +162,7 @@ void RegisterServices(const uno::Reference<lang::XMultiServiceFactory>& factory,
     uno::Reference<container::XEnumeration> implementations =
         registered.is() ? registered->createContentEnumeration(installUser) : uno::Reference<container::XEnumeration>();
     if (!implementations.is() || !implementations->hasMoreElements()) {
-      arguments.SetBoolParam(LaunchArguments::CMD_BOOLPARAM_SERVER, false);
+      arguments.SetBoolParam(LaunchArguments::FLAG_SERVER, false);
     }
   }
 

@@ -231,7 +231,7 @@ TEST_F(CentralLoginTest, TheBannerSpansTheDialogAndAFifthOfItsHeight) {
 }
 
 TEST_F(CentralLoginTest, TheInstallationsLanguage) {
-  EXPECT_EQ(readInstallLocale(), LANGUAGE_DONTKNOW);  // the local setup data has none
+  EXPECT_EQ(readInstallLocale(), LANGUAGE_UNKNOWN);  // the local setup data has none
   std::ofstream(root_ / "share" / "registry" / "office.ini") << "[org.zudidedire.Setup/L10N]\nooLocale=zh-CN\n";
   utl::ConfigurationStore::get().reload();
   EXPECT_EQ(readInstallLocale(), LANGUAGE_CHINESE_SIMPLIFIED);

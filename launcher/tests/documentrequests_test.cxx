@@ -46,22 +46,22 @@ const std::string kLoaded = " -> <Document 1> in <Frame 1>";
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ExecutorKindTest,
     ::testing::Values(
-        KindCase{"open", &DocumentListRequest::openList, "file:///docs/a.odt",
-                 {"Desktop loadComponentFromURL file:///docs/a.odt _default 0 [" + kOpen + "]" + kLoaded}},
-        KindCase{"view", &DocumentListRequest::viewList, "file:///docs/a.odt",
-                 {"Desktop loadComponentFromURL file:///docs/a.odt _default 0 [" + kOpen + ", ReadOnly=true]" + kLoaded}},
-        KindCase{"show", &DocumentListRequest::startList, "file:///docs/talk.odp",
-                 {"Desktop loadComponentFromURL file:///docs/talk.odp _default 0 [" + kOpen + ", StartPresentation=true]" +
+        KindCase{"open", &DocumentListRequest::openList, "file:///docs/a.sxw",
+                 {"Desktop loadComponentFromURL file:///docs/a.sxw _default 0 [" + kOpen + "]" + kLoaded}},
+        KindCase{"view", &DocumentListRequest::viewList, "file:///docs/a.sxw",
+                 {"Desktop loadComponentFromURL file:///docs/a.sxw _default 0 [" + kOpen + ", ReadOnly=true]" + kLoaded}},
+        KindCase{"show", &DocumentListRequest::startList, "file:///docs/talk.sxw",
+                 {"Desktop loadComponentFromURL file:///docs/talk.sxw _default 0 [" + kOpen + ", StartPresentation=true]" +
                   kLoaded}},
-        KindCase{"force open", &DocumentListRequest::forceOpenList, "file:///docs/form.ott",
-                 {"Desktop loadComponentFromURL file:///docs/form.ott _default 0 [" + kOpen + ", AsTemplate=false]" + kLoaded}},
-        KindCase{"force new", &DocumentListRequest::forceNewList, "file:///docs/form.ott",
-                 {"Desktop loadComponentFromURL file:///docs/form.ott _default 0 [" + kOpen + ", AsTemplate=true]" + kLoaded}},
-        KindCase{"print", &DocumentListRequest::printList, "file:///docs/a.odt",
-                 {"Desktop loadComponentFromURL file:///docs/a.odt _blank 0 [" + kPrint + "]" + kLoaded,
+        KindCase{"force open", &DocumentListRequest::forceOpenList, "file:///docs/form.sxw",
+                 {"Desktop loadComponentFromURL file:///docs/form.sxw _default 0 [" + kOpen + ", AsTemplate=false]" + kLoaded}},
+        KindCase{"force new", &DocumentListRequest::forceNewList, "file:///docs/form.sxw",
+                 {"Desktop loadComponentFromURL file:///docs/form.sxw _default 0 [" + kOpen + ", AsTemplate=true]" + kLoaded}},
+        KindCase{"print", &DocumentListRequest::printList, "file:///docs/a.sxw",
+                 {"Desktop loadComponentFromURL file:///docs/a.sxw _blank 0 [" + kPrint + "]" + kLoaded,
                   "Document 1 print [Wait=true]", "Document 1 close true", "Frame 1 dispose", "Desktop terminate -> true"}},
-        KindCase{"print to a printer: set first", &DocumentListRequest::printToList, "file:///docs/a.odt",
-                 {"Desktop loadComponentFromURL file:///docs/a.odt _blank 0 [" + kPrint + "]" + kLoaded,
+        KindCase{"print to a printer: set first", &DocumentListRequest::printToList, "file:///docs/a.sxw",
+                 {"Desktop loadComponentFromURL file:///docs/a.sxw _blank 0 [" + kPrint + "]" + kLoaded,
                   "Document 1 setPrinter [Name=Hall Printer]", "Document 1 print [Wait=true]", "Document 1 close true",
                   "Frame 1 dispose", "Desktop terminate -> true"}},
         // The office's own documents open where it opens them, printed or not.
@@ -78,13 +78,13 @@ using ExecutorTest = OfficeFixture;
 
 TEST_F(ExecutorTest, RelativeDocumentsAreTakenFromTheWorkingFolder) {
   DocumentListRequest request;
-  request.openList = U("rel/a.odt");
+  request.openList = U("rel/a.sxw");
   executeDocumentListRequest(request);
   OUString working;
   osl_getProcessWorkingDir(&working);
   auto loads = Trace("Desktop loadComponentFromURL");
   ASSERT_EQ(loads.size(), 1u);
-  EXPECT_EQ(loads[0].rfind("Desktop loadComponentFromURL " + Utf8(working) + "/rel/a.odt _default", 0), 0u) << loads[0];
+  EXPECT_EQ(loads[0].rfind("Desktop loadComponentFromURL " + Utf8(working) + "/rel/a.sxw _default", 0), 0u) << loads[0];
 }
 
 TEST_F(ExecutorTest, CommandsAreDispatchedAfterTheDocuments) {
@@ -98,14 +98,14 @@ TEST_F(ExecutorTest, CommandsAreDispatchedAfterTheDocuments) {
     office_->setBehaviour(behaviour);
     office_->clearTrace();
     DocumentListRequest request;
-    request.openList = U(".uno:Open\nfile:///docs/a.odt\nslot:5500");
+    request.openList = U(".uno:Open\nfile:///docs/a.sxw\nslot:5500");
     executeDocumentListRequest(request);
     std::vector<std::string> relevant;
     for (const std::string& line : office_->trace()) {
       if (line.rfind("Dispatch", 0) == 0 || line.rfind("Desktop loadComponentFromURL", 0) == 0)
         relevant.push_back(line.substr(0, line.find(" [")));
     }
-    EXPECT_THAT(relevant, ElementsAre("Desktop loadComponentFromURL file:///docs/a.odt _default 0",
+    EXPECT_THAT(relevant, ElementsAre("Desktop loadComponentFromURL file:///docs/a.sxw _default 0",
                                       std::string(c.dispatched) + " .uno:Open", std::string(c.dispatched) + " slot:5500"))
         << Dump();
     EXPECT_NE(Dump().find(std::string(c.dispatched) + " .uno:Open [Referer=private:OpenEvent]"), std::string::npos);
@@ -118,7 +118,7 @@ TEST_F(ExecutorTest, APrintedDocumentThatRefusesToCloseStaysOpen) {
   veto.vetoClose = true;
   office_->setBehaviour(veto);
   DocumentListRequest request;
-  request.printList = U("file:///docs/a.odt");
+  request.printList = U("file:///docs/a.sxw");
   executeDocumentListRequest(request);
   EXPECT_TRUE(Traced("Document 1 close true -> vetoed")) << Dump();
   EXPECT_EQ(office_->documents().size(), 1u);
@@ -129,16 +129,16 @@ TEST_F(ExecutorTest, ADocumentThatCannotCloseIsDisposed) {
   rtl::Reference<BareDesktop> desktop(new BareDesktop);
   UseDesktop(desktop);
   DocumentListRequest request;
-  request.printToList = U("file:///docs/a.odt");
+  request.printToList = U("file:///docs/a.sxw");
   request.printerName = U("P");
   executeDocumentListRequest(request);
-  EXPECT_THAT(desktop->log, ElementsAre("load file:///docs/a.odt _blank [" + kPrint + "]", "setPrinter [Name=P]",
+  EXPECT_THAT(desktop->log, ElementsAre("load file:///docs/a.sxw _blank [" + kPrint + "]", "setPrinter [Name=P]",
                                         "print [Wait=true]", "dispose"));
 }
 
 TEST_F(ExecutorTest, OnlyTheFirstBatchThatLeavesNothingOpenEndsTheOffice) {
   DocumentListRequest print;
-  print.printList = U("file:///docs/a.odt\nfile:///docs/b.odt");
+  print.printList = U("file:///docs/a.sxw\nfile:///docs/b.sxw");
   executeDocumentListRequest(print);
   EXPECT_EQ(Trace("Document 1 print").size(), 1u);
   EXPECT_EQ(Trace("Document 2 print").size(), 1u);
@@ -174,31 +174,31 @@ TEST_F(ExecutorTest, ADocumentThatThrowsSparesTheNextAndIsCountedDone) {
   throwing.throwLoad = "bad";
   office_->setBehaviour(throwing);
   DocumentListRequest request;
-  request.openList = U("file:///docs/bad.odt\nfile:///docs/good.odt");
-  request.printList = U("file:///docs/bad2.odt");
+  request.openList = U("file:///docs/bad.sxw\nfile:///docs/good.sxw");
+  request.printList = U("file:///docs/bad2.sxw");
   request.condition = std::make_shared<osl::Condition>();
   executeDocumentListRequest(request);
   EXPECT_EQ(office_->documents().size(), 1u);
-  EXPECT_EQ(office_->documents()[0].loadedFrom, "file:///docs/good.odt");
+  EXPECT_EQ(office_->documents()[0].loadedFrom, "file:///docs/good.sxw");
   EXPECT_FALSE(OfficeIPCThread::AreRequestsPending());
   EXPECT_TRUE(request.condition->check());
 }
 
 TEST_F(ExecutorTest, EmptyLinesMakeNoRecord) {
   std::vector<DocumentRequest> records;
-  splitDocumentList(U("\n\nfile:///a.odt\n\n\nfile:///b.odt\n"), DocumentRequest::PRINT_TO, U("P"), records);
+  splitDocumentList(U("\n\nfile:///a.sxw\n\n\nfile:///b.sxw\n"), DocumentRequest::PRINT_TO, U("P"), records);
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(Utf8(records[1].document), "file:///b.odt");
+  EXPECT_EQ(Utf8(records[1].document), "file:///b.sxw");
   EXPECT_EQ(Utf8(records[1].printerName), "P");
   records.clear();
-  splitDocumentList(U("file:///a.odt"), DocumentRequest::OPEN, U("P"), records);
+  splitDocumentList(U("file:///a.sxw"), DocumentRequest::OPEN, U("P"), records);
   EXPECT_EQ(Utf8(records[0].printerName), "");
 }
 
 TEST_F(ExecutorTest, WithoutAPipeThreadNothingIsExecuted) {
   stopInstancePipe();
   DocumentListRequest request;
-  request.openList = U("file:///docs/a.odt");
+  request.openList = U("file:///docs/a.sxw");
   request.condition = std::make_shared<osl::Condition>();
   executeDocumentListRequest(request);
   EXPECT_THAT(Trace("Desktop loadComponentFromURL"), IsEmpty());

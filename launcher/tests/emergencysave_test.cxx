@@ -45,10 +45,10 @@ class EmergencySaveTest : public OfficeFixture {
   // one without changes (no filter).
   void ThreeDocuments() {
     Load("private:factory/swriter", {makeProperty(u"FilterName", vivu::uno::Any(U("writer8")))}, true);
-    Load(FileUrl(root_ / "report.odt"),
+    Load(FileUrl(root_ / "report.sxw"),
          {makeProperty(u"FilterName", vivu::uno::Any(U("writer8"))), makeProperty(u"Password", vivu::uno::Any(U("secret")))},
          true);
-    Load(FileUrl(root_ / "notes.odt"), {}, false);
+    Load(FileUrl(root_ / "notes.sxw"), {}, false);
   }
   std::vector<RecoveryEntry> Entries() {
     utl::ConfigurationStore::get().reload();  // as the next start reads them
@@ -105,7 +105,7 @@ TEST_F(EmergencySaveTest, WhatEachFlagStoresAndRecords) {
           break;
         }
         case 'c':
-          EXPECT_EQ(Utf8(e.sourceUrl), FileUrl(root_ / "report.odt"));
+          EXPECT_EQ(Utf8(e.sourceUrl), FileUrl(root_ / "report.sxw"));
           EXPECT_TRUE(InBackupFolder(e.backupUrl)) << backup;
           EXPECT_NE(backup.find(".tmp"), std::string::npos);
           break;

@@ -29,7 +29,7 @@ const char* const kStringNames[] = {"portal", "accept", "unaccept", "userdir", "
 // lines joined by "/"; "name!" when given empty), then "empty" for no arguments.
 std::string Describe(const LaunchArguments& args) {
   std::string text;
-  for (int i = 0; i < LaunchArguments::CMD_BOOLPARAM_COUNT; ++i) {
+  for (int i = 0; i < LaunchArguments::FLAG_COUNT; ++i) {
     if (args.GetBoolParam(LaunchArguments::BoolParam(i))) text += std::string(kBoolNames[i]) + " ";
   }
   using Getter = bool (LaunchArguments::*)(OUString&) const;
@@ -41,7 +41,7 @@ std::string Describe(const LaunchArguments& args) {
                             &LaunchArguments::GetPrintList,           &LaunchArguments::GetVersionString,
                             &LaunchArguments::GetPrintToList,         &LaunchArguments::GetPrinterName,
                             &LaunchArguments::GetDisplay};
-  for (int i = 0; i < LaunchArguments::CMD_STRINGPARAM_COUNT; ++i) {
+  for (int i = 0; i < LaunchArguments::PARAM_COUNT; ++i) {
     OUString value;
     bool given = (args.*getters[i])(value);
     EXPECT_EQ(value, args.GetStringParam(LaunchArguments::StringParam(i)));
@@ -68,7 +68,7 @@ TEST(LaunchArguments, ArgumentVectors) {
   } cases[] = {
       {{}, "empty"},
       {{""}, ""},  // one empty argument is an argument
-      {{"a.odt", "b.odt"}, "open=a.odt/b.odt"},
+      {{"a.sxw", "b.sxw"}, "open=a.sxw/b.sxw"},
       // The first module option wins; repeating it changes nothing.
       {{"-writer", "-calc"}, "writer"},
       {{"-calc", "-writer"}, "calc"},
@@ -82,17 +82,17 @@ TEST(LaunchArguments, ArgumentVectors) {
       {{"-userid="}, ""},
       {{"-userid=%41bc"}, "userdir=Abc"},
       {{"-userid:/home/%E7%94%A8%E6%88%B7"}, "userdir=/home/用户"},
-      {{"-pt", "Printer", "x.odt", "y.odt"}, "printto=x.odt/y.odt printer=Printer"},
+      {{"-pt", "Printer", "x.sxw", "y.sxw"}, "printto=x.sxw/y.sxw printer=Printer"},
       {{"-pt", "P1", "a", "-pt", "P2", "b"}, "printto=a/b printer=P1/P2"},
       {{"-p", "a", "-view", "b", "c"}, "view=b/c print=a"},
-      {{"-display", ":1", "d.odt"}, "open=d.odt display=:1"},
-      {{"-display", "-p", "d.odt"}, "print=d.odt"},
+      {{"-display", ":1", "d.sxw"}, "open=d.sxw display=:1"},
+      {{"-display", "-p", "d.sxw"}, "print=d.sxw"},
       // Unknown options are ignored and the mode stays; options match in their own case.
-      {{"-HELP", "-nosuch", "e.odt"}, "open=e.odt"},
-      {{"-o", "-nosuch", "e.odt"}, "forceopen=e.odt"},
+      {{"-HELP", "-nosuch", "e.sxw"}, "open=e.sxw"},
+      {{"-o", "-nosuch", "e.sxw"}, "forceopen=e.sxw"},
       {{"-h"}, "help"},
       {{"-?"}, "help"},
-      {{"-n", "t.ott", "-show", "s.odp"}, "show=s.odp forcenew=t.ott"},
+      {{"-n", "t.sxw", "-show", "s.sxw"}, "show=s.sxw forcenew=t.sxw"},
       {{"-version=1.1", "-clientdisplay=:0"}, "clientdisplay=:0 version=1.1"},
       // A "|" inside an argument splits it in two.
       {{"a|b"}, "open=a/b"},
@@ -122,11 +122,11 @@ TEST(LaunchArguments, JoinedFormAndQueries) {
 
   // Switching "-server" off and replacing a list leave the present-flags alone.
   LaunchArguments server(Vector({"-server", "-accept=x"}));
-  server.SetBoolParam(LaunchArguments::CMD_BOOLPARAM_SERVER, false);
-  server.SetStringParam(LaunchArguments::CMD_STRINGPARAM_ACCEPT, OUString());
-  server.SetStringParam(LaunchArguments::CMD_STRINGPARAM_VIEWLIST, U("v"));
+  server.SetBoolParam(LaunchArguments::FLAG_SERVER, false);
+  server.SetStringParam(LaunchArguments::PARAM_ACCEPT, OUString());
+  server.SetStringParam(LaunchArguments::PARAM_VIEW_LIST, U("v"));
   EXPECT_EQ(Describe(server), "accept!");
-  EXPECT_EQ(server.GetStringParam(LaunchArguments::CMD_STRINGPARAM_VIEWLIST), U("v"));
+  EXPECT_EQ(server.GetStringParam(LaunchArguments::PARAM_VIEW_LIST), U("v"));
   EXPECT_EQ(Describe(LaunchArguments()), "empty");
 }
 

@@ -183,7 +183,7 @@ class OfficeFixture : public ::testing::Test {
     office_ = nulloffice::registerServices(manager_);
     comphelper::setProcessServiceFactory(manager_);
     startPageShown = false;  // an application test before may have shown it
-    if (servePipe_) ASSERT_EQ(startInstancePipe(), IPC_STATUS_OK);
+    if (servePipe_) ASSERT_EQ(startInstancePipe(), PIPE_SERVING);
   }
 
   void TearDown() override {

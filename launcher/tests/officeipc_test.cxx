@@ -173,15 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {}, {}, nullptr},
         MessageCase{"usage", "-help|", {}, {}, {}, "Usage: suitehost [options] [documents...]"},
         MessageCase{"a document, and no coming to the front for it",
-                    "file:///docs/a.odt|",
-                    {"Desktop loadComponentFromURL file:///docs/a.odt _default 0 " + kOpenArguments + " -> <Document 1> in <Frame 1>"},
+                    "file:///docs/a.sxw|",
+                    {"Desktop loadComponentFromURL file:///docs/a.sxw _default 0 " + kOpenArguments + " -> <Document 1> in <Frame 1>"},
                     {"Window"}, {}, nullptr},
         MessageCase{"a module's new document", "-calc|",
                     {"Desktop loadComponentFromURL private:factory/scalc _default 0 " + kOpenArguments + " -> <Document 1> in <Frame 1>"},
                     {}, {}, nullptr},
         MessageCase{"printing to a printer, which is set first",
-                    "-pt|Office Printer|file:///docs/b.odt|",
-                    {"Desktop loadComponentFromURL file:///docs/b.odt _blank 0 " + kPrintArguments + " -> <Document 1> in <Frame 1>",
+                    "-pt|Office Printer|file:///docs/b.sxw|",
+                    {"Desktop loadComponentFromURL file:///docs/b.sxw _blank 0 " + kPrintArguments + " -> <Document 1> in <Frame 1>",
                      "Document 1 setPrinter [Name=Office Printer]", "Document 1 print [Wait=true]", "Document 1 close true",
                      "Desktop terminate -> true"},
                     {}, {}, nullptr}),
@@ -193,13 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PipeServerTest, AnInvisibleOfficeOnlyPrintsForOthers) {
   LaunchArguments& own = commandLineArguments();
-  own.SetBoolParam(LaunchArguments::CMD_BOOLPARAM_INVISIBLE, true);
-  Answer answer = Ask(std::string("file:///docs/a.odt|-writer|-p|file:///docs/b.odt|") + '\0');
-  own.SetBoolParam(LaunchArguments::CMD_BOOLPARAM_INVISIBLE, false);
+  own.SetBoolParam(LaunchArguments::FLAG_INVISIBLE, true);
+  Answer answer = Ask(std::string("file:///docs/a.sxw|-writer|-p|file:///docs/b.sxw|") + '\0');
+  own.SetBoolParam(LaunchArguments::FLAG_INVISIBLE, false);
   EXPECT_EQ(answer.reply, kReply);
   auto loads = Trace("Desktop loadComponentFromURL");
   ASSERT_EQ(loads.size(), 1u) << Dump();
-  EXPECT_EQ(loads[0].rfind("Desktop loadComponentFromURL file:///docs/b.odt _blank", 0), 0u) << loads[0];
+  EXPECT_EQ(loads[0].rfind("Desktop loadComponentFromURL file:///docs/b.sxw _blank", 0), 0u) << loads[0];
   EXPECT_TRUE(Traced("Document 1 print [Wait=true]"));
 }
 
@@ -210,7 +210,7 @@ TEST_F(PipeServerTest, OverlongOrUnfinishedMessagesAreDroppedAndClosed) {
   } cases[] = {
       {"over a megabyte without its end", std::string((1 << 20) + 1, 'x')},
       {"over a megabyte before its end", std::string((1 << 20) + 1, 'x') + '\0'},
-      {"never finished", "file:///docs/a.odt|"},
+      {"never finished", "file:///docs/a.sxw|"},
   };
   for (const Case& c : cases) {
     Answer answer = Ask(c.bytes, 4000);
@@ -259,7 +259,7 @@ TEST_F(PipeServerTest, StoppingReleasesAnUnrunRequestWithoutAReply) {
   // The main loop never gets to the request.
   auto answer = std::async(std::launch::async, [&] {
     RawClient client(SocketPath());
-    client.Send(std::string("file:///docs/a.odt|") + '\0');
+    client.Send(std::string("file:///docs/a.sxw|") + '\0');
     Answer a;
     a.reply = client.Receive(5000, &a.closed);
     return a;
@@ -286,7 +286,7 @@ TEST_F(PipeServerTest, NoReplyOnceShutDownBegan) {
 
 TEST_F(PipeServerTest, AnotherUsersClientGetsNothing) {
   vos::NamedPipe::setOwnUserForTesting(long(geteuid()) + 1);
-  Answer answer = Ask(std::string("file:///docs/a.odt|-accept=socket,port=1|") + '\0', 2000);
+  Answer answer = Ask(std::string("file:///docs/a.sxw|-accept=socket,port=1|") + '\0', 2000);
   EXPECT_EQ(answer.reply, "");
   EXPECT_TRUE(answer.closed);
   EXPECT_THAT(Trace("Desktop"), IsEmpty());
@@ -358,10 +358,10 @@ TEST_F(PipeStartTest, GivesUpWhenThePipeCanNeitherBeMadeNorOpened) {
   int fd = open(lock.c_str(), O_CREAT | O_RDWR, 0600);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
   auto start = Clock::now();
-  EXPECT_EQ(startInstancePipe(), IPC_STATUS_BOOTSTRAP_ERROR);
+  EXPECT_EQ(startInstancePipe(), PIPE_FAILED);
   EXPECT_LT(Clock::now() - start, 10s);
   close(fd);
-  EXPECT_EQ(startInstancePipe(), IPC_STATUS_OK);
+  EXPECT_EQ(startInstancePipe(), PIPE_SERVING);
 }
 
 TEST_F(PipeStartTest, HandsOverToTheOfficeThatServesAndWaitsForTheWholeReply) {
@@ -385,7 +385,7 @@ TEST_F(PipeStartTest, HandsOverToTheOfficeThatServesAndWaitsForTheWholeReply) {
     std::this_thread::sleep_for(100ms);
     connection.write("ProcessingDone", 14, 1000);
   });
-  EXPECT_EQ(startInstancePipe(), IPC_STATUS_2ND_OFFICE);
+  EXPECT_EQ(startInstancePipe(), PIPE_HANDED_OVER);
   serving.join();
   rtl::OString sent = pipeRequestBytes(processArguments());  // this test program's own
   EXPECT_EQ(received, std::string(sent.getStr(), size_t(sent.getLength())) + '\0');
@@ -396,7 +396,7 @@ TEST_F(PipeStartTest, AnUnsafeFolderMeansNoPipe) {
   fs::create_directories(root_ / "pipes");
   fs::permissions(root_ / "pipes", fs::perms::all);
   auto start = Clock::now();
-  EXPECT_EQ(startInstancePipe(), IPC_STATUS_BOOTSTRAP_ERROR);
+  EXPECT_EQ(startInstancePipe(), PIPE_FAILED);
   EXPECT_LT(Clock::now() - start, 1s);
 }
 

@@ -35,11 +35,11 @@ TEST(PipeRequest, DocumentsBecomeUrlsAndOptionsStay) {
     std::string bytes;
   } cases[] = {
       {{}, "-tofront"},
-      {{"-pt", "Hall Printer", "rel/doc.odt"}, "-pt|Hall Printer|" + base + "/rel/doc.odt|"},
+      {{"-pt", "Hall Printer", "rel/doc.sxw"}, "-pt|Hall Printer|" + base + "/rel/doc.sxw|"},
       // The printer after "-pt" in any letter case is no document.
-      {{"-PT", "rel", "x.odt"}, "-PT|rel|" + base + "/x.odt|"},
-      {{"-view", "file:///docs/a.odt", ".uno:Open", "-accept=socket,port=2002;urp"},
-       "-view|file:///docs/a.odt|.uno:Open|-accept=socket,port=2002;urp|"},
+      {{"-PT", "rel", "x.sxw"}, "-PT|rel|" + base + "/x.sxw|"},
+      {{"-view", "file:///docs/a.sxw", ".uno:Open", "-accept=socket,port=2002;urp"},
+       "-view|file:///docs/a.sxw|.uno:Open|-accept=socket,port=2002;urp|"},
       {{""}, base + "/|"},
 #ifndef _WIN32
       // UTF-8 on Linux, as the receiving office reads it.

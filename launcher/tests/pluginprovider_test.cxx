@@ -86,11 +86,11 @@ TEST_F(PluginProviderTest, FileNamesTakeTheirLetterCaseFromTheDisk) {
     std::string asked;
     std::string becomes;
   } cases[] = {
-      {"one entry in other letters", {"Report.odt"}, "report.odt", "Report.odt"},
-      {"the exact one wins", {"Report.odt", "report.odt"}, "report.odt", "report.odt"},
-      {"two in other letters: which one is not for us to say", {"Report.odt", "REPORT.odt"}, "report.odt", "report.odt"},
-      {"nothing like it", {"other.odt"}, "report.odt", "report.odt"},
-      {"a question mark names only itself", {"report.odt"}, "rep?rt.odt", "rep?rt.odt"},
+      {"one entry in other letters", {"Report.sxw"}, "report.sxw", "Report.sxw"},
+      {"the exact one wins", {"Report.sxw", "report.sxw"}, "report.sxw", "report.sxw"},
+      {"two in other letters: which one is not for us to say", {"Report.sxw", "REPORT.sxw"}, "report.sxw", "report.sxw"},
+      {"nothing like it", {"other.sxw"}, "report.sxw", "report.sxw"},
+      {"a question mark names only itself", {"report.sxw"}, "rep?rt.sxw", "rep?rt.sxw"},
   };
   for (const Case& c : cases) {
     fs::remove_all(folder);
@@ -105,9 +105,9 @@ TEST_F(PluginProviderTest, FileNamesTakeTheirLetterCaseFromTheDisk) {
     EXPECT_EQ(Utf8(url.GetName()), c.becomes) << c.name;
     EXPECT_EQ(Utf8(url.GetMainURL()).rfind(FileUrl(folder), 0), 0u) << c.name;
   }
-  INetURLObject web(String(U("http://example.invalid/Report.odt")));
+  INetURLObject web(String(U("http://example.invalid/Report.sxw")));
   fixFileNameCase(web);
-  EXPECT_EQ(Utf8(web.GetMainURL()), "http://example.invalid/Report.odt");
+  EXPECT_EQ(Utf8(web.GetMainURL()), "http://example.invalid/Report.sxw");
 }
 
 }  // namespace

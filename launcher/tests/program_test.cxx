@@ -246,7 +246,7 @@ TEST_F(StagedOffice, ForeignLockRefusedEndsStartUpAndStays) {
 TEST_F(StagedOffice, FullStartAndEnd) {
   // The document cannot be loaded: the batch leaves nothing open, so the office ends itself,
   // without a default document instead.
-  Result r = Start({"-nologo", "-nolockcheck", "letter.odt"}, {{"NULLOFFICE_REFUSE_LOAD", "*"}});
+  Result r = Start({"-nologo", "-nolockcheck", "letter.sxw"}, {{"NULLOFFICE_REFUSE_LOAD", "*"}});
   EXPECT_EQ(r.code, 0) << r.err;
   std::string log = Log();
   std::vector<std::string> order = {
@@ -255,7 +255,7 @@ TEST_F(StagedOffice, FullStartAndEnd) {
       "create dez.ada.vivu.office.Quickstart",
       "create dez.ada.vivu.document.TypeDetection",
       "Desktop addTerminateListener",
-      "Desktop loadComponentFromURL file://" + root_ + "/letter.odt _default 0 [Referer=private:OpenEvent, "
+      "Desktop loadComponentFromURL file://" + root_ + "/letter.sxw _default 0 [Referer=private:OpenEvent, "
       "InteractionHandler=<InteractionHandler>, MacroExecutionMode=3, UpdateDocMode=2] -> nothing",
       "Desktop terminate -> true",
       "create dez.ada.vivu.bridge.OleApplicationRegistration",
@@ -292,15 +292,15 @@ TEST_F(StagedOffice, CrashHandler) {
     bool box;   // the crash box was shown
     bool lock;  // the lock file is still there afterwards
   } cases[] = {
-      {"system crash", {"-nologo", "-nolockcheck", "x.odt"}, "0x0100", "1", kAborted, true, true},
+      {"system crash", {"-nologo", "-nolockcheck", "x.sxw"}, "0x0100", "1", kAborted, true, true},
       // A system crash aborts even without restore; the lock stays for the next start to take over.
-      {"system crash, no restore", {"-nologo", "-norestore", "x.odt"}, "0x0100", "1", kAborted, false, true},
-      {"user crash, no restore", {"-nologo", "-norestore", "x.odt"}, "0x0400", "1", kNoRestore, false, false},
-      {"resource crash goes on", {"-nologo", "-nolockcheck", "x.odt"}, "0x0500", "1", kTerminated, false, true},
-      {"user crash goes on", {"-nologo", "-nolockcheck", "x.odt"}, "0x0400", "1", kTerminated, false, true},
-      {"display crash", {"-nologo", "-nolockcheck", "x.odt"}, "0x0200", "1", kAborted, true, true},
+      {"system crash, no restore", {"-nologo", "-norestore", "x.sxw"}, "0x0100", "1", kAborted, false, true},
+      {"user crash, no restore", {"-nologo", "-norestore", "x.sxw"}, "0x0400", "1", kNoRestore, false, false},
+      {"resource crash goes on", {"-nologo", "-nolockcheck", "x.sxw"}, "0x0500", "1", kTerminated, false, true},
+      {"user crash goes on", {"-nologo", "-nolockcheck", "x.sxw"}, "0x0400", "1", kTerminated, false, true},
+      {"display crash", {"-nologo", "-nolockcheck", "x.sxw"}, "0x0200", "1", kAborted, true, true},
       // The emergency save asks for the desktop again and crashes once more.
-      {"crash while handling", {"-nologo", "-nolockcheck", "x.odt"}, "0x0400", "2", kAborted, false, true},
+      {"crash while handling", {"-nologo", "-nolockcheck", "x.sxw"}, "0x0400", "2", kAborted, false, true},
   };
   for (const Case& c : cases) {
     fs::remove(root_ + "/user/.lock");
@@ -326,8 +326,8 @@ TEST_F(StagedOffice, CrashHandler) {
 // A crash after start-up saves the changed document; the next start offers it back and
 // opens the saved copy as the document it came from.
 TEST_F(StagedOffice, ACrashedDocumentComesBackAtTheNextStart) {
-  posixtest::WriteText(root_ + "/letter.odt", "the user's document");
-  Result crashed = Start({"-nologo", "-accept=pipe,name=demo", "letter.odt"},
+  posixtest::WriteText(root_ + "/letter.sxw", "the user's document");
+  Result crashed = Start({"-nologo", "-accept=pipe,name=demo", "letter.sxw"},
                          {{"NULLOFFICE_MODIFIED", "true"}, {"NULLOFFICE_CRASH_AT", "Acceptor initialize [true]"}}, 30000);
   EXPECT_EQ(crashed.code, kAborted) << crashed.err;
   ASSERT_TRUE(Asked("Acceptor initialize [pipe,name=demo, false]")) << Log();
@@ -341,12 +341,12 @@ TEST_F(StagedOffice, ACrashedDocumentComesBackAtTheNextStart) {
   auto again = StartRunning({"-nologo"});
   kill(again->pid, SIGTERM);
   Result restored = again->result.get();
-  EXPECT_NE(restored.err.find("letter.odt\" was saved when"), std::string::npos) << restored.err;
+  EXPECT_NE(restored.err.find("letter.sxw\" was saved when"), std::string::npos) << restored.err;
   EXPECT_NE(Log().find("Desktop loadComponentFromURL " + backup + " _default 0 [Referer=private:user, AsTemplate=false, "
-                       "SalvagedFile=file://" + root_ + "/letter.odt]"),
+                       "SalvagedFile=file://" + root_ + "/letter.sxw]"),
             std::string::npos)
       << Log();
-  EXPECT_EQ(posixtest::ReadText(root_ + "/letter.odt"), "the user's document");
+  EXPECT_EQ(posixtest::ReadText(root_ + "/letter.sxw"), "the user's document");
 }
 
 // The installation hook loads the setup engine only from the program's folder, whatever the
@@ -395,10 +395,10 @@ TEST_F(StagedOffice, SecondStartsHandTheirCommandLineOver) {
   EXPECT_EQ(help.err, "");  // the usage shows in the running office, not here
 
   fs::create_directories(root_ + "/work/rel");
-  Result print = Again({"-pt", "Hall Printer", "rel/doc.odt"}, -1, root_ + "/work");
+  Result print = Again({"-pt", "Hall Printer", "rel/doc.sxw"}, -1, root_ + "/work");
   EXPECT_EQ(print.code, 0) << print.err;
   EXPECT_TRUE(WaitForLog("setPrinter [Name=Hall Printer]")) << Log();
-  EXPECT_TRUE(Asked("Desktop loadComponentFromURL file://" + root_ + "/work/rel/doc.odt _blank 0")) << Log();
+  EXPECT_TRUE(Asked("Desktop loadComponentFromURL file://" + root_ + "/work/rel/doc.sxw _blank 0")) << Log();
 
   kill(a->pid, SIGTERM);
   Result first = a->result.get();
@@ -407,11 +407,11 @@ TEST_F(StagedOffice, SecondStartsHandTheirCommandLineOver) {
 
 TEST_F(StagedOffice, APrintBatchThatLeavesNothingOpenEndsTheOffice) {
   auto a = StartRunning({"-nologo", "-nodefault"}, {{"UserInstallation", "file://" + root_ + "/user"}});
-  Result print = Again({"-p", "report.odt"});
+  Result print = Again({"-p", "report.sxw"});
   EXPECT_EQ(print.code, 0) << print.err;
   Result first = a->result.get();  // it ends by itself
   EXPECT_EQ(first.code, 0) << first.err;
-  EXPECT_TRUE(Asked("Desktop loadComponentFromURL file://" + root_ + "/report.odt _blank 0")) << Log();
+  EXPECT_TRUE(Asked("Desktop loadComponentFromURL file://" + root_ + "/report.sxw _blank 0")) << Log();
   EXPECT_TRUE(Asked("Desktop terminate -> true"));
   EXPECT_FALSE(LockThere());
   EXPECT_FALSE(fs::exists(SocketPath()));

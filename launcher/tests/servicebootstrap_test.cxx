@@ -90,11 +90,11 @@ TEST_F(ServiceBootstrapTest, SessionFolderAndWhatAnEarlierSessionLeft) {
     bool recordedGoes;       // whether the earlier folder is deleted
   } cases[] = {
       {"trailing slash", FileUrl(temp) + "/", {}, false, temp, false},
-      {"an earlier session's folder", FileUrl(temp), temp / "svold.tmp", false, temp, true},
-      {"one in the system's folder", FileUrl(temp), systemTemp_ / "svold.tmp", false, temp, true},
+      {"an earlier session's folder", FileUrl(temp), temp / "sessionold.tmp", false, temp, true},
+      {"one in the system's folder", FileUrl(temp), systemTemp_ / "sessionold.tmp", false, temp, true},
       {"a folder outside the temporary folders", FileUrl(temp), outside / "documents", false, temp, false},
       {"deeper inside the temporary folder", FileUrl(temp), temp / "a" / "b", false, temp, false},
-      {"a link in the temporary folder", FileUrl(temp), temp / "svlink.tmp", true, temp, false},
+      {"a link in the temporary folder", FileUrl(temp), temp / "sessionlink.tmp", true, temp, false},
       {"an unusable temporary path", FileUrl(root_ / "plain.txt" / "temp"), {}, false, systemTemp_, false},
   };
   std::ofstream(root_ / "plain.txt") << "a file, no folder";
@@ -102,7 +102,7 @@ TEST_F(ServiceBootstrapTest, SessionFolderAndWhatAnEarlierSessionLeft) {
     fs::remove_all(temp);
     fs::remove_all(outside);
     fs::create_directories(outside);
-    std::ofstream(outside / "keep.odt") << "the user's";
+    std::ofstream(outside / "keep.sxw") << "the user's";
     std::string recorded;
     if (!c.recorded.empty()) {
       fs::create_directories(c.recorded.parent_path());
@@ -127,7 +127,7 @@ TEST_F(ServiceBootstrapTest, SessionFolderAndWhatAnEarlierSessionLeft) {
     EXPECT_TRUE(fs::is_directory(PathOf(made))) << c.name;
     EXPECT_EQ(Recorded(), Utf8(made)) << c.name;
     if (!c.recorded.empty()) EXPECT_EQ(fs::exists(fs::symlink_status(c.recorded)), !c.recordedGoes) << c.name;
-    EXPECT_TRUE(fs::exists(outside / "keep.odt")) << c.name;
+    EXPECT_TRUE(fs::exists(outside / "keep.sxw")) << c.name;
 
     removeSessionTempDir();
     EXPECT_FALSE(fs::exists(PathOf(made))) << c.name;

@@ -51,7 +51,7 @@ TEST_P(StartupDecisionTest, OpensWhatTheRulesSay) {
   fs::create_directories(root_ / "user" / "user" / "backup");
   std::string backup = FileUrl(root_ / "user" / "user" / "backup" / "1.tmp");
   std::ofstream(root_ / "user" / "user" / "backup" / "1.tmp") << "saved";
-  if (c.recoveryEntry) RecoveryList().Add({U("file:///docs/saved.odt"), U("writer8"), U(backup)});
+  if (c.recoveryEntry) RecoveryList().Add({U("file:///docs/saved.sxw"), U("writer8"), U(backup)});
   std::unique_ptr<LaunchArguments> arguments(Arguments(c.args));
   startPageShown = c.startPage;
   answers_.Push(RET_YES);
@@ -82,19 +82,19 @@ const std::string kAll = "Writer=true\nCalc=true\nDraw=true\nImpress=true\nMath=
 INSTANTIATE_TEST_SUITE_P(
     Rules, StartupDecisionTest,
     ::testing::Values(
-        StartCase{"a help option wins over everything", {"-helpcalc", "file:///docs/a.odt"}, kAll, true, false,
+        StartCase{"a help option wins over everything", {"-helpcalc", "file:///docs/a.sxw"}, kAll, true, false,
                   "vnd.ded.aved.help://scalc/start?Language=zh-CN&System=WIN", false, {}},
         StartCase{"quickstart ignores help options and opens no default", {"-quickstart", "-helpcalc"}, kAll, false, false,
                   nullptr, false, {}},
         StartCase{"no recovery without an entry", {}, kAll, false, false, nullptr, false, {"private:factory/swriter"}},
         StartCase{"no recovery with -norestore", {"-norestore"}, kAll, true, false, nullptr, false, {"private:factory/swriter"}},
-        StartCase{"no recovery, documents or default as a server", {"-server", "file:///docs/a.odt"}, kAll, true, false,
+        StartCase{"no recovery, documents or default as a server", {"-server", "file:///docs/a.sxw"}, kAll, true, false,
                   nullptr, false, {}},
         StartCase{"a printer without documents is no request", {"-pt", "Hall"}, kAll, false, false, nullptr, false,
                   {"private:factory/swriter"}},
         StartCase{"a restored document is enough", {}, kAll, true, false, nullptr, true, {"$backup"}},
-        StartCase{"command-line documents and no default", {"file:///docs/a.odt"}, kAll, false, false, nullptr, false,
-                  {"file:///docs/a.odt"}},
+        StartCase{"command-line documents and no default", {"file:///docs/a.sxw"}, kAll, false, false, nullptr, false,
+                  {"file:///docs/a.sxw"}},
         StartCase{"a module that is not installed falls back", {"-writer"}, "Calc=true\n", false, false, nullptr, false,
                   {"private:factory/scalc"}},
         StartCase{"the module given", {"-draw"}, kAll, false, false, nullptr, false, {"private:factory/sdraw"}},
@@ -134,12 +134,12 @@ class RecoveryTest : public OfficeFixture {
     fs::create_directories(backupFolder_);
     fs::create_directories(root_ / "docs");
     for (const char* name : {"1.tmp", "exc2.sav"}) std::ofstream(backupFolder_ / name) << "saved";
-    std::ofstream(root_ / "docs" / "three.odt") << "the user's own";
+    std::ofstream(root_ / "docs" / "three.sxw") << "the user's own";
     entries_ = {
-        {U(FileUrl(root_ / "docs" / "one.odt")), U("writer8"), U(FileUrl(backupFolder_ / "1.tmp"))},
+        {U(FileUrl(root_ / "docs" / "one.sxw")), U("writer8"), U(FileUrl(backupFolder_ / "1.tmp"))},
         {U("Untitled 2"), U(""), U(FileUrl(backupFolder_ / "exc2.sav"))},
         // Kept as it was: its backup is the document itself.
-        {U(FileUrl(root_ / "docs" / "three.odt")), U("calc8"), U(FileUrl(root_ / "docs" / "three.odt"))},
+        {U(FileUrl(root_ / "docs" / "three.sxw")), U("calc8"), U(FileUrl(root_ / "docs" / "three.sxw"))},
     };
     RecoveryList list;
     for (const RecoveryEntry& e : entries_) list.Add(e);
@@ -175,7 +175,7 @@ TEST_F(RecoveryTest, YesOpensNoDeletesAndTheKeptDocumentIsNeverAsked) {
       << Dump();
   EXPECT_TRUE(Kept(backupFolder_ / "1.tmp"));  // a loaded copy stays
   EXPECT_FALSE(Kept(backupFolder_ / "exc2.sav"));
-  EXPECT_TRUE(Kept(root_ / "docs" / "three.odt"));
+  EXPECT_TRUE(Kept(root_ / "docs" / "three.sxw"));
   EXPECT_TRUE(RecoveryList().IsEmpty());
   EXPECT_THAT(Trace("Desktop loadComponentFromURL private:factory"), IsEmpty());  // restored: no default
   // The question names the document.
@@ -201,7 +201,7 @@ TEST_F(RecoveryTest, CancelDeletesEveryCopyButTheUsersOwnDocument) {
   EXPECT_EQ(answers_.Shown().size(), 1u);
   EXPECT_FALSE(Kept(backupFolder_ / "1.tmp"));
   EXPECT_FALSE(Kept(backupFolder_ / "exc2.sav"));
-  EXPECT_TRUE(Kept(root_ / "docs" / "three.odt"));
+  EXPECT_TRUE(Kept(root_ / "docs" / "three.sxw"));
   EXPECT_TRUE(RecoveryList().IsEmpty());
   EXPECT_THAT(LoadArguments(), ElementsAre("private:factory/swriter _default 0 []"));  // nothing restored
 }
@@ -212,9 +212,9 @@ TEST_F(RecoveryTest, DeclinedEntriesDeleteNothingOutsideTheBackupFolder) {
   fs::create_directories(root_ / "elsewhere");
   std::ofstream(root_ / "elsewhere" / "x.tmp") << "not a backup";
   RecoveryList list;
-  list.Add({U("file:///docs/a.odt"), U(""), U(FileUrl(root_ / "elsewhere" / "x.tmp"))});
-  list.Add({U("file:///docs/b.odt"), U(""), U(FileUrl(backupFolder_) + "/../elsewhere/x.tmp")});
-  list.Add({U("file:///docs/c.odt"), U(""), U(FileUrl(backupFolder_))});
+  list.Add({U("file:///docs/a.sxw"), U(""), U(FileUrl(root_ / "elsewhere" / "x.tmp"))});
+  list.Add({U("file:///docs/b.sxw"), U(""), U(FileUrl(backupFolder_) + "/../elsewhere/x.tmp")});
+  list.Add({U("file:///docs/c.sxw"), U(""), U(FileUrl(backupFolder_))});
   answers_.Push(RET_NO);
   answers_.Push(RET_NO);
   answers_.Push(RET_CANCEL);
@@ -266,15 +266,15 @@ TEST_P(EventTest, DoesWhatItsNameSays) {
   const EventCase& c = GetParam();
   if (c.withFrame) {
     vivu::uno::Reference<vivu::frame::XComponentLoader> loader(office_->desktop(), vivu::uno::UNO_QUERY);
-    loader->loadComponentFromURL(U("file:///docs/open.odt"), U("_default"), 0, {});
+    loader->loadComponentFromURL(U("file:///docs/open.sxw"), U("_default"), 0, {});
   }
   nulloffice::Behaviour behaviour;
   behaviour.refuseLoad = "missing";
   office_->setBehaviour(behaviour);
   office_->clearTrace();
-  commandLineArguments().SetBoolParam(LaunchArguments::CMD_BOOLPARAM_INVISIBLE, c.invisible);
+  commandLineArguments().SetBoolParam(LaunchArguments::FLAG_INVISIBLE, c.invisible);
   handleApplicationEvent(ApplicationEvent(String(), ByteString(), ByteString(c.event), String(U(c.data))));
-  commandLineArguments().SetBoolParam(LaunchArguments::CMD_BOOLPARAM_INVISIBLE, false);
+  commandLineArguments().SetBoolParam(LaunchArguments::FLAG_INVISIBLE, false);
   Pump();
   auto trace = office_->trace();
   size_t at = 0;
@@ -290,20 +290,20 @@ const std::string kPrintEvent = "[Referer=private:OpenEvent, ReadOnly=true, Open
 INSTANTIATE_TEST_SUITE_P(
     Events, EventTest,
     ::testing::Values(
-        EventCase{"print on a printer named first", "Print", "@Hall Printer\nfile:///docs/a.odt\nfile:///docs/b.odt", false,
+        EventCase{"print on a printer named first", "Print", "@Hall Printer\nfile:///docs/a.sxw\nfile:///docs/b.sxw", false,
                   false,
-                  {"Desktop loadComponentFromURL file:///docs/a.odt _blank 0 " + kPrintEvent + " -> <Document 1> in <Frame 1>",
+                  {"Desktop loadComponentFromURL file:///docs/a.sxw _blank 0 " + kPrintEvent + " -> <Document 1> in <Frame 1>",
                    "Document 1 setPrinter [Name=Hall Printer]", "Document 1 print [Silent=true, Wait=true]",
                    "Document 1 close true",
-                   "Desktop loadComponentFromURL file:///docs/b.odt _blank 0 " + kPrintEvent + " -> <Document 2> in <Frame 2>",
+                   "Desktop loadComponentFromURL file:///docs/b.sxw _blank 0 " + kPrintEvent + " -> <Document 2> in <Frame 2>",
                    "Document 2 setPrinter [Name=Hall Printer]", "Document 2 print [Silent=true, Wait=true]",
                    "Document 2 close true"},
                   {"Document 1 dispose"}},
         EventCase{"open: a failure without any window ends the office and drops the rest", "Open",
-                  "file:///docs/missing.odt\nfile:///docs/next.odt", false, false,
-                  {"Desktop terminate -> true"}, {"Desktop loadComponentFromURL file:///docs/next.odt"}},
-        EventCase{"open: a failure beside a window is skipped", "Open", "file:///docs/missing.odt\nfile:///docs/next.odt",
-                  false, true, {"Desktop loadComponentFromURL file:///docs/next.odt _default 0 [Referer=private:OpenEvent] -> <Document 2> in <Frame 2>"},
+                  "file:///docs/missing.sxw\nfile:///docs/next.sxw", false, false,
+                  {"Desktop terminate -> true"}, {"Desktop loadComponentFromURL file:///docs/next.sxw"}},
+        EventCase{"open: a failure beside a window is skipped", "Open", "file:///docs/missing.sxw\nfile:///docs/next.sxw",
+                  false, true, {"Desktop loadComponentFromURL file:///docs/next.sxw _default 0 [Referer=private:OpenEvent] -> <Document 2> in <Frame 2>"},
                   {"Desktop terminate"}},
         EventCase{"open: an office document in a new frame", "Open", "private:factory/swriter", false, false,
                   {"Desktop loadComponentFromURL private:factory/swriter _blank 0 [Referer=private:OpenEvent] -> <Document 1> in <Frame 1>"},
@@ -321,8 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"quickstart while invisible", "QUICKSTART", "", true, false, {}, {"create dez.ada.vivu.office.Quickstart"}},
         EventCase{"help page", "OPENHELPURL", "vnd.ded.aved.help://swriter/start?Language=zh-CN&System=WIN", false, false,
                   {"Help start vnd.ded.aved.help://swriter/start?Language=zh-CN&System=WIN"}, {}},
-        EventCase{"names are exact", "open", "file:///docs/a.odt", false, false, {}, {"Desktop"}},
-        EventCase{"unknown names do nothing", "Unknown", "file:///docs/a.odt", false, false, {}, {"Desktop"}}),
+        EventCase{"names are exact", "open", "file:///docs/a.sxw", false, false, {}, {"Desktop"}},
+        EventCase{"unknown names do nothing", "Unknown", "file:///docs/a.sxw", false, false, {}, {"Desktop"}}),
     [](const ::testing::TestParamInfo<EventCase>& info) {
       std::string name;
       for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -330,13 +330,13 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(StartupDocumentsTest, WithoutADesktopNothingIsOpened) {
-  RecoveryList().Add({U("file:///docs/saved.odt"), U(""), U("file:///docs/saved.odt")});
+  RecoveryList().Add({U("file:///docs/saved.sxw"), U(""), U("file:///docs/saved.sxw")});
   comphelper::setProcessServiceFactory(
       vivu::uno::Reference<vivu::lang::XMultiServiceFactory>(cppu::createServiceManager(), vivu::uno::UNO_QUERY));
-  std::unique_ptr<LaunchArguments> arguments(Arguments({"file:///docs/a.odt"}));
+  std::unique_ptr<LaunchArguments> arguments(Arguments({"file:///docs/a.sxw"}));
   openStartupDocuments(*arguments);
   openDefaultDocument(*arguments);
-  for (const char* event : {"Open", "Print", "APPEAR"}) handleApplicationEvent(Event(event, "file:///docs/a.odt"));
+  for (const char* event : {"Open", "Print", "APPEAR"}) handleApplicationEvent(Event(event, "file:///docs/a.sxw"));
   Pump();
   comphelper::setProcessServiceFactory(manager_);
   EXPECT_THAT(office_->trace(), IsEmpty());
@@ -359,7 +359,7 @@ TEST_F(StartupDocumentsTest, AcceptAndUnaccept) {
 TEST_F(StartupDocumentsTest, ACrashAfterSavingOnRequestSavesNothingMore) {
   vivu::uno::Reference<vivu::frame::XComponentLoader> loader(office_->desktop(), vivu::uno::UNO_QUERY);
   vivu::uno::Reference<vivu::util::XModifiable> document(
-      loader->loadComponentFromURL(U(FileUrl(root_ / "a.odt")), U("_default"), 0, {}), vivu::uno::UNO_QUERY);
+      loader->loadComponentFromURL(U(FileUrl(root_ / "a.sxw")), U("_default"), 0, {}), vivu::uno::UNO_QUERY);
   document->setModified(true);
   InToolkitMain([&] {
     handleApplicationEvent(Event("SaveDocuments"));
@@ -374,7 +374,7 @@ TEST_F(StartupDocumentsTest, ACrashAfterSavingOnRequestSavesNothingMore) {
 TEST_F(StartupDocumentsTest, ToolkitEventsAreNoPipeRequests) {
   // A pipe request in progress: an "Open" event of the toolkit must not count it done.
   OfficeIPCThread::RequestsAdded(1);
-  handleApplicationEvent(Event("Open", "file:///docs/a.odt"));
+  handleApplicationEvent(Event("Open", "file:///docs/a.sxw"));
   EXPECT_TRUE(OfficeIPCThread::AreRequestsPending());
   OfficeIPCThread::RequestsCompleted(1);
 }
@@ -390,21 +390,21 @@ TEST_F(StartupDocumentsTest, UsageOnRequest) {
 TEST_F(StartupDocumentsTest, PathsBecomeUrls) {
   fs::path folder = root_ / "work";
   fs::create_directories(folder / "sub");
-  std::ofstream(folder / "there.odt") << "x";
+  std::ofstream(folder / "there.sxw") << "x";
   fs::path previous = fs::current_path();
   fs::current_path(folder);
   std::string base = FileUrl(folder);
   struct Case {
     std::string path, url;
   } cases[] = {
-      {"missing.odt", base + "/missing.odt"},
-      {"there.odt", base + "/there.odt"},
-      {"sub/../there.odt", base + "/there.odt"},
-      {"a b#1.odt", base + "/a%20b%231.odt"},
-      {"文档.odt", base + "/%E6%96%87%E6%A1%A3.odt"},
-      {(folder / "sub" / "x.odt").string(), base + "/sub/x.odt"},
-      {"file:///docs/a%20b.odt", "file:///docs/a%20b.odt"},
-      {"http://example.com/a.odt", "http://example.com/a.odt"},
+      {"missing.sxw", base + "/missing.sxw"},
+      {"there.sxw", base + "/there.sxw"},
+      {"sub/../there.sxw", base + "/there.sxw"},
+      {"a b#1.sxw", base + "/a%20b%231.sxw"},
+      {"文档.sxw", base + "/%E6%96%87%E6%A1%A3.sxw"},
+      {(folder / "sub" / "x.sxw").string(), base + "/sub/x.sxw"},
+      {"file:///docs/a%20b.sxw", "file:///docs/a%20b.sxw"},
+      {"http://example.com/a.sxw", "http://example.com/a.sxw"},
       {"private:factory/swriter", "private:factory/swriter"},
       // Commands are never files.
       {".uno:Open", ".uno:Open"},

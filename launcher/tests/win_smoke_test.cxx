@@ -80,13 +80,13 @@ struct StagedSuite {
 TEST(SuitehostOnWindows, StartsAndEndsOverTheNullOffice) {
   StagedSuite suite("NULLOFFICE_REFUSE_LOAD=*\r\n");
   // The document's name has a space and a quote-free Chinese part: one argument, whole.
-  wintest::RunResult run = wintest::Run(suite.Suitehost(), L"-nologo \"my 信.odt\"", 60000);
+  wintest::RunResult run = wintest::Run(suite.Suitehost(), L"-nologo \"my 信.sxw\"", 60000);
   ASSERT_TRUE(run.started);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0u);
   std::string trace = suite.Log();
   EXPECT_NE(trace.find("create dez.ada.vivu.office.OfficeWrapper"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("/my%20%E4%BF%A1.odt _default"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("/my%20%E4%BF%A1.sxw _default"), std::string::npos) << trace;
   // The refused document ends the office: no default document instead.
   EXPECT_EQ(trace.find("private:factory/swriter"), std::string::npos) << trace;
   EXPECT_NE(trace.find("Desktop terminate -> true"), std::string::npos) << trace;
@@ -103,11 +103,11 @@ TEST(SuitehostOnWindows, ASecondStartHandsItsCommandLineOver) {
   // printer's name crosses the pipe in code page 936.
   std::wstring docs = suite.scratch.path() + L"\\文档";
   CreateDirectoryW(docs.c_str(), nullptr);
-  wintest::WriteFile(docs + L"\\信.odt", "x");
+  wintest::WriteFile(docs + L"\\信.sxw", "x");
   wchar_t previous[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, previous);
   SetCurrentDirectoryW(docs.c_str());
-  wintest::RunResult second = wintest::Run(suite.Suitehost(), L"-pt 打印机 信.odt", 60000);
+  wintest::RunResult second = wintest::Run(suite.Suitehost(), L"-pt 打印机 信.sxw", 60000);
   SetCurrentDirectoryW(previous);
   EXPECT_TRUE(second.finished);
   EXPECT_EQ(second.exitCode, 0u);
@@ -120,7 +120,7 @@ TEST(SuitehostOnWindows, ASecondStartHandsItsCommandLineOver) {
   EXPECT_EQ(code, 0u);
   std::string trace = suite.Log();
   EXPECT_NE(trace.find("setPrinter [Name=打印机]"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("/%E6%96%87%E6%A1%A3/%E4%BF%A1.odt _blank"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("/%E6%96%87%E6%A1%A3/%E4%BF%A1.sxw _blank"), std::string::npos) << trace;
   EXPECT_NE(trace.find("Desktop terminate -> true"), std::string::npos) << trace;
 }
 

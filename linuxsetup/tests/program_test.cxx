@@ -64,6 +64,26 @@ class Program : public ::testing::Test {
 };
 harness::Xvfb* Program::x_ = nullptr;
 
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// Waits (up to 20 s) for a top window titled `title` on `display` and sends it `keys`, as
+// a person at the display would; false when none showed. Windows come and go meanwhile: one
+// that went away between the listing and a question about it is no error of the test.
+bool KeysToWindow(const std::string& display, const std::string& title, std::vector<KeySym> keys) {
+  XSetErrorHandler(IgnoreError);
+  vcl::test::Server server(display.c_str());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
+    for (XWindow window : server.TopWindows()) {
+      if (server.Title(window) != title) continue;
+      for (KeySym key : keys) server.SendKey(window, key);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 TEST_F(Program, WithoutADisplayItCannotStart) {
   Result r = Setup({}, {{"DISPLAY", ""}});
   EXPECT_EQ(r.code, 255);
@@ -314,8 +334,8 @@ TEST_F(Program, SymbolsAreExportedByName) {
 }
 
 // With the windows on the display: an unattended run from a response file shows its
-// window and ends by itself, installed; an interactive start shows its window once and,
-// with nobody at a terminal for the wizard, ends.
+// window and ends by itself, installed; an interactive start shows the wizard's page as a
+// window, and Escape there cancels the run.
 TEST_F(Program, WindowedRunsEndByThemselves) {
   std::string answers = root_ + "/answers.ini", dest = root_ + "/dest";
   harness::WriteText(answers, "[Installation]\nDestination=" + dest + "\n");
@@ -323,9 +343,14 @@ TEST_F(Program, WindowedRunsEndByThemselves) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(fs::exists(dest + "/program/instdb.ins")) << r.err;
   fs::remove_all(home_ + "/.tollaby");
+  bool wizard = false;
+  std::thread answer([&] { wizard = KeysToWindow(x_->Display(), "Tollaby Office 1.1 - installation", {XK_Escape}); });
   r = Setup({"-d:" + root_ + "/other"}, {{"TOOLKIT_HEADLESS", ""}});
+  answer.join();
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.err.find("[installation]"), std::string::npos) << r.err;
+  EXPECT_TRUE(wizard) << "the wizard's page is a window\n" << r.err;
+  EXPECT_EQ(r.err.find("[installation]"), std::string::npos) << "and no text on the terminal\n" << r.err;
+  EXPECT_FALSE(fs::exists(root_ + "/other")) << "cancelled";
 }
 
 // A question of the run is a window on the display, answered by its keys: Tab to Yes and
@@ -352,11 +377,14 @@ TEST_F(Program, BoxesAreWindowsAnsweredByKeys) {
       }
     });
   };
+  bool wizard = false;
+  std::thread cancel([&] { wizard = KeysToWindow(x_->Display(), "Tollaby Office 1.1 - installation", {XK_Escape}); });
   Result r = harness::Run(medium_ + "/setup", {"-net"}, options);
   answer.join();
+  cancel.join();
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err.find("The file creation mask"), std::string::npos) << "the box is no text on the terminal";
-  EXPECT_NE(r.err.find("[installation]"), std::string::npos) << "Yes goes on to the wizard\n" << r.err;
+  EXPECT_TRUE(wizard) << "Yes goes on to the wizard\n" << r.err;
 }
 
 bool xError = false;

@@ -150,7 +150,7 @@ TEST_F(StagedConfiguration, UserLayerWinsOverShared) {
   EXPECT_EQ(version, U("1.1.2"));
   EXPECT_FALSE(ConfigurationManager::GetDirectConfigProperty(ConfigurationManager::PRODUCTEXTENSION) >>= extension);
   OUString user;
-  EXPECT_TRUE(ConfigurationManager::GetDirectConfigProperty(ConfigurationManager::USERINSTALLURL) >>= user);
+  EXPECT_TRUE(ConfigurationManager::GetDirectConfigProperty(ConfigurationManager::USER_INSTALLATION_URL) >>= user);
   EXPECT_EQ(user, rootUrl_ + U("/home"));
 
   ModuleOptions modules;
@@ -213,10 +213,10 @@ namespace {
 
 TEST_F(StagedConfiguration, RecoveryEntriesComeBackInOrderAfterARestart) {
   const RecoveryEntry entries[] = {
-      {U("file:///docs/a%20b.odt"), U("writer8"), U("file:///backup/1.tmp")},
+      {U("file:///docs/a%20b.sxw"), U("writer8"), U("file:///backup/1.tmp")},
       // Separators, escapes and line ends of the list's own format inside the fields.
       {U("Untitled 1;|%41\nnext"), U(""), U("file:///backup/exc1.sav")},
-      {U("file:///docs/same.odt"), U("calc8"), U("file:///docs/same.odt")},
+      {U("file:///docs/same.sxw"), U("calc8"), U("file:///docs/same.sxw")},
   };
   {
     RecoveryList list;

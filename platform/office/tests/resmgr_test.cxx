@@ -120,7 +120,7 @@ TEST_F(ResourceFolders, SearchFallsBackAndReportsTheLanguageFound) {
       {"system", {"tst64501.res", "tst64586.res"}, 0x0407 /* German */, system},
       {"english", {"tst64501.res"}, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_ENGLISH_US},
       {"any", {"tst64586.res"}, LANGUAGE_ENGLISH_US, LANGUAGE_CHINESE_SIMPLIFIED},
-      {"dontknow", {"tst64501.res", "tst64586.res"}, LANGUAGE_DONTKNOW, system},
+      {"unknown", {"tst64501.res", "tst64586.res"}, LANGUAGE_UNKNOWN, system},
   };
   for (const Case& c : cases) {
     Search({Folder(c.name, c.files)});
@@ -134,7 +134,7 @@ TEST_F(ResourceFolders, SearchFallsBackAndReportsTheLanguageFound) {
   LanguageType language = LANGUAGE_ENGLISH_US;
   EXPECT_EQ(ResMgr::SearchCreateResMgr("tst645", language), nullptr);
   EXPECT_EQ(language, LANGUAGE_ENGLISH_US);
-  EXPECT_EQ(ResMgr::CreateResMgr("tst645", LANGUAGE_DONTKNOW), nullptr);
+  EXPECT_EQ(ResMgr::CreateResMgr("tst645", LANGUAGE_UNKNOWN), nullptr);
 }
 
 TEST_F(ResourceFolders, BrokenFileIsPassedOverForTheNextFolder) {
@@ -216,7 +216,7 @@ TEST(ResourceLanguages, NumbersOfFileNames) {
   EXPECT_EQ(LanguageToResourceNumber(0x1004), 86);  // Chinese (Singapore)
   EXPECT_EQ(LanguageToResourceNumber(0x0407), 0);
   EXPECT_EQ(ResourceNumberToLanguage(86), LANGUAGE_CHINESE_SIMPLIFIED);
-  EXPECT_EQ(ResourceNumberToLanguage(49), LANGUAGE_DONTKNOW);
+  EXPECT_EQ(ResourceNumberToLanguage(49), LANGUAGE_UNKNOWN);
 }
 
 }  // namespace

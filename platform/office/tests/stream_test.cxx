@@ -69,14 +69,14 @@ TEST_F(StreamFiles, LinesEndAtLfCrOrCrLfInMemoryAndInFiles) {
     EXPECT_EQ(Lines(memory), c.lines) << testing::PrintToString(c.bytes);
     EXPECT_EQ(memory.GetError(), STREAM_OK);
 
-    FileStream file(PathText(Write("lines", c.bytes)), STREAM_STD_READ);
+    FileStream file(PathText(Write("lines", c.bytes)), STREAM_READ);
     EXPECT_EQ(Lines(file), c.lines) << testing::PrintToString(c.bytes);
     EXPECT_EQ(file.GetError(), STREAM_OK);
   }
 }
 
 TEST_F(StreamFiles, FirstByteReadThenRewoundGivesTheWholeFirstLine) {
-  FileStream file(PathText(Write("script", "[old\r\nformat")), STREAM_STD_READ);
+  FileStream file(PathText(Write("script", "[old\r\nformat")), STREAM_READ);
   char first = 0;
   file >> first;
   EXPECT_EQ(first, '[');
@@ -92,18 +92,18 @@ TEST_F(StreamFiles, OpenModesCreateTruncateOrRefuse) {
   }
   EXPECT_EQ(Read(path), "ab23456789");
   {
-    FileStream truncate(PathText(path), STREAM_WRITE | STREAM_TRUNC);
+    FileStream truncate(PathText(path), STREAM_WRITE | STREAM_TRUNCATE);
     truncate << "new";
   }
   EXPECT_EQ(Read(path), "new");
 
-  FileStream missing(PathText(folder_ / "missing"), STREAM_WRITE | STREAM_NOCREATE);
+  FileStream missing(PathText(folder_ / "missing"), STREAM_WRITE | STREAM_MUST_EXIST);
   EXPECT_FALSE(missing.IsOpen());
   EXPECT_EQ(missing.GetError(), STREAM_FILE_NOT_FOUND);
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
 
   FileStream both(PathText(path), STREAM_READWRITE);
-  both.Seek(STREAM_SEEK_TO_END);
+  both.Seek(STREAM_END);
   both.WriteLine("+");
   both.Seek(0);
   ByteString line;
@@ -112,17 +112,17 @@ TEST_F(StreamFiles, OpenModesCreateTruncateOrRefuse) {
 }
 
 TEST_F(StreamFiles, AnErrorStaysUntilResetAndStopsFurtherWork) {
-  FileStream missing(PathText(folder_ / "none.txt"), STREAM_STD_READ);
+  FileStream missing(PathText(folder_ / "none.txt"), STREAM_READ);
   EXPECT_FALSE(missing.IsOpen());
   EXPECT_EQ(missing.GetError(), STREAM_FILE_NOT_FOUND);
   ByteString line;
   EXPECT_FALSE(missing.ReadLine(line));
 
-  FileStream folder(PathText(folder_), STREAM_STD_READ);
+  FileStream folder(PathText(folder_), STREAM_READ);
   EXPECT_EQ(folder.GetError(), STREAM_ACCESS_DENIED);
 
   // Reopening on a real file clears the old error.
-  EXPECT_TRUE(missing.Open(PathText(Write("present", "x\n")), STREAM_STD_READ));
+  EXPECT_TRUE(missing.Open(PathText(Write("present", "x\n")), STREAM_READ));
   EXPECT_EQ(missing.GetError(), STREAM_OK);
   missing << "y";  // not opened for writing
   EXPECT_EQ(missing.GetError(), STREAM_INVALID_ACCESS);
@@ -143,7 +143,7 @@ TEST(MemoryStream, AFixedBufferTakesWhatFitsAndReportsTheRest) {
   EXPECT_EQ(std::string(buffer, 4), "abcd");
 
   MemoryStream growing;
-  growing.SetLineDelimiter(LINEEND_CRLF);
+  growing.SetLineBreak(LINEBREAK_CRLF);
   growing.WriteLine("one");
   growing.WriteByteStringLine(String(rtl::OUString::fromUtf8("二")), RTL_TEXTENCODING_UTF8);
   EXPECT_EQ(std::string(static_cast<const char*>(growing.GetData()), growing.GetSize()), "one\r\n\xE4\xBA\x8C\r\n");

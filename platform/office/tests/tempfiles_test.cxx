@@ -59,7 +59,7 @@ TEST(TempFiles, NewNamesInTheFolderAsked) {
     bool folder;
     const char* starts;
     const char* ends;
-  } cases[] = {{"", "", false, "", ".tmp"}, {"exc", ".sav", false, "exc", ".sav"}, {"sv", ".tmp", true, "sv", ".tmp"}};
+  } cases[] = {{"", "", false, "", ".tmp"}, {"exc", ".sav", false, "exc", ".sav"}, {"session", ".tmp", true, "session", ".tmp"}};
   for (const Case& c : cases) {
     std::set<std::string> names;
     for (int i = 0; i < 20; ++i) {

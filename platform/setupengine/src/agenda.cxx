@@ -329,10 +329,15 @@ bool SiAgenda::CarryHelp(SiAction& action) {
 
 bool SiAgenda::CarryCustom(SiAction& action) {
   Report(ACT_CUSTOM, action.FileName);
+  // Asked while the installer's window still shows; held only for the program's start,
+  // never in the action, a report or a message.
+  ByteString password;
+  if (action.pCustom->AdminPassword) password = callback_->GetAdminPassword();
   hideHdl_.Call(this);
   SiModule* module = script_->FindModule(action.pCustom->ModuleId);
   SiCustomAction custom(this, module, action.pCustom->Id, env_->SourcePath, false, false, action.pCustom, script_);
-  bool ok = custom.Run(env_);
+  bool ok = custom.Run(env_, action.pCustom->AdminPassword ? &password.str() : nullptr);
+  setup::Wipe(password);
   hideHdl_.Call(nullptr);
   if (!ok) action.Error = custom.GetError();
   return ok;

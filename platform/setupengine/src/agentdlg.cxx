@@ -3,7 +3,10 @@
 #include <setup/environment.hxx>
 #include <setup/script.hxx>
 
+#include "agentpage.hxx"
+
 #include <vcl/msgbox.hxx>
+#include <vcl/svapp.hxx>
 
 #include <unistd.h>
 
@@ -44,74 +47,111 @@ constexpr unsigned long kModifyEvent = 53, kUninstallEvent = 54, kRepairEvent = 
 class TerminalFrontEnd : public AgentFrontEnd {
  public:
   AgentAnswer Answer(const SetupAgentDialog& dialog) override {
-    const SiEnvironment* env = dialog.GetEnvironment();
-    std::string name = env ? env->DisplayName : std::string();
-    std::string text;
-    std::vector<std::pair<const char*, AgentAnswer>> choices = {{"Finish", AgentAnswer::Finished()},
-                                                               {"Cancel", AgentAnswer::Cancelled()}};
-    switch (dialog.GetModel()) {
-      case AgentModel::ResponseWizard:
-        if (dialog.IsResponseWritten()) {
-          text = "The answers are in " + (env ? env->ResponsePath : "");
-          choices = {{"Finish", AgentAnswer::Finished()}};
-        } else {
-          text = "Answers for " + name + " into " + (env ? env->DestPath : "") + ", to be written to " +
-                 (env ? env->ResponsePath : "");
-        }
-        break;
-      case AgentModel::ReInstallation:
-      case AgentModel::AppServerReInstallation:
-        text = name + " is installed in " + (env ? env->InstallPath : "");
-        choices = {{"Modify", AgentAnswer::Chosen(kModifyEvent)},
-                   {"Repair", AgentAnswer::Chosen(kRepairEvent)},
-                   {"Uninstall", AgentAnswer::Chosen(kUninstallEvent)},
-                   {"Cancel", AgentAnswer::Cancelled()}};
-        break;
-      case AgentModel::WrongSetup:
-      case AgentModel::OfficeRepair:
-        text = "Repair " + name + " in " + (env ? env->InstallPath : "");
-        break;
-      case AgentModel::UpdateOldVersion:
-        text = "Update the installation in " + (env ? env->InstallPath : "") + " to " + name;
-        if (env && env->ReadOnlyDest) text += " (that folder cannot be written)";
-        break;
-      case AgentModel::PatchSetup:
-        text = "Patch " + name + " in " + (env ? env->DestPath : "");
-        break;
-      case AgentModel::CRCCheck:
-        text = "Check the medium of " + name;
-        break;
-      case AgentModel::EndFirstInstallation:
-      case AgentModel::EndInstallation:
-        text = name + ": setup is done";
-        choices = {{"Finish", AgentAnswer::Finished()}};
-        break;
-      case AgentModel::ScriptNotFound:
-        text = "No setup script was found: " + (env ? env->InstallPath : "");
-        choices = {{"Finish", AgentAnswer::Finished()}};
-        break;
-      default:
-        text = "Install " + name + " into " + (env ? env->DestPath : "");
-        break;
-    }
-    std::string line = "[" + std::string(AgentModelName(dialog.GetModel())) + "] " + text + "\n";
-    for (size_t i = 0; i < choices.size(); ++i) line += i == 0 ? "[" + std::string(choices[i].first) + "] " : std::string(choices[i].first) + " ";
+    AgentPage page = DescribeAgentPage(dialog);
+    std::string line = "[" + page.heading + "] " + page.text + "\n";
+    for (size_t i = 0; i < page.choices.size(); ++i)
+      line += i == 0 ? "[" + std::string(page.choices[i].label) + "] " : std::string(page.choices[i].label) + " ";
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
-    if (choices.size() == 1) return choices.front().second;
+    if (page.choices.size() == 1) return page.choices.front().answer;
     if (!::isatty(STDIN_FILENO)) return AgentAnswer::Cancelled();
     char reply[64];
     if (!std::fgets(reply, sizeof reply, stdin)) return AgentAnswer::Cancelled();
-    if (reply[0] == '\n') return choices.front().second;
-    for (const auto& [label, answer] : choices)
+    if (reply[0] == '\n') return page.choices.front().answer;
+    for (const auto& [label, answer] : page.choices)
       if (std::tolower(static_cast<unsigned char>(label[0])) == std::tolower(static_cast<unsigned char>(reply[0])))
         return answer;
     return AgentAnswer::Cancelled();
   }
 };
 
-TerminalFrontEnd terminal;
-std::atomic<AgentFrontEnd*> current{&terminal};
+// The terminal where the toolkit's windows show on no display, the windows where they do.
+class DisplayFrontEnd : public AgentFrontEnd {
+ public:
+  AgentAnswer Answer(const SetupAgentDialog& dialog) override {
+    if (Application::IsHeadlessBackend()) return terminal_.Answer(dialog);
+    return window_.Answer(dialog);
+  }
+
+ private:
+  TerminalFrontEnd terminal_;
+  WindowAgentFrontEnd window_;
+};
+
+}  // namespace
+
+const AgentPage::Choice* AgentPage::CancelChoice() const {
+  for (const Choice& choice : choices)
+    if (choice.answer.kind == AgentAnswer::Cancel) return &choice;
+  return nullptr;
+}
+
+AgentPage DescribeAgentPage(const SetupAgentDialog& dialog) {
+  const SiEnvironment* env = dialog.GetEnvironment();
+  AgentPage page;
+  page.heading = AgentModelName(dialog.GetModel());
+  page.title = env ? env->DisplayName : std::string();
+  const std::string& name = page.title;
+  page.choices = {{"Finish", AgentAnswer::Finished()}, {"Cancel", AgentAnswer::Cancelled()}};
+  auto installs = [&](const std::string& prompt) {
+    page.destination = true;
+    page.prompt = prompt;
+  };
+  switch (dialog.GetModel()) {
+    case AgentModel::ResponseWizard:
+      if (dialog.IsResponseWritten()) {
+        page.text = "The answers are in " + (env ? env->ResponsePath : "");
+        page.choices = {{"Finish", AgentAnswer::Finished()}};
+      } else {
+        page.text = "Answers for " + name + " into " + (env ? env->DestPath : "") + ", to be written to " +
+                    (env ? env->ResponsePath : "");
+        installs("Answers for " + name + ", to be written to " + (env ? env->ResponsePath : "") +
+                 ". The installation goes into this folder:");
+      }
+      break;
+    case AgentModel::ReInstallation:
+    case AgentModel::AppServerReInstallation:
+      page.text = name + " is installed in " + (env ? env->InstallPath : "");
+      page.choices = {{"Modify", AgentAnswer::Chosen(kModifyEvent)},
+                      {"Repair", AgentAnswer::Chosen(kRepairEvent)},
+                      {"Uninstall", AgentAnswer::Chosen(kUninstallEvent)},
+                      {"Cancel", AgentAnswer::Cancelled()}};
+      break;
+    case AgentModel::WrongSetup:
+    case AgentModel::OfficeRepair:
+      page.text = "Repair " + name + " in " + (env ? env->InstallPath : "");
+      break;
+    case AgentModel::UpdateOldVersion:
+      page.text = "Update the installation in " + (env ? env->InstallPath : "") + " to " + name;
+      if (env && env->ReadOnlyDest) page.text += " (that folder cannot be written)";
+      break;
+    case AgentModel::PatchSetup:
+      page.text = "Patch " + name + " in " + (env ? env->DestPath : "");
+      break;
+    case AgentModel::CRCCheck:
+      page.text = "Check the medium of " + name;
+      break;
+    case AgentModel::EndFirstInstallation:
+    case AgentModel::EndInstallation:
+      page.text = name + ": setup is done";
+      page.choices = {{"Finish", AgentAnswer::Finished()}};
+      break;
+    case AgentModel::ScriptNotFound:
+      page.text = "No setup script was found: " + (env ? env->InstallPath : "");
+      page.choices = {{"Finish", AgentAnswer::Finished()}};
+      break;
+    default:
+      page.text = "Install " + name + " into " + (env ? env->DestPath : "");
+      installs("Install " + name + " into this folder:");
+      break;
+  }
+  return page;
+}
+
+namespace {
+
+DisplayFrontEnd standard;
+std::atomic<AgentFrontEnd*> current{&standard};
 
 }  // namespace
 
@@ -122,8 +162,8 @@ const char* AgentModelName(AgentModel model) {
 }
 
 AgentFrontEnd* SetAgentFrontEnd(AgentFrontEnd* frontEnd) {
-  AgentFrontEnd* previous = current.exchange(frontEnd ? frontEnd : &terminal);
-  return previous == &terminal ? nullptr : previous;
+  AgentFrontEnd* previous = current.exchange(frontEnd ? frontEnd : &standard);
+  return previous == &standard ? nullptr : previous;
 }
 
 AgentAnswer ScriptedAgentFrontEnd::Answer(const SetupAgentDialog& dialog) {

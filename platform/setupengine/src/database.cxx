@@ -3,23 +3,11 @@
 #include <setup/fileutil.hxx>
 #include <setup/script.hxx>
 
+#include "recordwriter.hxx"
+
 namespace {
 
-void Key(std::string& out, const char* key, const std::string& value) {
-  if (!value.empty()) out += std::string("  ") + key + " = " + SiQuote(value) + ";\n";
-}
-
-void Number(std::string& out, const char* key, unsigned long long value) {
-  out += std::string("  ") + key + " = " + std::to_string(value) + ";\n";
-}
-
-void Flag(std::string& out, const char* key, bool value) {
-  if (value) Number(out, key, 1);
-}
-
-void Begin(std::string& out, const char* kind, const SiDeclarator& declarator) {
-  out += std::string(kind) + " " + SiQuote(declarator.Id) + "\n";
-}
+using namespace setup::record;
 
 std::string Joined(const std::vector<std::string>& ids) {
   std::string out;
@@ -84,45 +72,21 @@ std::string Declarations(const SiCompiledScript& script) {
     Key(out, "Parent", directory->ParentId);
     out += "end\n";
   }
-  for (const auto& file : script.Files()) {
-    Begin(out, file->IsArchive ? "Archive" : "File", *file);
-    Key(out, "Module", file->ModuleId);
-    Key(out, "Directory", file->DirectoryId);
-    Key(out, "Name", file->Name);
-    Key(out, "Source", file->Source);
-    if (file->Size) Number(out, "Size", file->Size);
-    if (file->Date) Number(out, "Date", file->Date);
-    if (file->Time) Number(out, "Time", file->Time);
-    if (file->Overwrite) Number(out, "Overwrite", file->Overwrite);
-    Flag(out, "Workstation", file->Workstation);
-    Flag(out, "Removed", file->Removed);
-    Key(out, "Members", file->Members);
-    out += "end\n";
-  }
+  for (const auto& file : script.Files()) out += SiRecordText(*file);
   for (const auto& procedure : script.Procedures()) {
     Begin(out, "Procedure", *procedure);
     Key(out, "Kind", procedure->Kind);
     Number(out, "Result", procedure->Result ? 1 : 0);
     out += "end\n";
   }
-  for (const auto& slide : script.Slides()) {
-    Begin(out, "Slide", *slide);
-    Key(out, "Bitmap", slide->Bitmap);
-    Key(out, "Bitmap2", slide->Bitmap2);
-    Key(out, "Text", slide->Text);
-    Number(out, "Language", slide->Language);
-    Key(out, "Fade", slide->Fade);
-    Key(out, "Speed", slide->Speed);
-    if (slide->Font) Number(out, "Font", slide->Font);
-    if (slide->Offset) Number(out, "Offset", slide->Offset);
-    out += "end\n";
-  }
+  for (const auto& slide : script.Slides()) out += SiRecordText(*slide);
   for (const auto& action : script.CustomActions()) {
     Begin(out, "CustomAction", *action);
     Key(out, "Module", action->ModuleId);
     Key(out, "Program", action->Program);
     Key(out, "Arguments", action->Arguments);
     Key(out, "Kind", action->Kind);
+    Flag(out, "AdminPassword", action->AdminPassword);
     out += "end\n";
   }
   for (const auto& help : script.HelpIndexes()) {

@@ -1,6 +1,7 @@
 #include <setup/fileutil.hxx>
 
 #include <tools/initext.hxx>
+#include <tools/string.hxx>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -181,6 +182,17 @@ bool IsFile(const std::string& path) {
 bool IsFolder(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void Wipe(std::string& secret) {
+  // explicit_bzero: a plain memset of memory about to be freed may be left out by the compiler.
+  if (!secret.empty()) explicit_bzero(secret.data(), secret.size());
+  secret.clear();
+}
+
+void Wipe(ByteString& secret) {
+  // The string's own bytes, not a copy of them.
+  Wipe(const_cast<std::string&>(secret.str()));
 }
 
 }  // namespace setup

@@ -102,9 +102,71 @@ constexpr ModeName kModes[] = {
 
 // The largest values the numeric keys take.
 constexpr uint64_t kMaxByte = 0xFF, kMaxWord = 0xFFFF, kMaxFlag = 1, kMaxDate = 99991231, kMaxTime = 235959;
-constexpr uint64_t kMaxOverwrite = 7;
+
+struct FlagName {
+  const char* name;
+  uint32_t bit;
+};
+constexpr FlagName kFileFlags[] = {
+    {"OVERWRITE", SiFile::FLAG_OVERWRITE},
+    {"OVERWRITE_ALWAYS", SiFile::FLAG_OVERWRITE_ALWAYS},
+    {"OVERWRITE_EXCEPTION", SiFile::FLAG_OVERWRITE_EXCEPTION},
+    {"COMPARE", SiFile::FLAG_COMPARE},
+    {"LANGUAGE_SIZES", SiFile::FLAG_LANGUAGE_SIZES},
+};
+
+// "OVERWRITE;COMPARE" into bits; false with the unknown name.
+bool ParseFileFlags(const std::string& list, uint32_t* flags, std::string* unknown) {
+  *flags = 0;
+  for (const std::string& name : SplitList(list, ';')) {
+    const FlagName* found = nullptr;
+    for (const FlagName& flag : kFileFlags)
+      if (EqualsNoCase(name, flag.name)) found = &flag;
+    if (!found) {
+      *unknown = name;
+      return false;
+    }
+    *flags |= found->bit;
+  }
+  return true;
+}
+
+// "name:size;name:size"; a name may hold ":" itself, the size follows the last one.
+bool ParseFileSizes(const std::string& list, std::vector<SiFileSize>* sizes) {
+  sizes->clear();
+  for (const std::string& entry : SplitList(list, ';')) {
+    size_t colon = entry.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    SiFileSize size;
+    size.Name = std::string(Trim(std::string_view(entry).substr(0, colon)));
+    if (size.Name.empty() || !ParseNumber(std::string(Trim(std::string_view(entry).substr(colon + 1))), UINT64_MAX, &size.Size))
+      return false;
+    sizes->push_back(size);
+  }
+  return true;
+}
 
 }  // namespace
+
+std::string SiFileFlagNames(uint32_t flags) {
+  std::string out;
+  for (const FlagName& flag : kFileFlags)
+    if (flags & flag.bit) out += (out.empty() ? "" : ";") + std::string(flag.name);
+  return out;
+}
+
+uint64_t SiFile::SizeFor(std::string_view existingName) const {
+  if (!HasLanguageSizes()) return Size;
+  for (auto it = Sizes.rbegin(); it != Sizes.rend(); ++it)
+    if (it->Name.find(existingName) != std::string::npos) return it->Size;
+  return Size;
+}
+
+const SiSlide* SiSlide::GetLanguageSlide(uint16_t language) const {
+  for (const SiSlide& variant : Variants)
+    if (variant.Language == language) return &variant;
+  return nullptr;
+}
 
 std::string SiQuote(std::string_view value) {
   std::string out = "\"";
@@ -482,6 +544,7 @@ bool SiCompiler::ReadRecords(std::vector<Record>* records) {
 bool SiCompiler::BuildRecord(Record& record, SiCompiledScript& out) {
   bool numbersOk = true;
   std::unique_ptr<SiDeclarator> made;
+  SiSlide* variantOf = nullptr;
   const std::string& kind = record.kind;
   if (kind == "INSTALLATION") {
     SiInstallation& in = out.installation_;
@@ -547,9 +610,13 @@ bool SiCompiler::BuildRecord(Record& record, SiCompiledScript& out) {
     record.Take("name", &file->Name);
     record.Take("source", &file->Source);
     record.Take("members", &file->Members);
+    std::string flags, sizes, unknown;
+    if (record.Take("flags", &flags) && !ParseFileFlags(flags, &file->Flags, &unknown))
+      return Fail(record.line, "unknown flag \"" + unknown + "\" in " + kind);
+    if (record.Take("sizes", &sizes) && !ParseFileSizes(sizes, &file->Sizes))
+      return Fail(record.line, "Sizes are \"NAME:SIZE\" entries separated by \";\"");
     numbersOk = record.TakeNumber("size", UINT64_MAX, &file->Size) && record.TakeNumber("date", kMaxDate, &file->Date) &&
                 record.TakeNumber("time", kMaxTime, &file->Time) &&
-                record.TakeNumber("overwrite", kMaxOverwrite, &file->Overwrite) &&
                 record.TakeFlag("workstation", &file->Workstation) && record.TakeFlag("removed", &file->Removed);
     if (file->Source.empty()) file->Source = file->Name;
     if (!IsPlainName(file->Name)) return Fail(record.line, "a " + kind + " needs a plain Name");
@@ -566,13 +633,31 @@ bool SiCompiler::BuildRecord(Record& record, SiCompiledScript& out) {
     made = std::move(procedure);
   } else if (kind == "SLIDE") {
     auto slide = std::make_unique<SiSlide>();
+    std::string of;
+    if (record.Take("variantof", &of)) {
+      // A variant starts as a copy of its slide, which must come before it.
+      variantOf = out.Find<SiSlide>(of);
+      if (!variantOf) return Fail(record.line, "the slide variant " + record.id + " names no earlier slide \"" + of + "\"");
+      *slide = *variantOf;
+      slide->Variants.clear();
+      slide->VariantOf = of;
+      slide->Language = 0;
+    }
     record.Take("bitmap", &slide->Bitmap);
     record.Take("bitmap2", &slide->Bitmap2);
     record.Take("text", &slide->Text);
     record.Take("fade", &slide->Fade);
     record.Take("speed", &slide->Speed);
     numbersOk = record.TakeNumber("language", kMaxWord, &slide->Language) &&
-                record.TakeNumber("font", kMaxWord, &slide->Font) && record.TakeNumber("offset", kMaxWord, &slide->Offset);
+                record.TakeNumber("font", kMaxWord, &slide->Font) &&
+                record.TakeNumber("width", kMaxWord, &slide->TextWidth) &&
+                record.TakeNumber("offsetx", kMaxWord, &slide->OffsetX) &&
+                record.TakeNumber("offsety", kMaxWord, &slide->OffsetY);
+    if (variantOf && numbersOk) {
+      if (slide->Language == 0) return Fail(record.line, "the slide variant " + record.id + " needs a Language");
+      if (variantOf->GetLanguageSlide(slide->Language))
+        return Fail(record.line, "slide " + of + " has a second variant for language " + std::to_string(slide->Language));
+    }
     made = std::move(slide);
   } else if (kind == "CUSTOMACTION") {
     auto action = std::make_unique<SiCustomActionDecl>();
@@ -580,6 +665,7 @@ bool SiCompiler::BuildRecord(Record& record, SiCompiledScript& out) {
     record.Take("program", &action->Program);
     record.Take("arguments", &action->Arguments);
     if (record.Take("kind", &action->Kind)) action->Kind = Upper(action->Kind);
+    numbersOk = record.TakeFlag("adminpassword", &action->AdminPassword);
     if (action->Kind != "INSTALL" && action->Kind != "REMOVE" && action->Kind != "RESPONSE")
       return Fail(record.line, "a CustomAction's Kind is INSTALL, REMOVE or RESPONSE");
     if (action->Program.empty() || action->Program.front() == '/' || action->Program.find("..") != std::string::npos)
@@ -600,10 +686,16 @@ bool SiCompiler::BuildRecord(Record& record, SiCompiledScript& out) {
   }
   if (!numbersOk) return Fail(record.line, "a bad number in " + kind);
   if (!record.values.empty()) return Fail(record.line, "unknown key \"" + record.values.begin()->first + "\" in " + kind);
-  if (made) {
-    made->Id = record.id;
-    if (!out.Insert(std::move(made))) return Fail(record.line, "the id \"" + record.id + "\" is used twice");
+  if (!made) return true;
+  made->Id = record.id;
+  if (!ids_.insert(record.id).second)
+    return Fail(record.line, "the id \"" + record.id + "\" is used twice");
+  if (variantOf) {
+    // Not a declaration of its own: it lives in its slide and is found through it.
+    variantOf->Variants.push_back(std::move(static_cast<SiSlide&>(*made)));
+    return true;
   }
+  out.Insert(std::move(made));
   return true;
 }
 
@@ -664,6 +756,7 @@ bool SiCompiler::CheckReferences(const SiCompiledScript& out) {
 
 bool SiCompiler::CompileTo(SiCompiledScript* script, int) {
   error_.clear();
+  ids_.clear();
   std::vector<Record> records;
   if (!CheckBytes() || !ReadRecords(&records)) return false;
   for (Record& record : records)

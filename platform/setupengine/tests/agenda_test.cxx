@@ -53,6 +53,7 @@ struct Recorder : SiAgendaCallback {
   std::function<int(const std::string&)> changeDisk = [](const std::string&) { return 2; };
   std::function<int(SiAction*)> executionError = [](SiAction*) { return 0; };
   std::function<bool(const std::string&)> overwrite = [](const std::string&) { return true; };
+  std::string password;
   SiAgenda** agenda = nullptr;  // to read its state while it closes
 
   int ChangeDisk(const ByteString& file, int, const ByteString&) override {
@@ -66,6 +67,10 @@ struct Recorder : SiAgendaCallback {
   bool OverwriteFile(const ByteString& path, const SiFile*) override {
     calls.push_back("overwrite " + fs::path(path.str()).filename().string());
     return overwrite(path.str());
+  }
+  ByteString GetAdminPassword() override {
+    calls.push_back("password");
+    return ByteString(password.c_str());
   }
   void StartCompileHelp() override { calls.push_back("help{"); }
   void EndCompileHelp() override { calls.push_back("}help"); }
@@ -200,6 +205,94 @@ TEST_F(AgendaTest, CallbackSlotsInTheirPlaces) {
   EXPECT_LT(recorder->Index("overwrite suitehost"), recorder->calls.size());
   EXPECT_EQ(recorder->Index("2 suitehost") + 1, recorder->Index("overwrite suitehost"));
   EXPECT_EQ(Read(env_.DestPath + "/readme.txt"), "mine");
+}
+
+// Every byte of every regular file below `folder` that holds `secret`.
+std::vector<std::string> FilesHolding(const std::string& folder, const std::string& secret) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file() && Read(entry.path().string()).find(secret) != std::string::npos)
+      found.push_back(entry.path().string());
+  return found;
+}
+
+std::string Rot13(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = char('a' + (c - 'a' + 13) % 26);
+    else if (c >= 'A' && c <= 'Z') c = char('A' + (c - 'A' + 13) % 26);
+  }
+  return text;
+}
+
+// A step that declares the administrator password gets it on its input, from the callback,
+// asked once for that step; it shows in no file, report, message or output of the run.
+TEST_F(AgendaTest, AdminPasswordReachesOnlyItsStep) {
+  // The program keeps the password only rot13-encoded, so that finding the password itself
+  // anywhere below the test folder is a leak.
+  Write(medium_ + "/tools/needs-password", "#!/bin/sh\nIFS= read -r line\nprintf '%s' \"$line\" | tr A-Za-z N-ZA-Mn-za-m > \"$1\"\n");
+  Write(medium_ + "/tools/plain", "#!/bin/sh\n[ -t 0 ] || cat > /dev/null\nexit 0\n");
+  fs::permissions(medium_ + "/tools/needs-password", fs::perms::owner_all);
+  fs::permissions(medium_ + "/tools/plain", fs::perms::owner_all);
+  const std::string seen = root_ + "/seen";
+  SiCustomActionDecl asks;
+  asks.Id = "ca_asks";
+  asks.Program = "tools/needs-password";
+  asks.Arguments = seen;
+  asks.AdminPassword = true;
+  SiCustomActionDecl plain;
+  plain.Id = "ca_plain";
+  plain.Program = "tools/plain";
+  ASSERT_TRUE(script_.Add(asks) && script_.Add(plain));
+  const std::string password = "Hunter2-Quiet Zebra";
+  Recorder* recorder;
+  auto install = Make(&recorder);
+  recorder->password = password;
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  install->CreateForInstall(&script_, IM_LOCAL, false);
+  bool ok = install->Run(&script_, 0);
+  std::string err = testing::internal::GetCapturedStderr(), out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(Read(seen), Rot13(password));
+  EXPECT_EQ(std::count(recorder->calls.begin(), recorder->calls.end(), "password"), 1);
+  EXPECT_EQ(recorder->Index("10 tools/needs-password") + 1, recorder->Index("password"));
+  EXPECT_EQ(err.find(password), std::string::npos);
+  EXPECT_EQ(out.find(password), std::string::npos);
+  for (const std::string& call : recorder->calls) EXPECT_EQ(call.find(password), std::string::npos) << call;
+  for (const SiAction& action : install->Actions()) EXPECT_EQ(action.Error.find(password), std::string::npos);
+  SiDatabase(root_ + "/instdb.ins").Create(script_, IM_LOCAL, env_.SourcePath, false);
+  EXPECT_EQ(FilesHolding(root_, password), std::vector<std::string>{});
+  for (const char* own : {"/proc/self/cmdline", "/proc/self/environ"}) EXPECT_EQ(Read(own).find(password), std::string::npos) << own;
+}
+
+// A program that ends without reading a long password fails or succeeds on its own; the
+// installer is not ended by the closed pipe.
+TEST_F(AgendaTest, AdminPasswordForAProgramThatDoesNotRead) {
+  Write(medium_ + "/tools/quick", "#!/bin/sh\nexit 0\n");
+  fs::permissions(medium_ + "/tools/quick", fs::perms::owner_all);
+  SiCustomActionDecl quick;
+  quick.Id = "ca_quick";
+  quick.Program = "tools/quick";
+  quick.AdminPassword = true;
+  ASSERT_TRUE(script_.Add(quick));
+  Recorder* recorder;
+  auto install = Make(&recorder);
+  recorder->password = std::string(1 << 20, 'p');  // beyond what a pipe holds
+  install->CreateForInstall(&script_, IM_LOCAL, false);
+  EXPECT_TRUE(install->Run(&script_, 0));
+}
+
+TEST(Wipe, OverwritesTheBytesWhereTheyLie) {
+  std::string secret(64, 's');  // beyond the short-string buffer: the bytes stay allocated after clear
+  const char* bytes = secret.data();
+  setup::Wipe(secret);
+  EXPECT_TRUE(secret.empty());
+  EXPECT_EQ(std::string(bytes, 64), std::string(64, '\0'));
+  ByteString text(std::string(64, 't'));
+  const char* textBytes = text.str().data();
+  setup::Wipe(text);
+  EXPECT_EQ(text.Len(), 0);
+  EXPECT_EQ(std::string(textBytes, 64), std::string(64, '\0'));
 }
 
 // A missing medium file: the callback may point the source elsewhere (the copy then comes

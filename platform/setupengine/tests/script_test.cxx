@@ -29,11 +29,15 @@ const char kScript[] =
     "Directory \"d1\"\n  Name = \"program\";\nend\n"
     "Directory \"d2\"\n  Name = \"lib\";\n  Parent = \"d1\";\nend\n"
     "File \"f\"\n  Module = \"child\";\n  Directory = \"d2\";\n  Name = \"x.so\";\nend\n"
+    "File \"res\"\n  Module = \"child\";\n  Name = \"ui.res\";\n  Size = 5000000000;\n"
+    "  Flags = \"overwrite; Compare;LANGUAGE_SIZES\";\n  Sizes = \"ui01.res:100; ui86.res:200;c:\\\\ui86.res:300\";\nend\n"
     "Procedure \"p\"\n  Kind = preselect;\n  Result = 0;\nend\n"
     "Slide \"s1\"\n  Bitmap = \"a.bmp\";\n  Bitmap2 = \"a2.bmp\";\n  Text = \"Welcome\";\n  Fade = \"FadeEffect_FadeFromLeft\";\n"
-    "  Speed = SLOW;\n  Font = 12;\n  Offset = 40;\nend\n"
+    "  Speed = SLOW;\n  Font = 12;\n  Width = 150;\n  OffsetX = 8;\n  OffsetY = 40;\nend\n"
+    "Slide \"s1_86\"\n  VariantOf = \"s1\";\n  Language = 86;\n  Text = \"\xbb\xb6\xd3\xad\\\\nline\";\n  OffsetY = 0;\nend\n"
+    "Slide \"s2\"\n  Bitmap = \"b.bmp\";\nend\n"
     "ModuleSet \"set\"\n  Name = \"Full\";\n  Modules = \"root; child\";\nend\n"
-    "CustomAction \"ca\"\n  Module = \"child\";\n  Program = \"tools/ask\";\n  Arguments = \"-q x\";\n  Kind = response;\nend\n"
+    "CustomAction \"ca\"\n  Module = \"child\";\n  Program = \"tools/ask\";\n  Arguments = \"-q x\";\n  Kind = response;\n  AdminPassword = 1;\nend\n"
     "Help \"h\"\n  Module = \"child\";\n  Directory = \"d1\";\n  Name = \"index.txt\";\nend\n"
     "UnoComponent \"u\"\n  Module = \"child\";\n  File = \"f\";\nend\n";
 
@@ -54,10 +58,14 @@ TEST(ScriptCompiler, ReadsEveryRecordKind) {
   std::string folder;
   EXPECT_TRUE(script.RelativeFolder("d2", &folder));
   EXPECT_EQ(folder, "program/lib");
-  ASSERT_EQ(script.Slides().size(), 1u);
+  ASSERT_EQ(script.Slides().size(), 2u);
   EXPECT_EQ(script.Slides()[0]->Fade, "FadeEffect_FadeFromLeft");
   EXPECT_EQ(script.Slides()[0]->Bitmap2, "a2.bmp");
-  EXPECT_EQ(script.Slides()[0]->Offset, 40);
+  EXPECT_EQ(script.Slides()[0]->OffsetY, 40);
+  ASSERT_EQ(script.Files().size(), 2u);
+  EXPECT_EQ(script.Files()[1]->Flags, SiFile::FLAG_OVERWRITE | SiFile::FLAG_COMPARE | SiFile::FLAG_LANGUAGE_SIZES);
+  EXPECT_EQ(script.Files()[1]->Sizes, (std::vector<SiFileSize>{{"ui01.res", 100}, {"ui86.res", 200}, {"c:\\ui86.res", 300}}));
+  EXPECT_TRUE(script.Find<SiCustomActionDecl>("ca")->AdminPassword);
   ASSERT_TRUE(script.FindPreSelectProc());
   EXPECT_FALSE(SiBasic(&script).Call(*script.FindPreSelectProc()));
   ASSERT_TRUE(script.FindModuleSetByName("Full"));
@@ -205,6 +213,120 @@ TEST(ScriptCompiler, DatabaseReadsBackAsTheSameScript) {
   EXPECT_EQ(SiDatabase::Text(again), text);
 }
 
+// A variant is found through its slide, takes what it leaves out from it, and is no slide
+// of the show itself.
+TEST(ScriptCompiler, SlideVariantsForLanguages) {
+  SiCompiledScript script;
+  SiCompiler compiler(kScript);
+  ASSERT_TRUE(compiler.CompileTo(&script)) << compiler.GetError();
+  ASSERT_EQ(script.Slides().size(), 2u);
+  const SiSlide& slide = *script.Slides()[0];
+  EXPECT_EQ(slide.TextWidth, 150);
+  EXPECT_EQ(slide.OffsetX, 8);
+  EXPECT_TRUE(slide.HasLanguageSlides());
+  EXPECT_FALSE(script.Slides()[1]->HasLanguageSlides());
+  EXPECT_FALSE(slide.GetLanguageSlide(1));
+  const SiSlide* chinese = slide.GetLanguageSlide(86);
+  ASSERT_TRUE(chinese);
+  EXPECT_EQ(chinese->Id, "s1_86");
+  EXPECT_EQ(chinese->VariantOf, "s1");
+  EXPECT_EQ(chinese->Text, "\xbb\xb6\xd3\xad\\nline");  // the escape stays for the slide show
+  EXPECT_EQ(chinese->OffsetY, 0);                      // given: zero
+  EXPECT_EQ(chinese->OffsetX, 8);                      // left out: the slide's
+  EXPECT_EQ(chinese->TextWidth, 150);
+  EXPECT_EQ(chinese->Font, 12);
+  EXPECT_EQ(chinese->Bitmap, "a.bmp");
+  EXPECT_EQ(chinese->Fade, slide.Fade);
+  EXPECT_FALSE(script.FindDeclarator("s1_86"));
+  // Copies keep their variants.
+  SiCompiledScript joined;
+  joined.Join(script);
+  ASSERT_TRUE(joined.Find<SiSlide>("s1"));
+  ASSERT_TRUE(joined.Find<SiSlide>("s1")->GetLanguageSlide(86));
+  EXPECT_EQ(joined.Find<SiSlide>("s1")->GetLanguageSlide(86)->Text, chinese->Text);
+}
+
+// What a tool that builds a medium writes reads back as the same slide and file.
+TEST(ScriptCompiler, RecordTextReadsBack) {
+  SiSlide slide;
+  slide.Id = "welcome";
+  slide.Bitmap = "w.bmp";
+  slide.Text = "Title\\nline";
+  slide.Fade = "FadeEffect_DISSOLVE";
+  slide.Speed = "FAST";
+  slide.Font = 11;
+  slide.TextWidth = 140;
+  slide.OffsetX = 5;
+  slide.OffsetY = 30;
+  SiSlide variant = slide;
+  variant.Id = "welcome_86";  // VariantOf is the writer's to fill in
+  variant.Language = 86;
+  variant.Text = "";
+  variant.OffsetX = 0;
+  slide.Variants.push_back(variant);
+  SiFile file;
+  file.Id = "f";
+  file.Name = "ui.res";
+  file.Flags = SiFile::FLAG_OVERWRITE_ALWAYS | SiFile::FLAG_OVERWRITE_EXCEPTION;
+  file.Sizes = {{"ui01.res", 7}};
+  std::string text = "Installation\nend\nModule \"r\"\nend\n" + SiRecordText(file) + SiRecordText(slide);
+  SiCompiledScript script;
+  SiCompiler compiler(text);
+  ASSERT_TRUE(compiler.CompileTo(&script)) << compiler.GetError() << "\n" << text;
+  const SiFile* readFile = script.Find<SiFile>("f");
+  ASSERT_TRUE(readFile);
+  EXPECT_EQ(readFile->Flags, file.Flags);
+  EXPECT_EQ(readFile->Sizes, file.Sizes);
+  const SiSlide* read = script.Find<SiSlide>("welcome");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(SiRecordText(*read), SiRecordText(slide));
+  const SiSlide* readVariant = read->GetLanguageSlide(86);
+  ASSERT_TRUE(readVariant);
+  EXPECT_EQ(readVariant->VariantOf, "welcome");
+  EXPECT_EQ(readVariant->Text, "");  // emptied, not the slide's
+  EXPECT_EQ(readVariant->OffsetX, 0);
+  EXPECT_EQ(readVariant->OffsetY, 30);
+  EXPECT_EQ(readVariant->TextWidth, 140);
+  EXPECT_EQ(readVariant->Fade, "FadeEffect_DISSOLVE");
+}
+
+// The flags that replace a file without a question, and the size to compare with.
+TEST(ScriptCompiler, FileFlagsAndLanguageSizes) {
+  const struct {
+    uint32_t flags;
+    bool withoutQuestion;
+  } flagCases[] = {
+      {0, false},
+      {SiFile::FLAG_OVERWRITE, true},
+      {SiFile::FLAG_OVERWRITE | SiFile::FLAG_OVERWRITE_EXCEPTION, false},
+      {SiFile::FLAG_OVERWRITE_ALWAYS, true},
+      {SiFile::FLAG_OVERWRITE_ALWAYS | SiFile::FLAG_OVERWRITE_EXCEPTION, true},
+      {SiFile::FLAG_OVERWRITE_EXCEPTION | SiFile::FLAG_COMPARE, false},
+  };
+  for (const auto& c : flagCases) {
+    SiFile file;
+    file.Flags = c.flags;
+    EXPECT_EQ(file.OverwritesWithoutQuestion(), c.withoutQuestion) << SiFileFlagNames(c.flags);
+  }
+  SiFile file;
+  file.Size = 5000000000ull;  // beyond 32 bits
+  file.Sizes = {{"ui01.res", 100}, {"ui86.res", 200}, {"old/ui86.res", 300}};
+  const struct {
+    uint32_t flags;
+    const char* existing;
+    uint64_t size;
+  } sizeCases[] = {
+      {0, "ui86.res", 5000000000ull},                            // no per-language sizes: its own
+      {SiFile::FLAG_LANGUAGE_SIZES, "ui01.res", 100},
+      {SiFile::FLAG_LANGUAGE_SIZES, "ui86.res", 300},            // the last entry that holds the name
+      {SiFile::FLAG_LANGUAGE_SIZES, "ui44.res", 5000000000ull},  // no entry matches: its own
+  };
+  for (const auto& c : sizeCases) {
+    file.Flags = c.flags;
+    EXPECT_EQ(file.SizeFor(c.existing), c.size) << c.existing;
+  }
+}
+
 // Each case breaks one rule of the format; the compiler must refuse it, not guess.
 TEST(ScriptCompiler, RefusesBrokenScripts) {
   const std::string head = "Installation\n  ProductName = \"T\";\nend\n";
@@ -242,6 +364,19 @@ TEST(ScriptCompiler, RefusesBrokenScripts) {
       {"action off the medium", head + "Module \"m\"\nend\nCustomAction \"c\"\n Program = \"../x\";\nend\n"},
       {"action of no kind", head + "Module \"m\"\nend\nCustomAction \"c\"\n Program = \"x\";\n Kind = LATER;\nend\n"},
       {"component of no file", head + "Module \"m\"\nend\nUnoComponent \"u\"\n File = \"f\";\nend\n"},
+      {"unknown file flag", head + "File \"f\"\n Name = \"f\";\n Flags = \"OVERWRITE;SOMETIMES\";\nend\n"},
+      {"size without a name", head + "File \"f\"\n Name = \"f\";\n Sizes = \":12\";\nend\n"},
+      {"size that is no number", head + "File \"f\"\n Name = \"f\";\n Sizes = \"a.res:big\";\nend\n"},
+      {"variant of no slide", head + "Slide \"v\"\n VariantOf = \"s\";\n Language = 86;\nend\n"},
+      {"variant before its slide", head + "Slide \"v\"\n VariantOf = \"s\";\n Language = 86;\nend\nSlide \"s\"\nend\n"},
+      {"variant of a variant", head + "Slide \"s\"\nend\nSlide \"v\"\n VariantOf = \"s\";\n Language = 86;\nend\n"
+                                      "Slide \"w\"\n VariantOf = \"v\";\n Language = 1;\nend\n"},
+      {"variant of no language", head + "Slide \"s\"\nend\nSlide \"v\"\n VariantOf = \"s\";\nend\n"},
+      {"two variants of a language", head + "Slide \"s\"\nend\nSlide \"v\"\n VariantOf = \"s\";\n Language = 86;\nend\n"
+                                            "Slide \"w\"\n VariantOf = \"s\";\n Language = 86;\nend\n"},
+      {"variant id taken later", head + "Slide \"s\"\nend\nSlide \"v\"\n VariantOf = \"s\";\n Language = 86;\nend\n"
+                                        "Module \"v\"\nend\n"},
+      {"variant of a module", head + "Module \"m\"\nend\nSlide \"v\"\n VariantOf = \"m\";\n Language = 86;\nend\n"},
   };
   for (const auto& c : cases) {
     SiCompiledScript script;

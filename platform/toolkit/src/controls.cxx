@@ -50,6 +50,17 @@ void Control::DrawFocus(const Rectangle& rect) {
   }
 }
 
+void Control::DrawField() {
+  const StyleSettings& style = GetSettings().GetStyleSettings();
+  SetFillColor(IsControlBackground() ? GetControlBackground() : (IsEnabled() ? style.GetFieldColor() : style.GetFaceColor()));
+  SetLineColor(style.GetShadowColor());
+  if (!(GetStyle() & WB_BORDER)) SetLineColor();
+  DrawRect(Rectangle(Point(), GetOutputSizePixel()));
+  Font font = vcl::detail::EffectiveFont(*this, style.GetAppFont());
+  font.SetColor(IsEnabled() ? style.GetFieldTextColor() : style.GetDisableColor());
+  SetFont(font);
+}
+
 unsigned short Control::TextAlignment() const {
   unsigned short style = 0;
   if (GetStyle() & WB_CENTER) style |= TEXT_DRAW_CENTER;
@@ -275,13 +286,7 @@ String Edit::Shown() const {
 void Edit::Paint(const Rectangle&) {
   const StyleSettings& style = GetSettings().GetStyleSettings();
   const Size size = GetOutputSizePixel();
-  SetFillColor(IsControlBackground() ? GetControlBackground() : (IsEnabled() ? style.GetFieldColor() : style.GetFaceColor()));
-  SetLineColor(style.GetShadowColor());
-  if (!(GetStyle() & WB_BORDER)) SetLineColor();
-  DrawRect(Rectangle(Point(), size));
-  Font font = vcl::detail::EffectiveFont(*this, style.GetAppFont());
-  font.SetColor(IsEnabled() ? style.GetFieldTextColor() : style.GetDisableColor());
-  SetFont(font);
+  DrawField();
   const String shown = Shown();
   const long inner = std::max(size.Width() - 2 * kEditMargin, 1L);
   // Keep the cursor inside the field.

@@ -44,10 +44,14 @@ Dialog::Dialog(Window* parent, WinBits style)
   SetIcon(500);
 }
 
+Point Dialog::FrameOrigin() const { return parent_ ? parent_->GetTopWindow()->OutputToScreenPixel(Point()) : Point(); }
+
 void Dialog::SetPosSizePixel(const Point& p, const Size& s) {
   if (p != GetPosPixel()) placed_ = true;
-  Window::SetPosSizePixel(p, s);
+  Window::SetPosSizePixel(p + FrameOrigin(), s);
 }
+
+Point Dialog::GetPosPixel() const { return Window::GetPosPixel() - FrameOrigin(); }
 
 Dialog::Dialog(Window* parent, const ResourceId& id) : Dialog(parent) {
   ResMgr* manager = id.GetResMgr();
@@ -261,10 +265,5 @@ short WindowBoxResponder::Answer(const BoxRequest& request) {
     if (button->IsDefaultButton()) button->GrabFocus();
     x += w + kGap;
   }
-  if (Window* parent = request.parent ? request.parent : Application::GetDefDialogParent()) {
-    const Point at = parent->OutputToScreenPixel(Point());
-    const Size outer = parent->GetOutputSizePixel();
-    box.SetPosPixel(Point(at.X() + std::max((outer.Width() - width) / 2, 0L), at.Y() + std::max((outer.Height() - height) / 2, 0L)));
-  }
-  return box.Execute();
+  return box.Execute();  // centred over its parent
 }

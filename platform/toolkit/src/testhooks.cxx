@@ -1,5 +1,6 @@
 #include <vcl/svapp.hxx>
 #include <vcl/testhooks.hxx>
+#include <vcl/virdev.hxx>
 
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,18 @@ namespace vcl::test {
 using detail::WindowAccess;
 
 void SetColorCount(unsigned long count) { detail::SetColorCountOverride(count); }
+
+Font PinnedFont(long height) {
+  static const String family = [] {
+    const String name = String::CreateFromAscii("Pinned Test Sans");
+    VirtualDevice device;
+    device.AddTempDevFont(String::CreateFromAscii("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), name);
+    return name;
+  }();
+  return Font(family, Size(0, height));
+}
+
+void SetFadeTimeScale(long percent) { detail::SetFadeTimeScale(percent); }
 
 void Key(Window& w, unsigned short code, unsigned short modifiers) {
   vos::LockGuard solar(Application::GetSolarMutex());

@@ -63,6 +63,10 @@ bool HeadlessByEnvironment();
 void SetColorCountOverride(unsigned long count);
 unsigned long ColorCount();
 
+// Fades take `percent` of their time (tests).
+void SetFadeTimeScale(long percent);
+long FadeTimeScale();
+
 // The font a device draws with: the application font's family and height where `font` has
 // none.
 Font EffectiveFont(const OutputDevice& device, const Font& font);

@@ -1,17 +1,20 @@
 // Controls and dialogs headless: a dialog built from resources, answered through the
 // responder with typed text, clicks and keys; an unanswered one cancels and prints its
-// texts; a password field never shows its text; message boxes as dialogs; and a modal
-// dialog on a worker thread while the main loop runs timers and user events.
+// texts; a password field never shows its text; message boxes as dialogs; a modal dialog on
+// a worker thread while the main loop runs timers and user events, and the folder chooser
+// it opens; where dialogs go; Return and Escape in each kind of dialog.
 #include <vcl/button.hxx>
 #include <vcl/dialog.hxx>
 #include <vcl/edit.hxx>
 #include <vcl/fixed.hxx>
+#include <vcl/pathdialog.hxx>
 #include <vcl/prgsbar.hxx>
 #include <vcl/testhooks.hxx>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -106,6 +109,29 @@ IMPL_LINK(Events, Run, void*, data) {
   run(long(reinterpret_cast<std::intptr_t>(data)));
   return 0;
 }
+
+// Ends the run when what it watches has not finished within 30 seconds: a deadlock shows
+// as a failure instead of a hang.
+class Watchdog {
+ public:
+  explicit Watchdog(const char* what)
+      : thread_([this, what] {
+          for (int i = 0; i < 300 && !done_; ++i) std::this_thread::sleep_for(100ms);
+          if (!done_) {
+            std::fprintf(stderr, "deadlock: %s did not finish\n", what);
+            std::abort();
+          }
+        }) {}
+  ~Watchdog() { Done(); }
+  void Done() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
 
 class Dialogs : public ToolkitTest {
  protected:
@@ -319,15 +345,7 @@ TEST_F(Dialogs, AModalDialogOnAWorkerLetsTheMainLoopRun) {
   };
   const std::thread::id mainThread = std::this_thread::get_id();
 
-  // Nothing here may hang: a watchdog ends the run instead.
-  std::atomic<bool> done{false};
-  std::thread watchdog([&] {
-    for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(100ms);
-    if (!done) {
-      std::fprintf(stderr, "deadlock: the modal dialog did not finish\n");
-      std::abort();
-    }
-  });
+  Watchdog watchdog("the modal dialog");  // nothing here may hang
 
   struct Ticker : AutoTimer {
     std::atomic<int> fired{0};
@@ -395,8 +413,7 @@ TEST_F(Dialogs, AModalDialogOnAWorkerLetsTheMainLoopRun) {
   Application::Execute();
   poster.join();
   worker.join();
-  done = true;
-  watchdog.join();
+  watchdog.Done();
   ticker.Stop();
 
   auto [result, text] = outcome.get_future().get();
@@ -415,6 +432,214 @@ TEST_F(Dialogs, AModalDialogOnAWorkerLetsTheMainLoopRun) {
                       {"the typed text and Return reach the dialog", mainThread, true},
                       {"Execute has returned", workerThread, true},
                   }));
+}
+
+}  // namespace
+
+namespace {
+
+// The installer's case: a pane inside a main window that lies away from the screen's origin.
+// A dialog over the pane is centred over the pane itself, whether the toolkit centres it or
+// the caller places it at the pane's position (in the frame's coordinates) plus half the
+// difference of the sizes.
+TEST_F(Dialogs, ADialogIsPlacedInItsParentsFrame) {
+  WorkWindow main(nullptr);
+  main.SetPosSizePixel(Point(300, 200), Size(640, 480));
+  Window pane(&main);
+  pane.SetPosSizePixel(Point(180, 40), Size(400, 300));
+  pane.Show();
+  main.Show();
+  const Point paneOnScreen = pane.OutputToScreenPixel(Point());
+  ASSERT_EQ(paneOnScreen, Point(480, 240));
+  const Size size(200, 100);
+  const Point centred(paneOnScreen.X() + 100, paneOnScreen.Y() + 100);
+
+  struct Case {
+    const char* what;
+    std::function<void(ModalDialog&)> place;
+  } cases[] = {
+      {"centred by the toolkit", [](ModalDialog&) {}},
+      {"placed by the caller", [&](ModalDialog& d) {
+         d.SetPosPixel(Point(pane.GetPosPixel().X() + (pane.GetSizePixel().Width() - size.Width()) / 2,
+                             pane.GetPosPixel().Y() + (pane.GetSizePixel().Height() - size.Height()) / 2));
+       }},
+  };
+  for (const Case& c : cases) {
+    ModalDialog dialog(&pane);
+    dialog.SetOutputSizePixel(size);
+    c.place(dialog);
+    Point onScreen, inFrame;
+    SetDialogResponder([&](Dialog& d) {
+      onScreen = d.OutputToScreenPixel(Point());
+      inFrame = d.GetPosPixel();
+      d.EndDialog(RET_OK);
+    });
+    EXPECT_EQ(dialog.Execute(), RET_OK);
+    EXPECT_EQ(onScreen, centred) << c.what;
+    EXPECT_EQ(inFrame, Point(280, 140)) << c.what << ": the position is in the main window's coordinates";
+  }
+
+  // A message box over the pane is centred over it too.
+  WindowBoxResponder windows;
+  BoxResponder* before = SetBoxResponder(&windows);
+  Point boxCentre;
+  SetDialogResponder([&](Dialog& d) {
+    boxCentre = d.OutputToScreenPixel(Point(d.GetSizePixel().Width() / 2, d.GetSizePixel().Height() / 2));
+    d.EndDialog(RET_OK);
+  });
+  InfoDialog(&pane, A("Done")).Execute();
+  SetBoxResponder(before);
+  EXPECT_LE(std::labs(boxCentre.X() - (paneOnScreen.X() + 200)), 1);
+  EXPECT_LE(std::labs(boxCentre.Y() - (paneOnScreen.Y() + 150)), 1);
+
+  // Without a parent the position is the screen's.
+  ModalDialog alone(nullptr);
+  alone.SetPosSizePixel(Point(10, 20), size);
+  EXPECT_EQ(alone.OutputToScreenPixel(Point()), Point(10, 20));
+}
+
+}  // namespace
+
+namespace {
+
+struct Ender {
+  Dialog* dialog;
+  long result;
+  int* clicks;
+  DECL_LINK(End, Button*);
+};
+
+IMPL_LINK(Ender, End, Button*, ) {
+  ++*clicks;
+  if (dialog->IsInExecute()) dialog->EndDialog(result);
+  return 0;
+}
+
+// Return presses the default button (or the focused one) and Escape presses Cancel or closes
+// the dialog, for the dialog kinds the programs use besides the boxes and the login above.
+TEST_F(Dialogs, ReturnAndEscapeInEveryKindOfDialog) {
+  // Four answer buttons of their own, none of them OK or Cancel: Return answers with the
+  // focused one, Escape cancels.
+  for (unsigned short key : {KEY_RETURN, KEY_ESCAPE}) {
+    ModalDialog question(nullptr);
+    question.SetOutputSizePixel(Size(300, 60));
+    int clicks = 0;
+    std::vector<std::unique_ptr<PushButton>> answers;
+    std::vector<Ender> enders;
+    enders.reserve(4);
+    for (long i = 0; i < 4; ++i) {
+      answers.push_back(std::make_unique<PushButton>(&question, WB_TABSTOP));
+      answers.back()->SetPosSizePixel(Point(10 + 70 * i, 20), Size(60, 24));
+      answers.back()->Show();
+      enders.push_back({&question, 10 + i, &clicks});
+      answers.back()->SetClickHdl(LINK(&enders.back(), Ender, End));
+    }
+    SetDialogResponder([&](Dialog& d) {
+      vcl::test::Key(d, KEY_TAB);  // from the first answer to the second
+      vcl::test::Key(d, key);
+    });
+    EXPECT_EQ(question.Execute(), key == KEY_RETURN ? 11 : RET_CANCEL);
+  }
+
+  // A modeless dialog: Return presses its default button, Escape hides it.
+  ModelessDialog wait(nullptr);
+  wait.SetOutputSizePixel(Size(200, 60));
+  OKButton ok(&wait);
+  ok.SetPosSizePixel(Point(60, 20), Size(60, 24));
+  ok.Show();
+  CancelButton cancel(&wait);
+  cancel.SetPosSizePixel(Point(130, 20), Size(60, 24));
+  cancel.Show();
+  int clicks = 0;
+  Ender pressed{&wait, 0, &clicks};
+  ok.SetClickHdl(LINK(&pressed, Ender, End));
+  wait.Show();
+  wait.GrabFocus();
+  vcl::test::Key(wait, KEY_RETURN);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(wait.IsVisible());
+  vcl::test::Key(wait, KEY_ESCAPE);
+  EXPECT_FALSE(wait.IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+struct ChooseFolder {
+  Edit* field;
+  Dialog* owner;
+  Window* then;  // takes the focus afterwards
+  std::thread::id* ranOn;
+  DECL_LINK(Choose, Button*);
+};
+
+IMPL_LINK(ChooseFolder, Choose, Button*, ) {
+  *ranOn = std::this_thread::get_id();
+  PathDialog chooser(owner, WB_DIALOGLOOK, true);
+  chooser.SetPath(field->GetText());
+  if (chooser.Execute() == RET_OK) field->SetText(chooser.GetPath());
+  then->GrabFocus();
+  return 0;
+}
+
+// The insert-disk case: a dialog on a worker (which holds the solar mutex) opens the folder
+// chooser from its button; the click, the chooser and its answer run on the main loop's
+// thread, and the worker's dialog goes on waiting until its own OK.
+TEST_F(Dialogs, AChooserOpenedFromADialogOnAWorkerRunsOnTheMainThread) {
+  SolarMutex& solar = static_cast<SolarMutex&>(Application::GetSolarMutex());
+  Watchdog watchdog("the chooser or its dialog");
+  const String start = String::CreateFromAscii(std::filesystem::temp_directory_path().string().c_str());
+  std::thread::id choseOn, chooserAnsweredOn;
+  Events events;
+  std::atomic<Dialog*> open{nullptr};
+  PushButton* folderButton = nullptr;
+  events.run = [&](long n) {
+    if (n == 1) vcl::test::Click(*folderButton, Point(2, 2));
+    if (n == 2) vcl::test::Key(*open.load(), KEY_RETURN);
+    if (n == 3) Application::Quit();
+  };
+  std::promise<std::pair<short, String>> outcome;
+  std::thread worker([&] {
+    vos::LockGuard once(solar), twice(solar);
+    ModalDialog dialog(nullptr);
+    dialog.SetOutputSizePixel(Size(200, 60));
+    Edit field(&dialog);
+    field.SetPosSizePixel(Point(5, 5), Size(150, 20));
+    field.SetText(start);
+    field.Show();
+    PushButton browse(&dialog);
+    browse.SetPosSizePixel(Point(160, 5), Size(30, 20));
+    browse.Show();
+    folderButton = &browse;
+    OKButton ok(&dialog);
+    ok.SetPosSizePixel(Point(5, 30), Size(50, 20));
+    ok.Show();
+    ChooseFolder choose{&field, &dialog, &ok, &choseOn};
+    browse.SetClickHdl(LINK(&choose, ChooseFolder, Choose));
+    SetDialogResponder([&](Dialog& d) {
+      if (auto* chooser = dynamic_cast<PathDialog*>(&d)) {
+        chooserAnsweredOn = std::this_thread::get_id();
+        chooser->OpenEntry(A(".."));
+        vcl::test::Key(d, KEY_RETURN);
+        Application::PostUserEvent(LINK(&events, Events, Run), reinterpret_cast<void*>(long(2)));
+        return;
+      }
+      open = &d;
+      Application::PostUserEvent(LINK(&events, Events, Run), reinterpret_cast<void*>(long(1)));
+    });
+    const short result = dialog.Execute();
+    outcome.set_value({result, field.GetText()});
+    Application::PostUserEvent(LINK(&events, Events, Run), reinterpret_cast<void*>(long(3)));
+  });
+  Application::Execute();
+  worker.join();
+  watchdog.Done();
+  auto [result, text] = outcome.get_future().get();
+  EXPECT_EQ(result, RET_OK);
+  EXPECT_EQ(text, String::CreateFromAscii(std::filesystem::temp_directory_path().parent_path().string().c_str()));
+  EXPECT_EQ(choseOn, std::this_thread::get_id());
+  EXPECT_EQ(chooserAnsweredOn, std::this_thread::get_id());
 }
 
 }  // namespace

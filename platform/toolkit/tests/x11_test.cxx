@@ -1,13 +1,17 @@
 // Windows on a real X server (Xvfb in the test runs): the server shows the buffer's pixels
 // after a paint and after an Expose; the close box's message reaches Close; the size
 // hints, title, icon, transient, minimized and full-screen properties; a message box and a dialog with
-// an edit field answered by key events sent through the server; screenshots saved as PNG.
+// an edit field answered by key events sent through the server; a fade the server shows step
+// by step and then exactly; the folder chooser walked by keys; screenshots saved as PNG.
 // Without a display every case says it is skipped.
 #include <vcl/button.hxx>
 #include <vcl/dialog.hxx>
 #include <vcl/edit.hxx>
+#include <vcl/fader.hxx>
 #include <vcl/fixed.hxx>
+#include <vcl/pathdialog.hxx>
 #include <vcl/testhooks.hxx>
+#include <vcl/virdev.hxx>
 
 #include <chrono>
 #include <cstring>
@@ -245,7 +249,8 @@ TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {
            Inked(p, COL_BLACK, face);
   };
   SetDialogResponder([&](Dialog& d) {
-    EXPECT_EQ(d.GetPosPixel(), Point(400 + 40, 300 + 55)) << "centred over its parent";
+    EXPECT_EQ(d.OutputToScreenPixel(Point()), Point(400 + 40, 300 + 55)) << "centred over its parent";
+    EXPECT_EQ(d.GetPosPixel(), Point(40, 55)) << "in its parent's coordinates";
     const XWindow x = XWindow(vcl::test::NativeWindow(d));
     server_.Type(x, "pw 42");
     server_.SendKey(x, XK_BackSpace);
@@ -289,6 +294,85 @@ TEST_F(OnX11, AMessageBoxIsADialogAnsweredByKeys) {
   ASSERT_FALSE(shot.IsEmpty());
   EXPECT_TRUE(vcl::test::WritePng(shot, ScreenshotPath("toolkit-message-box.png")));
   EXPECT_TRUE(Inked(shot, COL_BLACK, face));
+}
+
+TEST_F(OnX11, TheServerShowsAFadeStepByStepAndThenTheNewPicture) {
+  WorkWindow window(nullptr, WB_MOVEABLE | WB_CLOSEABLE);
+  window.SetPosSizePixel(Point(400, 300), Size(160, 100));
+  window.SetBackground(COL_WHITE);
+  Window pane(&window);
+  pane.SetPosSizePixel(Point(20, 10), Size(120, 80));
+  pane.SetBackground(Color(0xCC0000));
+  pane.Show();
+  window.Show();
+  const XWindow x = XWindow(vcl::test::NativeWindow(window));
+  ASSERT_TRUE(Until([&] { return server_.Viewable(x) && server_.Pixels(x, Size(160, 100)) == vcl::test::Snapshot(window); }));
+  VirtualDevice picture;
+  picture.SetBackground(Color(0x0033AA));
+  picture.SetOutputSizePixel(Size(120, 80));
+
+  // The slow wipe from the left takes two seconds; a look at the server after a while.
+  Bitmap halfway;
+  std::thread look([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    halfway = server_.Pixels(x, Size(160, 100));
+  });
+  Fader fader(&pane);
+  fader.SetEffect(FADER_WIPE_FROM_LEFT);
+  fader.SetSpeed(FADER_SLOW);
+  fader.SetNewVirtualDevice(&picture);
+  fader.Fade();
+  look.join();
+  ASSERT_FALSE(halfway.IsEmpty());
+  EXPECT_TRUE(vcl::test::WritePng(halfway, ScreenshotPath("toolkit-fade-step.png")));
+  EXPECT_EQ(halfway.GetPixel(20 + 2, 50), Color(0x0033AA)) << "the new picture has come in from the left";
+  EXPECT_EQ(halfway.GetPixel(20 + 117, 50), Color(0xCC0000)) << "the old one is still on the right";
+  EXPECT_EQ(halfway.GetPixel(5, 5), COL_WHITE) << "nothing beside the pane";
+  const Bitmap shown = server_.Pixels(x, Size(160, 100));
+  EXPECT_EQ(shown, vcl::test::Snapshot(window)) << "the last step reached the server without a paint";
+  for (long y = 10; y < 90; y += 7) {
+    for (long xx = 20; xx < 140; xx += 7) ASSERT_EQ(shown.GetPixel(xx, y), Color(0x0033AA)) << xx << "," << y;
+  }
+}
+
+TEST_F(OnX11, TheFolderChooserWalkedByKeysFromTheServer) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("toolkit-x11-chooser-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "first");
+  fs::create_directories(root / "second");
+  Picture owner;
+  owner.SetPosSizePixel(Point(300, 200), Size(500, 400));
+  owner.Show();
+  PathDialog chooser(&owner, WB_DIALOGLOOK, true);
+  chooser.SetPath(String::CreateFromAscii(root.string().c_str()));
+  Bitmap shot;
+  Size size;
+  SetDialogResponder([&](Dialog& d) {
+    const XWindow x = XWindow(vcl::test::NativeWindow(d));
+    size = d.GetOutputSizePixel();
+    std::thread([&, x] {
+      server_.SendKey(x, XK_Tab);   // into the list
+      server_.SendKey(x, XK_Down);  // ".."
+      server_.SendKey(x, XK_Down);  // "first"
+      server_.SendKey(x, XK_Down);  // "second"
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      shot = server_.Pixels(x, size);
+      server_.SendKey(x, XK_Return);
+    }).detach();
+  });
+  EXPECT_EQ(chooser.Execute(), RET_OK);
+  EXPECT_EQ(chooser.GetPath(), String::CreateFromAscii((root / "second").string().c_str()));
+  fs::remove_all(root);
+  ASSERT_FALSE(shot.IsEmpty());
+  EXPECT_TRUE(vcl::test::WritePng(shot, ScreenshotPath("toolkit-folder-chooser.png")));
+  const StyleSettings& style = chooser.GetSettings().GetStyleSettings();
+  EXPECT_EQ(shot.GetPixel(2, 2), style.GetDialogColor());
+  // The chosen line is highlighted and holds its name in the highlight's text colour.
+  bool highlighted = false;
+  for (long y = 0; y < size.Height() && !highlighted; ++y) highlighted = shot.GetPixel(size.Width() / 2, y) == style.GetHighlightColor();
+  EXPECT_TRUE(highlighted);
+  EXPECT_TRUE(Inked(shot, style.GetHighlightTextColor(), style.GetHighlightColor()));
 }
 
 }  // namespace

@@ -17,11 +17,11 @@ TEST(FileUrlTest, PathsAndUrlsRoundTrip) {
         {u"C:\\a b\\c.txt", u"file:///C:/a%20b/c.txt"},
         {u"C:\\", u"file:///C:/"},
         {u"\\\\host\\share\\x", u"file://host/share/x"},
-        {u"D:\\中文\\100%#?.odt", u"file:///D:/%E4%B8%AD%E6%96%87/100%25%23%3F.odt"},
+        {u"D:\\中文\\100%#?.sxw", u"file:///D:/%E4%B8%AD%E6%96%87/100%25%23%3F.sxw"},
 #else
         {u"/a b/c.txt", u"file:///a%20b/c.txt"},
         {u"/", u"file:///"},
-        {u"/home/用户/100%#?.odt", u"file:///home/%E7%94%A8%E6%88%B7/100%25%23%3F.odt"},
+        {u"/home/用户/100%#?.sxw", u"file:///home/%E7%94%A8%E6%88%B7/100%25%23%3F.sxw"},
         {u"/x/a\\b", u"file:///x/a%5Cb"},
 #endif
     };
@@ -64,7 +64,7 @@ TEST(FileUrlTest, AbsoluteUrls) {
         const char16_t* rel;
         const char16_t* abs;
     } cases[] = {
-        {u"file:///work/dir", u"doc.odt", u"file:///work/dir/doc.odt"},
+        {u"file:///work/dir", u"doc.sxw", u"file:///work/dir/doc.sxw"},
         {u"file:///work/dir/", u"../x/./y", u"file:///work/x/y"},
         {u"file:///work", u"../../../x", u"file:///x"},
         {u"file:///work", u"/etc/x", u"file:///etc/x"},

@@ -16,7 +16,7 @@
 #include <tools/lang.hxx>
 #include <tools/string.hxx>
 
-// The two-digit numbers of resource file names, and back. 0 / LANGUAGE_DONTKNOW when unknown.
+// The two-digit numbers of resource file names, and back. 0 / LANGUAGE_UNKNOWN when unknown.
 sal_uInt16 LanguageToResourceNumber(LanguageType language);
 LanguageType ResourceNumberToLanguage(sal_uInt16 number);
 
@@ -52,7 +52,7 @@ typedef void (*ResHookProc)(String& text);
 
 class ResMgr {
  public:
-  // The file for `language` (LANGUAGE_SYSTEM: the system's UI language; LANGUAGE_DONTKNOW:
+  // The file for `language` (LANGUAGE_SYSTEM: the system's UI language; LANGUAGE_UNKNOWN:
   // the system's, else any); null when there is none or it is unreadable.
   static ResMgr* CreateResMgr(const char* prefixName, LanguageType language = LANGUAGE_SYSTEM);
   // Like CreateResMgr, falling back to the system's UI language, then English, then any
@@ -102,7 +102,7 @@ class ResMgr {
   static void Hook(String& text);
 
   String fileName_;
-  LanguageType language_ = LANGUAGE_DONTKNOW;
+  LanguageType language_ = LANGUAGE_UNKNOWN;
   std::map<sal_uInt16, String> strings_;
   std::map<sal_uInt16, ResBox> boxes_;
   std::map<sal_uInt16, ResDialog> dialogs_;

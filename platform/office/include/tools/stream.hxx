@@ -14,38 +14,33 @@
 typedef sal_uInt16 StreamMode;
 inline constexpr StreamMode STREAM_READ = 0x0001;
 inline constexpr StreamMode STREAM_WRITE = 0x0002;
-inline constexpr StreamMode STREAM_NOCREATE = 0x0004;  // writing: fail when the file is missing
-inline constexpr StreamMode STREAM_TRUNC = 0x0008;     // writing: start with an empty file
-inline constexpr StreamMode STREAM_SHARE_DENYNONE = 0x0100;
-inline constexpr StreamMode STREAM_SHARE_DENYREAD = 0x0200;  // (Windows) others may not read
-inline constexpr StreamMode STREAM_SHARE_DENYWRITE = 0x0400;
-inline constexpr StreamMode STREAM_SHARE_DENYALL = 0x0800;
+inline constexpr StreamMode STREAM_MUST_EXIST = 0x0004;  // writing: fail when the file is missing
+inline constexpr StreamMode STREAM_TRUNCATE = 0x0008;    // writing: start with an empty file
+// (Windows) what others may not do with the file while it is open.
+inline constexpr StreamMode STREAM_DENY_READ = 0x0200;
+inline constexpr StreamMode STREAM_DENY_WRITE = 0x0400;
+inline constexpr StreamMode STREAM_DENY_ALL = 0x0800;
 inline constexpr StreamMode STREAM_READWRITE = STREAM_READ | STREAM_WRITE;
-inline constexpr StreamMode STREAM_STD_READ = STREAM_READ | STREAM_SHARE_DENYNONE;
-inline constexpr StreamMode STREAM_STD_WRITE = STREAM_WRITE | STREAM_SHARE_DENYALL;
-inline constexpr StreamMode STREAM_STD_READWRITE = STREAM_READWRITE | STREAM_SHARE_DENYNONE;
 
-typedef sal_uInt32 ErrCode;
-inline constexpr ErrCode ERRCODE_NONE = 0;
-inline constexpr ErrCode STREAM_OK = 0;
-inline constexpr ErrCode STREAM_GENERAL_ERROR = 1;
-inline constexpr ErrCode STREAM_FILE_NOT_FOUND = 2;
-inline constexpr ErrCode STREAM_PATH_NOT_FOUND = 3;
-inline constexpr ErrCode STREAM_ACCESS_DENIED = 4;
-inline constexpr ErrCode STREAM_SHARING_VIOLATION = 5;
-inline constexpr ErrCode STREAM_INVALID_PARAMETER = 6;
-inline constexpr ErrCode STREAM_READ_ERROR = 7;
-inline constexpr ErrCode STREAM_WRITE_ERROR = 8;
-inline constexpr ErrCode STREAM_DISK_FULL = 9;
-inline constexpr ErrCode STREAM_OUT_OF_MEMORY = 10;
-inline constexpr ErrCode STREAM_INVALID_ACCESS = 11;  // read on a write-only stream and the like
+typedef sal_uInt32 StreamError;
+inline constexpr StreamError STREAM_OK = 0;
+inline constexpr StreamError STREAM_GENERAL_ERROR = 1;
+inline constexpr StreamError STREAM_FILE_NOT_FOUND = 2;
+inline constexpr StreamError STREAM_PATH_NOT_FOUND = 3;
+inline constexpr StreamError STREAM_ACCESS_DENIED = 4;
+inline constexpr StreamError STREAM_SHARING_VIOLATION = 5;
+inline constexpr StreamError STREAM_INVALID_PARAMETER = 6;
+inline constexpr StreamError STREAM_READ_ERROR = 7;
+inline constexpr StreamError STREAM_WRITE_ERROR = 8;
+inline constexpr StreamError STREAM_DISK_FULL = 9;
+inline constexpr StreamError STREAM_OUT_OF_MEMORY = 10;
+inline constexpr StreamError STREAM_INVALID_ACCESS = 11;  // read on a write-only stream and the like
 
-inline constexpr sal_uInt64 STREAM_SEEK_TO_BEGIN = 0;
-inline constexpr sal_uInt64 STREAM_SEEK_TO_END = ~sal_uInt64(0);
+inline constexpr sal_uInt64 STREAM_END = ~sal_uInt64(0);
 
-enum LineEnd { LINEEND_CR, LINEEND_LF, LINEEND_CRLF };
-// The line end of text files written on this system.
-LineEnd GetSystemLineEnd();
+enum LineBreak { LINEBREAK_CR, LINEBREAK_LF, LINEBREAK_CRLF };
+// The line break of text files written on this system.
+LineBreak SystemLineBreak();
 
 class Stream {
  public:
@@ -53,9 +48,9 @@ class Stream {
   Stream& operator=(const Stream&) = delete;
   virtual ~Stream() = default;
 
-  ErrCode GetError() const { return error_; }
+  StreamError GetError() const { return error_; }
   // Keeps the first error: a later one does not hide what went wrong first.
-  void SetError(ErrCode error) {
+  void SetError(StreamError error) {
     if (error_ == STREAM_OK) error_ = error;
   }
   void ResetError() {
@@ -70,7 +65,7 @@ class Stream {
   // The number of bytes read; fewer than asked at the end of the data (IsEof) or on an error.
   sal_Size Read(void* data, sal_Size size);
   sal_Size Write(const void* data, sal_Size size);
-  // STREAM_SEEK_TO_END goes to the end; returns the new position.
+  // STREAM_END goes to the end; returns the new position.
   sal_uInt64 Seek(sal_uInt64 position);
   sal_uInt64 SeekRel(sal_Int64 offset);
   sal_uInt64 Tell() const { return position_; }
@@ -80,11 +75,11 @@ class Stream {
   // was left to read. A line longer than a string holds comes back in pieces.
   bool ReadLine(ByteString& line);
   bool ReadByteStringLine(String& line, rtl_TextEncoding encoding);
-  // Writes the text and the stream's line end.
+  // Writes the text and the stream's line break.
   bool WriteLine(const ByteString& line);
   bool WriteByteStringLine(const String& line, rtl_TextEncoding encoding);
-  void SetLineDelimiter(LineEnd lineEnd) { lineEnd_ = lineEnd; }
-  LineEnd GetLineDelimiter() const { return lineEnd_; }
+  void SetLineBreak(LineBreak lineBreak) { lineBreak_ = lineBreak; }
+  LineBreak GetLineBreak() const { return lineBreak_; }
 
   Stream& operator>>(char& c);
   Stream& operator>>(sal_uInt8& c);
@@ -109,9 +104,9 @@ class Stream {
     return *this;
   }
 
-  ErrCode error_ = STREAM_OK;
+  StreamError error_ = STREAM_OK;
   bool eof_ = false;
-  LineEnd lineEnd_ = GetSystemLineEnd();
+  LineBreak lineBreak_ = SystemLineBreak();
 };
 
 class FileStream : public Stream {

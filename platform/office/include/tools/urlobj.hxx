@@ -6,7 +6,7 @@
 // characters, so "C:\x" is a Windows path and never a URL of the scheme "c".
 #pragma once
 
-#include <tools/fsys.hxx>
+#include <tools/direntry.hxx>
 #include <tools/string.hxx>
 
 #include <string>

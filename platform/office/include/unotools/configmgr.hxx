@@ -1,7 +1,7 @@
 // The configuration manager's direct properties: product values and the office's locale,
 // read from the configuration store (group "org.zudidedire.Setup/Product", keys "Name",
 // "Version", "Extension", "XMLFileFormatVersion"; group "org.zudidedire.Setup/L10N", key
-// "Locale") and the installation's locations.
+// "Locale") and the user installation's location.
 #pragma once
 
 #include <dez/ada/vivu/uno/Any.hxx>
@@ -11,15 +11,11 @@ namespace utl {
 class ConfigurationManager {
  public:
   enum Property {
-    INSTALLPATH,       // the shared installation, system path
-    LOCALE,            // the office's user interface locale, "zh-CN"
-    OFFICEINSTALL,     // the shared installation, system path
-    USERINSTALLURL,    // the user installation, file URL
-    OFFICEINSTALLURL,  // the shared installation, file URL
+    LOCALE = 1,             // the office's user interface locale, "zh-CN"
+    USER_INSTALLATION_URL,  // the user installation, file URL
     PRODUCTNAME,
     PRODUCTVERSION,
     PRODUCTEXTENSION,
-    DEFAULTCURRENCY,
     PRODUCTXMLFILEFORMATVERSION
   };
 

@@ -25,7 +25,7 @@ LanguageType OfficeLanguage() {
   OUString locale;
   utl::ConfigurationManager::GetDirectConfigProperty(utl::ConfigurationManager::LOCALE) >>= locale;
   LanguageType language = ConvertIsoStringToLanguage(locale);
-  return language == LANGUAGE_SYSTEM || language == LANGUAGE_DONTKNOW ? GetSystemUILanguage() : language;
+  return language == LANGUAGE_SYSTEM || language == LANGUAGE_UNKNOWN ? GetSystemUILanguage() : language;
 }
 
 OUString Folder(const OUString& url) { return url.copy(0, std::max<sal_Int32>(url.lastIndexOf(u'/'), 0)); }

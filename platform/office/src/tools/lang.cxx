@@ -47,7 +47,7 @@ LanguageType ConvertIsoStringToLanguage(const rtl::OUString& iso) {
   // A bare language takes its main country.
   if (name.equalsIgnoreAsciiCase(rtl::OUString(u"zh"))) return LANGUAGE_CHINESE_SIMPLIFIED;
   if (name.equalsIgnoreAsciiCase(rtl::OUString(u"en"))) return LANGUAGE_ENGLISH_US;
-  return LANGUAGE_DONTKNOW;
+  return LANGUAGE_UNKNOWN;
 }
 
 rtl::OUString ConvertLanguageToIsoString(LanguageType language) {

@@ -168,7 +168,7 @@ LanguageType ResourceNumberToLanguage(sal_uInt16 number) {
   for (auto& entry : kLanguages) {
     if (entry.number == number) return entry.language;
   }
-  return LANGUAGE_DONTKNOW;
+  return LANGUAGE_UNKNOWN;
 }
 
 ResMgr* ResMgr::Load(const fs::path& path, LanguageType language, String* error) {
@@ -295,7 +295,7 @@ ResMgr* ResMgr::Open(const char* prefix, sal_uInt16 number, LanguageType languag
 
 ResMgr* ResMgr::CreateResMgr(const char* prefixName, LanguageType language) {
   if (!prefixName || !*prefixName) return nullptr;
-  bool any = language == LANGUAGE_DONTKNOW;
+  bool any = language == LANGUAGE_UNKNOWN;
   if (language == LANGUAGE_SYSTEM || any) language = GetSystemUILanguage();
   if (sal_uInt16 number = LanguageToResourceNumber(language)) {
     if (ResMgr* manager = Open(prefixName, number, ResourceNumberToLanguage(number))) return manager;
@@ -308,7 +308,7 @@ ResMgr* ResMgr::CreateResMgr(const char* prefixName, LanguageType language) {
 }
 
 ResMgr* ResMgr::SearchCreateResMgr(const char* prefixName, LanguageType& language) {
-  const LanguageType tries[] = {language, GetSystemUILanguage(), LANGUAGE_ENGLISH_US, LANGUAGE_DONTKNOW};
+  const LanguageType tries[] = {language, GetSystemUILanguage(), LANGUAGE_ENGLISH_US, LANGUAGE_UNKNOWN};
   for (LanguageType wanted : tries) {
     if (ResMgr* manager = CreateResMgr(prefixName, wanted)) {
       language = manager->GetLanguage();

@@ -24,11 +24,11 @@ typedef struct _stat64 SuiteStat;
 typedef struct stat SuiteStat;
 #endif
 
-LineEnd GetSystemLineEnd() {
+LineBreak SystemLineBreak() {
 #ifdef _WIN32
-  return LINEEND_CRLF;
+  return LINEBREAK_CRLF;
 #else
-  return LINEEND_LF;
+  return LINEBREAK_LF;
 #endif
 }
 
@@ -100,7 +100,7 @@ bool Stream::ReadByteStringLine(String& line, rtl_TextEncoding encoding) {
 bool Stream::WriteLine(const ByteString& line) {
   static const char* const ends[] = {"\r", "\n", "\r\n"};
   Write(line.GetBuffer(), line.Len());
-  const char* end = ends[lineEnd_];
+  const char* end = ends[lineBreak_];
   Write(end, std::strlen(end));
   return error_ == STREAM_OK;
 }
@@ -125,7 +125,7 @@ Stream& Stream::operator<<(const char* text) { return Put(text, text ? std::strl
 
 namespace {
 
-ErrCode FromErrno(int error) {
+StreamError FromErrno(int error) {
   switch (error) {
     case ENOENT: return STREAM_FILE_NOT_FOUND;
     case ENOTDIR: return STREAM_PATH_NOT_FOUND;
@@ -155,14 +155,14 @@ bool FileStream::Open(const String& fileName, StreamMode mode) {
   }
   bool reading = mode & STREAM_READ, writing = mode & STREAM_WRITE;
   int flags = reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
-  if (writing && !(mode & STREAM_NOCREATE)) flags |= O_CREAT;
-  if (writing && (mode & STREAM_TRUNC)) flags |= O_TRUNC;
+  if (writing && !(mode & STREAM_MUST_EXIST)) flags |= O_CREAT;
+  if (writing && (mode & STREAM_TRUNCATE)) flags |= O_TRUNC;
   tools::detail::SysString path = tools::detail::ToSystem(fileName.str());
 #ifdef _WIN32
-  int share = (mode & STREAM_SHARE_DENYALL)     ? _SH_DENYRW
-              : (mode & STREAM_SHARE_DENYWRITE) ? _SH_DENYWR
-              : (mode & STREAM_SHARE_DENYREAD)  ? _SH_DENYRD
-                                                : _SH_DENYNO;
+  int share = (mode & STREAM_DENY_ALL)     ? _SH_DENYRW
+              : (mode & STREAM_DENY_WRITE) ? _SH_DENYWR
+              : (mode & STREAM_DENY_READ)  ? _SH_DENYRD
+                                           : _SH_DENYNO;
   int fd = -1;
   errno = _wsopen_s(&fd, path.c_str(), flags | _O_BINARY | _O_NOINHERIT, share, _S_IREAD | _S_IWRITE);
 #else
@@ -239,11 +239,11 @@ sal_uInt64 FileStream::SeekPos(sal_uInt64 position) {
   if (writing_) std::fflush(file_);
   writing_ = false;
 #ifdef _WIN32
-  int failed = position == STREAM_SEEK_TO_END ? _fseeki64(file_, 0, SEEK_END) : _fseeki64(file_, static_cast<long long>(position), SEEK_SET);
+  int failed = position == STREAM_END ? _fseeki64(file_, 0, SEEK_END) : _fseeki64(file_, static_cast<long long>(position), SEEK_SET);
   if (failed) SetError(STREAM_GENERAL_ERROR);
   return sal_uInt64(_ftelli64(file_));
 #else
-  int failed = position == STREAM_SEEK_TO_END ? fseeko(file_, 0, SEEK_END) : fseeko(file_, off_t(position), SEEK_SET);
+  int failed = position == STREAM_END ? fseeko(file_, 0, SEEK_END) : fseeko(file_, off_t(position), SEEK_SET);
   if (failed) SetError(FromErrno(errno));
   return sal_uInt64(ftello(file_));
 #endif

@@ -82,7 +82,7 @@ OUString FolderFor(const OUString& folderUrl) {
 }  // namespace
 
 OUString TempFileService::SetBaseFolder(const OUString& parentUrl) {
-  OUString made = Create(parentUrl, OUString(u"sv"), OUString(u".tmp"), true);
+  OUString made = Create(parentUrl, OUString(u"session"), OUString(u".tmp"), true);
   OUString path;
   if (made.isEmpty() || osl_getSystemPathFromFileURL(made, &path) != osl_File_E_None) return OUString();
   std::lock_guard lock(baseMutex);

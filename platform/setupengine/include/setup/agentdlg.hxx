@@ -2,7 +2,8 @@
 // model. A modeless wizard (StartAgentDlg, Show) ends by posting its finish or its cancel
 // event to the application; it never calls the application back. A modal one (DoModal)
 // returns its answer. What answers the pages is a front end behind AgentFrontEnd: a person
-// at a terminal by default (a run without one cancels), a script in tests.
+// at the windows or at a terminal by default (a run without either cancels), a script in
+// tests.
 #pragma once
 
 #include <setup/eventtarget.hxx>
@@ -55,8 +56,19 @@ class AgentFrontEnd {
   virtual AgentAnswer Answer(const SetupAgentDialog& dialog) = 0;
 };
 
+// Shows each page as a modal dialog of the toolkit over the wizard's parent: the page's
+// text, on pages that install somewhere the destination in a field with a button that
+// opens the folder chooser, and a button for each choice. Return presses the first choice,
+// Escape and the close box cancel (a page that only tells is finished by them). A changed
+// destination goes into the environment when the page is not cancelled.
+class WindowAgentFrontEnd : public AgentFrontEnd {
+ public:
+  AgentAnswer Answer(const SetupAgentDialog& dialog) override;
+};
+
 // Installs the front end that answers the wizard and returns the one it replaces; null
-// puts the terminal one back. The caller keeps ownership.
+// puts the standard one back: the windows when the toolkit's windows show on a display,
+// the terminal otherwise. The caller keeps ownership.
 AgentFrontEnd* SetAgentFrontEnd(AgentFrontEnd* frontEnd);
 
 // For tests: answers from a script, in order, and records the models it was shown. When
@@ -125,6 +137,7 @@ class SetupAgentDialog : public SvAgentDlg {
   void SetScript(SiCompiledScript* script) { script_ = script; }
   void SetOldScript(SiCompiledScript* script) { oldScript_ = script; }
   void SetPatchResMgr(ResMgr* resources) { patchResources_ = resources; }
+  Window* GetParentWindow() const { return parent_; }
   SiCompiledScript* GetScript() const { return script_; }
   SiCompiledScript* GetOldScript() const { return oldScript_; }
   SiEnvironment* GetEnvironment() const { return application_ ? application_->GetEnvironment() : nullptr; }

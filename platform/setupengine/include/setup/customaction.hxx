@@ -18,8 +18,9 @@ class SiCustomAction {
   SiCustomAction(SiAgenda* agenda, SiModule* module, const std::string& name, const std::string& folder, bool flag1,
                  bool flag2, const SiCustomActionDecl* declaration, SiCompiledScript* script);
   // Starts the program with the declared arguments (a plug-in also gets the response
-  // file's path) and waits for it.
-  bool Run(SiEnvironment* env);
+  // file's path) and waits for it. A given `password` is the program's standard input,
+  // followed by a line end, and goes nowhere else; without one the input is inherited.
+  bool Run(SiEnvironment* env, const std::string* password = nullptr);
   const std::string& GetError() const { return error_; }
 
  private:

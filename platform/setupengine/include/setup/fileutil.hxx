@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class ByteString;
+
 namespace setup {
 
 // Reads a whole regular file (at most `limit` bytes); false with the reason otherwise.
@@ -28,6 +30,9 @@ std::string FolderOf(const std::string& path);
 std::string Join(const std::string& folder, const std::string& name);
 bool IsFile(const std::string& path);
 bool IsFolder(const std::string& path);
+// Overwrites a secret's bytes where they lie, then empties it.
+void Wipe(std::string& secret);
+void Wipe(ByteString& secret);
 
 }  // namespace setup
 

@@ -34,17 +34,22 @@
 //   ModuleSet     Name Modules (module ids separated by ";")
 //   Directory     Name Parent
 //   File          Module Directory Name Source Size Date (YYYYMMDD) Time (HHMMSS)
-//                 Overwrite (bits: 1 always, 2 only older, 4 never) Workstation (0/1: also
-//                 copied into each workstation of a network installation) and, in a
+//                 Flags (names separated by ";": OVERWRITE OVERWRITE_ALWAYS
+//                 OVERWRITE_EXCEPTION COMPARE LANGUAGE_SIZES; see SiFile) Sizes (the
+//                 per-language sizes: "NAME:SIZE" entries separated by ";") Workstation (0/1:
+//                 also copied into each workstation of a network installation) and, in a
 //                 database: Removed (0/1: the run deleted it again, as it does slides)
 //   Archive       Module Directory Name Members: an archive on the medium, unpacked into
 //                 Directory; a database lists the names it unpacked in Members
 //   Procedure     Kind (PRESELECT UI) Result (0/1): what the procedure's run answers
-//   Slide         Bitmap Bitmap2 Text Language Font (a font height) Offset Fade (an effect
-//                 name) Speed (SLOW, MEDIUM or FAST)
+//   Slide         Bitmap Bitmap2 Text Language Font (a font height) Width (the text width)
+//                 OffsetX OffsetY (the text's place over the bitmap) Fade (an effect name)
+//                 Speed (SLOW, MEDIUM or FAST) VariantOf (the id of an earlier slide: this
+//                 record is its variant for Language and takes what it leaves out from it)
 //   CustomAction  Module Program (relative to the medium) Arguments (blank-separated)
 //                 Kind (INSTALL: after the module's files are in place; REMOVE: before they
-//                 go; RESPONSE: a plug-in of the response-file wizard)
+//                 go; RESPONSE: a plug-in of the response-file wizard) AdminPassword (0/1:
+//                 the program reads the administrator's password from its standard input)
 //   Help          Module Directory Name: the help index Name written into Directory, one
 //                 line per file of the script installed in that folder
 //   UnoComponent  Module File (the id of the File that is the component): registered in
@@ -54,6 +59,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,15 +144,47 @@ struct SiDirectory : SiDeclaratorOf<SiDirectory, SiType::Directory> {
   std::string Name, ParentId;
 };
 
+// One entry of a file's per-language sizes: the name of the file as one language ships it.
+struct SiFileSize {
+  std::string Name;
+  uint64_t Size = 0;
+  bool operator==(const SiFileSize& other) const { return Name == other.Name && Size == other.Size; }
+};
+
+// A file of the medium. Its flags tell what happens when a file lies at its place already:
+// OVERWRITE replaces it unless OVERWRITE_EXCEPTION is set too, OVERWRITE_ALWAYS replaces it
+// in any case, COMPARE lets sizes, dates and times decide, and LANGUAGE_SIZES takes the size
+// to compare from Sizes, the entry whose name holds the existing file's name.
 struct SiFile : SiDeclaratorOf<SiFile, SiType::File> {
+  enum FlagBits : uint32_t {
+    FLAG_OVERWRITE = 0x01,
+    FLAG_OVERWRITE_ALWAYS = 0x02,
+    FLAG_OVERWRITE_EXCEPTION = 0x04,
+    FLAG_COMPARE = 0x08,
+    FLAG_LANGUAGE_SIZES = 0x10,
+  };
+
   std::string ModuleId, DirectoryId, Name, Source;
   uint64_t Size = 0;
   uint32_t Date = 0, Time = 0;
-  uint8_t Overwrite = 0;
+  uint32_t Flags = 0;
+  std::vector<SiFileSize> Sizes;
   bool IsArchive = false;
   bool Workstation = false;
   bool Removed = false;
   std::string Members;  // an archive's unpacked names, ";"-separated (kept by the database)
+
+  bool IsOverwrite() const { return (Flags & FLAG_OVERWRITE) != 0; }
+  bool IsOverwriteAlways() const { return (Flags & FLAG_OVERWRITE_ALWAYS) != 0; }
+  bool IsOverwriteException() const { return (Flags & FLAG_OVERWRITE_EXCEPTION) != 0; }
+  bool IsCompare() const { return (Flags & FLAG_COMPARE) != 0; }
+  bool HasLanguageSizes() const { return (Flags & FLAG_LANGUAGE_SIZES) != 0; }
+  // Whether the flags replace an existing file without asking anyone.
+  bool OverwritesWithoutQuestion() const { return (IsOverwrite() && !IsOverwriteException()) || IsOverwriteAlways(); }
+  // The size of the new file when `existingName` lies at its place: with LANGUAGE_SIZES the
+  // last entry of Sizes whose name contains `existingName`; the file's own Size otherwise,
+  // and when no entry matches.
+  uint64_t SizeFor(std::string_view existingName) const;
 };
 
 struct SiProcedure : SiDeclaratorOf<SiProcedure, SiType::Procedure> {
@@ -154,16 +192,32 @@ struct SiProcedure : SiDeclaratorOf<SiProcedure, SiType::Procedure> {
   bool Result = true;
 };
 
+// A slide of the installation's slide show: a bitmap (relative to the medium), a text laid
+// over it (a two-character backslash-n in it breaks the line), the font height and the width
+// at which ordinary lines break, both in pixels, and the text's offset from the bitmap's
+// top-left corner. Fade names the effect that brings it in, Speed how fast (SLOW, MEDIUM,
+// FAST). A slide may carry variants for other languages; a variant takes every field it does
+// not give from its slide.
 struct SiSlide : SiDeclaratorOf<SiSlide, SiType::Slide> {
   std::string Bitmap, Bitmap2, Text, Fade, Speed;
   uint16_t Language = 0;
   uint16_t Font = 0;
-  uint16_t Offset = 0;
+  uint16_t TextWidth = 0;
+  uint16_t OffsetX = 0, OffsetY = 0;
+  std::string VariantOf;          // a variant: the id of its slide; empty for a slide
+  std::vector<SiSlide> Variants;  // a slide: its variants, in the script's order
+
+  bool HasLanguageSlides() const { return !Variants.empty(); }
+  // The variant for `language`; null when the slide has none for it.
+  const SiSlide* GetLanguageSlide(uint16_t language) const;
 };
 
 struct SiCustomActionDecl : SiDeclaratorOf<SiCustomActionDecl, SiType::CustomAction> {
   std::string ModuleId, Program, Arguments;
   std::string Kind = "INSTALL";  // INSTALL, REMOVE or RESPONSE
+  // The program needs the administrator's password: the agenda asks its callback for it and
+  // hands it to the program alone, on its standard input.
+  bool AdminPassword = false;
   bool IsResponsePlugin() const { return Kind == "RESPONSE"; }
 };
 
@@ -297,12 +351,20 @@ class SiCompiler {
   int osType_;
   int flags_;
   std::string error_;
+  std::set<std::string> ids_;  // every id read so far, slide variants included
 };
 
 // The text of a value as the format writes it: in double quotes, with \ and " escaped and
 // line ends dropped.
 std::string SiQuote(std::string_view value);
 std::string SiModeName(int32_t mode);
+
+// The records of a declaration as the compiler reads them back (what the database writes and
+// what tools that build a medium write): a slide comes with a record for each of its variants.
+std::string SiRecordText(const SiFile& file);
+std::string SiRecordText(const SiSlide& slide);
+// The value of a File's Flags key for these bits ("OVERWRITE;COMPARE").
+std::string SiFileFlagNames(uint32_t flags);
 
 // Basic procedures of a script: their run answers what the script declares. A UI
 // procedure that answers true builds the wizard's pages.

@@ -14,6 +14,10 @@ class Control : public Window {
 
  protected:
   Control(Window* parent, const ResourceId& id, const char* type, WinBits style = 0) : Window(parent, style) { LoadResource(id, type); }
+  // A text field's ground: the field colour (the face colour when disabled, the control
+  // background when set) inside a border of the shadow colour (none without WB_BORDER);
+  // then the application font in the field's text colour.
+  void DrawField();
   // A focus frame one pixel inside `rect`.
   void DrawFocus(const Rectangle& rect);
   void GetFocus() override { Invalidate(); }

@@ -24,8 +24,8 @@
 
 class Dialog : public Window {
  public:
-  // A dialog of `parent` (the default dialog parent when null), centred over it when it
-  // runs unless it was placed.
+  // A dialog of `parent` (the default dialog parent when null), centred over it (over the
+  // parent window itself, a pane too) when it runs unless it was placed.
   explicit Dialog(Window* parent, WinBits style = WB_MOVEABLE | WB_CLOSEABLE);
   // A dialog of the resource file: its size (application-font units) and title. Until
   // FreeResource its local ids serve the controls, strings (ResourceId::toString) and
@@ -42,13 +42,17 @@ class Dialog : public Window {
   long GetResult() const { return result_; }
   bool Close() override;
   void KeyInput(const KeyEvent& event) override;
+  // A dialog's position is in the coordinates of its parent's frame (the top level the
+  // parent belongs to: (0, 0) is its top-left corner), on the screen without a parent.
   void SetPosSizePixel(const Point& p, const Size& s) override;
+  Point GetPosPixel() const override;
 
  protected:
   long RunModal();
 
  private:
   void Centre(Window* parent);
+  Point FrameOrigin() const;
   void MoveFocus(bool forward);
 
   std::optional<ResDialog> resource_;

@@ -97,22 +97,22 @@ class OutputDevice {
   bool IsClipRegion() const { return clipSet_; }
   const Region& GetClipRegion() const { return clip_; }
 
-  void DrawPixel(const Point& p, const Color& c);
-  void DrawLine(const Point& from, const Point& to);
+  virtual void DrawPixel(const Point& p, const Color& c);
+  virtual void DrawLine(const Point& from, const Point& to);
   // The fill colour inside, the line colour on its edge.
-  void DrawRect(const Rectangle& rect);
+  virtual void DrawRect(const Rectangle& rect);
   // Fills the whole output with the background.
   virtual void Erase();
   // The text's top-left corner at `p`.
-  void DrawText(const Point& p, const String& text, xub_StrLen index = 0, xub_StrLen len = STRING_LEN);
-  void DrawText(const Rectangle& rect, const String& text, unsigned short style = TEXT_DRAW_LEFT);
+  virtual void DrawText(const Point& p, const String& text, xub_StrLen index = 0, xub_StrLen len = STRING_LEN);
+  virtual void DrawText(const Rectangle& rect, const String& text, unsigned short style = TEXT_DRAW_LEFT);
   void DrawBitmap(const Point& p, const ::Bitmap& bitmap);
   void DrawBitmap(const Point& p, const Size& size, const ::Bitmap& bitmap);
   // The bitmap where its mask is black.
   void DrawImage(const Point& p, const ::Image& image);
-  void DrawImage(const Point& p, const Size& size, const ::Image& image);
+  virtual void DrawImage(const Point& p, const Size& size, const ::Image& image);
   // Copies (and scales) pixels of another device.
-  void DrawOutDev(const Point& destPt, const Size& destSize, const Point& srcPt, const Size& srcSize, const OutputDevice& source);
+  virtual void DrawOutDev(const Point& destPt, const Size& destSize, const Point& srcPt, const Size& srcSize, const OutputDevice& source);
   ::Bitmap GetBitmap(const Point& p, const Size& size) const;
   Color GetPixel(const Point& p) const;
 

@@ -8,6 +8,7 @@
 
 #include <vcl/bitmap.hxx>
 #include <vcl/event.hxx>
+#include <vcl/font.hxx>
 #include <vcl/window.hxx>
 
 namespace vcl::test {
@@ -30,6 +31,13 @@ Bitmap ReadPng(const std::string& path);
 
 // Windows report `count` colours as the display's (GetColorCount); 0 gives the display's own.
 void SetColorCount(unsigned long count);
+
+// A font whose metrics tests can rely on: a family the toolkit always finds (DejaVu Sans,
+// fonts-dejavu-core, from its file, not by fontconfig's substitution), `height` pixels.
+Font PinnedFont(long height);
+
+// Fades take `percent` of their time (100 restores it); for tests that run many of them.
+void SetFadeTimeScale(long percent);
 
 // The X window of a top level; 0 headless.
 unsigned long NativeWindow(const Window& w);

@@ -23,6 +23,8 @@ inline constexpr WinBits WB_CLIPCHILDREN = 0x00000001;
 inline constexpr WinBits WB_BORDER = 0x00000002;
 inline constexpr WinBits WB_TABSTOP = 0x00000004;
 inline constexpr WinBits WB_NOTABSTOP = 0x00000008;
+inline constexpr WinBits WB_DIALOGLOOK = 0x00000040;       // a dialog in the style's dialog colour
+inline constexpr WinBits WB_VIEWONLY = 0x00000080;         // a text field that only shows its text
 inline constexpr WinBits WB_MOVEABLE = 0x00000100;
 inline constexpr WinBits WB_SIZEABLE = 0x00000200;
 inline constexpr WinBits WB_CLOSEABLE = 0x00000400;
@@ -61,10 +63,11 @@ class Window : public OutputDevice {
   virtual void SetText(const String& text);
   virtual String GetText() const { return text_; }
 
-  // A child's position is in its parent's coordinates; a top level's on the screen.
+  // A child's position is in its parent's coordinates; a work window's on the screen (a
+  // dialog's: Dialog).
   void SetPosPixel(const Point& p) { SetPosSizePixel(p, size_); }
-  Point GetPosPixel() const { return pos_; }
-  void SetSizePixel(const Size& s) { SetPosSizePixel(pos_, s); }
+  virtual Point GetPosPixel() const { return pos_; }
+  void SetSizePixel(const Size& s) { SetPosSizePixel(GetPosPixel(), s); }
   Size GetSizePixel() const { return size_; }
   virtual void SetPosSizePixel(const Point& p, const Size& s);
   // Top levels have no frame borders here: the output size is the window's size.

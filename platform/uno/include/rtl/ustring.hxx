@@ -71,8 +71,6 @@ inline std::ostream& operator<<(std::ostream& os, const OString& s) { return os.
 
 }  // namespace rtl
 
-#define OUSTR(s) ::rtl::OUString::createFromAscii(s)
-
 namespace std {
 template <> struct hash<rtl::OUString> {
     size_t operator()(const rtl::OUString& s) const { return size_t(sal_uInt32(s.hashCode())); }

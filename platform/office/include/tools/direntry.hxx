@@ -13,7 +13,6 @@
 #include <vector>
 
 enum PathStyle { PATH_STYLE_HOST, PATH_STYLE_UNIX, PATH_STYLE_DOS };
-enum DirEntryKind { DIRENTRY_NORMAL, DIRENTRY_CURRENT };
 
 typedef sal_uInt32 FileError;
 inline constexpr FileError FILEERR_OK = 0;
@@ -27,8 +26,8 @@ inline constexpr FileError FILEERR_UNKNOWN = 99;
 
 class DirEntry {
  public:
-  // DIRENTRY_CURRENT: the current folder, ".".
-  explicit DirEntry(DirEntryKind flag = DIRENTRY_CURRENT);
+  // The current folder, ".".
+  DirEntry();
   DirEntry(const String& path, PathStyle style = PATH_STYLE_HOST);
   explicit DirEntry(const ByteString& path, PathStyle style = PATH_STYLE_HOST);
 

@@ -1,4 +1,4 @@
-#include <tools/fsys.hxx>
+#include <tools/direntry.hxx>
 
 #include "syspath.hxx"
 
@@ -40,7 +40,7 @@ FileError FromErrorCode(const std::error_code& error) {
 
 }  // namespace
 
-DirEntry::DirEntry(DirEntryKind) : style_(Resolve(PATH_STYLE_HOST)) {}
+DirEntry::DirEntry() : style_(Resolve(PATH_STYLE_HOST)) {}
 
 DirEntry::DirEntry(const String& path, PathStyle style) : style_(Resolve(style)) { Parse(path.str()); }
 

@@ -1,5 +1,5 @@
 // Path names and the file system entries they name.
-#include <tools/fsys.hxx>
+#include <tools/direntry.hxx>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ class TempFolder {
  public:
   TempFolder() {
     std::random_device random;
-    path_ = fs::temp_directory_path() / ("fsys-" + std::to_string(random()));
+    path_ = fs::temp_directory_path() / ("direntry-" + std::to_string(random()));
     fs::create_directories(path_);
   }
   ~TempFolder() {
