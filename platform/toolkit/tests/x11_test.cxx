@@ -311,11 +311,11 @@ TEST_F(OnX11, TheServerShowsAFadeStepByStepAndThenTheNewPicture) {
   picture.SetBackground(Color(0x0033AA));
   picture.SetOutputSizePixel(Size(120, 80));
 
-  // The slow wipe from the left takes two seconds; a look at the server after a while.
+  // The slow wipe from the left takes two seconds; a look at the server once the new picture
+  // has come in at the left edge.
   Bitmap halfway;
   std::thread look([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    halfway = server_.Pixels(x, Size(160, 100));
+    halfway = PixelsOnceShown(x, Size(160, 100), [](const Bitmap& p) { return !p.IsEmpty() && p.GetPixel(20 + 2, 50) == Color(0x0033AA); });
   });
   Fader fader(&pane);
   fader.SetEffect(FADER_WIPE_FROM_LEFT);
@@ -348,6 +348,14 @@ TEST_F(OnX11, TheFolderChooserWalkedByKeysFromTheServer) {
   chooser.SetPath(String::CreateFromAscii(root.string().c_str()));
   Bitmap shot;
   Size size;
+  const StyleSettings& style = chooser.GetSettings().GetStyleSettings();
+  const Color face = style.GetDialogColor(), highlight = style.GetHighlightColor(), highlightText = style.GetHighlightTextColor();
+  // The chosen line is highlighted and holds its name in the highlight's text colour.
+  const auto chosen = [&](const Bitmap& p) {
+    bool highlighted = false;
+    for (long y = 0; y < size.Height() && !highlighted; ++y) highlighted = p.GetPixel(size.Width() / 2, y) == highlight;
+    return highlighted && Inked(p, highlightText, highlight);
+  };
   SetDialogResponder([&](Dialog& d) {
     const XWindow x = XWindow(vcl::test::NativeWindow(d));
     size = d.GetOutputSizePixel();
@@ -356,8 +364,7 @@ TEST_F(OnX11, TheFolderChooserWalkedByKeysFromTheServer) {
       server_.SendKey(x, XK_Down);  // ".."
       server_.SendKey(x, XK_Down);  // "first"
       server_.SendKey(x, XK_Down);  // "second"
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      shot = server_.Pixels(x, size);
+      shot = PixelsOnceShown(x, size, [&](const Bitmap& p) { return !p.IsEmpty() && p.GetPixel(2, 2) == face && chosen(p); });
       server_.SendKey(x, XK_Return);
     }).detach();
   });
@@ -366,13 +373,8 @@ TEST_F(OnX11, TheFolderChooserWalkedByKeysFromTheServer) {
   fs::remove_all(root);
   ASSERT_FALSE(shot.IsEmpty());
   EXPECT_TRUE(vcl::test::WritePng(shot, ScreenshotPath("toolkit-folder-chooser.png")));
-  const StyleSettings& style = chooser.GetSettings().GetStyleSettings();
-  EXPECT_EQ(shot.GetPixel(2, 2), style.GetDialogColor());
-  // The chosen line is highlighted and holds its name in the highlight's text colour.
-  bool highlighted = false;
-  for (long y = 0; y < size.Height() && !highlighted; ++y) highlighted = shot.GetPixel(size.Width() / 2, y) == style.GetHighlightColor();
-  EXPECT_TRUE(highlighted);
-  EXPECT_TRUE(Inked(shot, style.GetHighlightTextColor(), style.GetHighlightColor()));
+  EXPECT_EQ(shot.GetPixel(2, 2), face);
+  EXPECT_TRUE(chosen(shot));
 }
 
 }  // namespace
