@@ -94,7 +94,8 @@ else
     --call saveEx "$ftp_url" 'ZozuRedive XML (Writer)' \
     --call loadEx "$ftp_url" '' \
     --call getNamingValue 'FIELDS[Applicant].Content' | grep -E '^(call|out|event)' | sed 's/^/  /'
-  echo "The FTP server's folder holds: $(cd "${line#ports 21 }" && ls); the commands it got:"
+  read -r _ _ ftp_home _ <<<"$line"
+  echo "The FTP server's folder holds: $(cd "$ftp_home" && ls); the commands it got:"
 fi
 ftp_pid=$FTP_PID
 eval "exec ${FTP[1]}>&-"

@@ -26,7 +26,7 @@ class FtpTransfers : public DocumentTest {
   static peers::Ftp& ftp() { return peers::FtpPeer(); }
   // "ftp://" user ":" the password scrambled "@" host path.
   static std::wstring Url(const std::string& path, const std::string& password = peers::kFtpPassword,
-                          const std::string& host = "127.0.0.21", const std::string& user = peers::kFtpUser) {
+                          const std::string& host = ftp().address, const std::string& user = peers::kFtpUser) {
     std::string scrambled, error;
     EXPECT_TRUE(ScramblePassword(password, scrambled, error)) << error;
     return Wide("ftp://" + user + ":" + scrambled + "@" + host + path);
@@ -79,12 +79,12 @@ TEST_F(FtpTransfers, FailuresLeaveNoLocalFile) {
   } rows[] = {
       {"a refused login", Url("/dir/there.sxw", "wrong-password"), HRESULT_FROM_WIN32(ERROR_INTERNET_LOGIN_FAILURE),
        true},
-      {"a port after the host is part of the server's name", Url("/dir/there.sxw", peers::kFtpPassword, "127.0.0.21:21"),
+      {"a port after the host is part of the server's name", Url("/dir/there.sxw", peers::kFtpPassword, ftp().address + ":21"),
        HRESULT_FROM_WIN32(ERROR_INTERNET_NAME_NOT_RESOLVED), false},
       {"a file the server lacks", Url("/dir/missing.sxw"), S_FALSE, true},
       {"a line break in the path would be a command of the page's", Url("/dir/there.sxw\r\nDELE /dir/there.sxw"),
        E_INVALIDARG, false},
-      {"so would one in the user", Url("/dir/there.sxw", peers::kFtpPassword, "127.0.0.21", "docs\r\nDELE x"),
+      {"so would one in the user", Url("/dir/there.sxw", peers::kFtpPassword, ftp().address, "docs\r\nDELE x"),
        E_INVALIDARG, false},
       {"or a NUL", Url("/dir/there.sxw") + std::wstring(1, L'\0') + L"x", E_INVALIDARG, false},
   };

@@ -34,14 +34,15 @@ Http& HttpPeer() {
 const char kFtpUser[] = "docs";
 const char kFtpPassword[] = "s3cret-pw.1";
 
-Ftp::Ftp() : peer(SUITE_FTP_PEER, L"docs s3cret-pw.1 127.0.0.21") {
+Ftp::Ftp() : peer(SUITE_FTP_PEER, L"docs s3cret-pw.1 free") {
   const auto& words = peer.greeting();
   if (words.size() == 2 && words[0] == "unavailable") {
     unavailable = words[1];
-  } else if (words.size() == 3 && words[0] == "ports") {
+  } else if (words.size() == 4 && words[0] == "ports") {
     // Wine shows the Unix root as drive Z:.
     home = L"Z:";
     for (char c : words[2]) home += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+    address = words[3];
   } else {
     unavailable = "the FTP peer did not start";
   }

@@ -21,7 +21,8 @@ struct Http {
 };
 Http& HttpPeer();
 
-// The FTP peer logs `kFtpUser` in with `kFtpPassword` on port 21 of 127.0.0.21.
+// The FTP peer logs `kFtpUser` in with `kFtpPassword` on port 21 of a loopback address that
+// no other run uses at the same time.
 extern const char kFtpUser[];
 extern const char kFtpPassword[];
 struct Ftp {
@@ -30,6 +31,8 @@ struct Ftp {
   std::string unavailable;
   // The user's root folder on the server, as a Windows path.
   std::wstring home;
+  // The server's address, e.g. "127.0.93.21".
+  std::string address;
   Ftp();
   // The commands the server received since the last case.
   std::vector<std::string> Commands();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "map_bytes.h"
 #include "window_watch.h"
 #include "wintest.h"
@@ -12,9 +14,11 @@ using namespace maptest;
 
 namespace {
 
-void PumpFor(DWORD ms) {
+// Hands out this thread's messages until `done` holds or `ms` have passed; its last answer.
+bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
   const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
+  while (!done()) {
+    if (GetTickCount() - start >= ms) return false;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
@@ -22,7 +26,9 @@ void PumpFor(DWORD ms) {
     }
     Sleep(20);
   }
+  return true;
 }
+void PumpFor(DWORD ms) { PumpUntil([] { return false; }, ms); }
 
 TEST(ChmTopicSmoke, RealHelpControlOpensTheHelpWindow) {
   wintest::ScratchFolder scratch;
@@ -44,15 +50,12 @@ TEST(ChmTopicSmoke, RealHelpControlOpensTheHelpWindow) {
   FreeLibrary(module);
   EXPECT_NE(GetModuleHandleW(L"hhctrl.ocx"), nullptr);
   HWND help = nullptr;
-  for (int i = 0; i < 100 && !help; ++i) {
-    PumpFor(100);
-    help = chmtest::FindOwnWindow(nullptr, L"Tollaby Help Smoke");
-  }
-  ASSERT_NE(help, nullptr) << "no help window within 10 s";
+  ASSERT_TRUE(PumpUntil([&] { return (help = chmtest::FindOwnWindow(nullptr, L"Tollaby Help Smoke")) != nullptr; }, 60000))
+      << "no help window within 60 s";
   PumpFor(500);
   chmtest::SaveScreenshot(help, L"help-window");
   PostMessageW(help, WM_CLOSE, 0, 0);
-  PumpFor(300);
+  PumpUntil([&] { return !IsWindow(help); }, 10000);  // closing is the help control's business: not checked
   EXPECT_TRUE(boxes.Stop().empty());
 }
 

@@ -27,8 +27,10 @@ inline HWND FindOwnWindow(const wchar_t* className, const wchar_t* titlePart = n
         if (pid != GetCurrentProcessId() || !IsWindowVisible(w)) return TRUE;
         wchar_t cls[128] = {}, title[512] = {};
         GetClassNameW(w, cls, 128);
-        GetWindowTextW(w, title, 512);
         if (s->cls && wcscmp(cls, s->cls) != 0) return TRUE;
+        // GetWindowTextW would send the window's thread a message and wait for its answer:
+        // a thread that waits for this one would never answer.
+        InternalGetWindowText(w, title, 512);
         if (s->title && !wcsstr(title, s->title)) return TRUE;
         s->found = w;
         return FALSE;

@@ -34,7 +34,7 @@ OUString IniValue(const OUString& url, const char16_t* key, const OUString& fall
 
 // A secret leaves no copy of itself in memory it no longer needs.
 void Wipe(String& text) {
-  for (xub_StrLen i = 0; i < text.Len(); ++i) text.SetChar(i, 0);
+  for (StringLength i = 0; i < text.Len(); ++i) text.SetChar(i, 0);
   text = String();
 }
 
@@ -121,7 +121,7 @@ LanguageType readInstallLocale() {
 }
 
 void setUiLanguage(LanguageType language) {
-  AllSettings settings = Application::GetSettings();
+  ToolkitSettings settings = Application::GetSettings();
   settings.SetUILanguage(language);
   Application::SetSettings(settings);
 }

@@ -16,7 +16,7 @@ ResMgr* launcherResources() {
       manager = ResMgr::SearchCreateResMgr("dkt645", language);
       if (manager) {
         // What the file was found for becomes the user interface language.
-        AllSettings settings = Application::GetSettings();
+        ToolkitSettings settings = Application::GetSettings();
         settings.SetUILanguage(language);
         Application::SetSettings(settings);
       }
@@ -27,7 +27,7 @@ ResMgr* launcherResources() {
 
 String messageText(sal_uInt16 id, const char* english) {
   ResMgr* manager = launcherResources();
-  return manager ? manager->ReadString(id) : String(english, xub_StrLen(std::char_traits<char>::length(english)), RTL_TEXTENCODING_UTF8);
+  return manager ? manager->ReadString(id) : String(english, StringLength(std::char_traits<char>::length(english)), RTL_TEXTENCODING_UTF8);
 }
 
 }  // namespace desktop

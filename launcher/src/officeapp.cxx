@@ -149,7 +149,7 @@ bool OfficeApplication::StartUp(RunState& run) {
   }
 
   uno::Reference<lang::XMultiServiceFactory> factory = comphelper::getProcessServiceFactory();
-  ResMgr::SetReadStringHook(replaceProductMacros);
+  ResMgr::SetStringHook(replaceProductMacros);
   SetAppName(String::CreateFromAscii("suitehost"));
 
   lockFile_ = new UserLockFile;
@@ -190,7 +190,7 @@ bool OfficeApplication::StartUp(RunState& run) {
     LanguageType uiLanguage =
         LanguageType(String(PathOptions().SubstituteVariable(S(u"$(langid)"))).ToInt32());
     LanguageType localeLanguage = ConvertIsoStringToLanguage(LocaleOptions().GetLocaleConfigString());
-    AllSettings settings = GetSettings();
+    ToolkitSettings settings = GetSettings();
     settings.SetUILanguage(uiLanguage);
     settings.SetLanguage(localeLanguage);
     SetSettings(settings);

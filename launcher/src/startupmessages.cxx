@@ -25,7 +25,7 @@ using namespace dez::ada::vivu;
 using rtl::OUString;
 using utl::Bootstrap;
 
-String U(const char* utf8) { return String(utf8, xub_StrLen(std::char_traits<char>::length(utf8)), RTL_TEXTENCODING_UTF8); }
+String U(const char* utf8) { return String(utf8, StringLength(std::char_traits<char>::length(utf8)), RTL_TEXTENCODING_UTF8); }
 
 // The built-in English texts, for a start without the resource file.
 String Text(sal_uInt16 id) {
@@ -111,7 +111,7 @@ void replaceProductMacros(String& text) {
     product.extension = ConfiguredString(utl::ConfigurationManager::PRODUCTEXTENSION);
     product.xmlVersion = ConfiguredString(utl::ConfigurationManager::PRODUCTXMLFILEFORMATVERSION);
   }
-  if (text.SearchAscii("%PRODUCT") == STRING_NOTFOUND) return;
+  if (text.SearchAscii("%PRODUCT") == STRING_NOT_FOUND) return;
   text.SearchAndReplaceAll(String::CreateFromAscii("%PRODUCTNAME"), product.name);
   text.SearchAndReplaceAll(String::CreateFromAscii("%PRODUCTVERSION"), product.version);
   text.SearchAndReplaceAll(String::CreateFromAscii("%PRODUCTEXTENSION"), product.extension);

@@ -262,7 +262,7 @@ TEST_F(OfficeApp, OptionalComponentCancelledEndsStartUp) {
       {"fails, user quits", true, false, true, false},
   };
   for (const Case& c : cases) {
-    AllSettings settings = Application::GetSettings();
+    ToolkitSettings settings = Application::GetSettings();
     settings.EnableOptionalComponent(c.enabled);
     Application::SetSettings(settings);
     int calls = 0;

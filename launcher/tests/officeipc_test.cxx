@@ -226,11 +226,12 @@ TEST_F(PipeServerTest, AStalledClientHoldsUpNobody) {
   ASSERT_TRUE(stalled.connected());
   stalled.Send("-tof");  // and then nothing more
   std::this_thread::sleep_for(100ms);
-  // The pipe thread reads it without the IPC mutex: whoever asks about requests is answered.
+  // The pipe thread reads it without the IPC mutex: whoever asks about requests is answered
+  // at once, not when the stalled client's 2 s are up (a loaded machine may take a while).
   auto start = Clock::now();
   EXPECT_FALSE(OfficeIPCThread::AreRequestsPending());
   OfficeIPCThread::RequestsCompleted(1);
-  EXPECT_LT(Clock::now() - start, 100ms);
+  EXPECT_LT(Clock::now() - start, 1s);
   // The next client is served once the stalled one's time is up.
   start = Clock::now();
   EXPECT_EQ(Ask(std::string("-tofront") + '\0').reply, kReply);

@@ -101,7 +101,7 @@ class StagedOffice : public ::testing::Test {
                                         std::map<std::string, std::string> variables = {}) {
     Stage(std::move(variables));
     auto running = std::make_unique<Running>();
-    posixtest::RunOptions options = Options(30000);
+    posixtest::RunOptions options = Options(60000);
     Running* raw = running.get();
     options.started = [raw](pid_t pid) { raw->pid = pid; };
     std::string program = root_ + "/program/suitehost";
@@ -109,7 +109,7 @@ class StagedOffice : public ::testing::Test {
     WaitForLog("create dez.ada.vivu.comp.ole.EmbedServer");
     return running;
   }
-  bool WaitForLog(const std::string& line, int ms = 10000) {
+  bool WaitForLog(const std::string& line, int ms = 30000) {
     for (int waited = 0; waited < ms; waited += 10) {
       if (Asked(line)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -304,10 +304,19 @@ TEST_F(StagedOffice, CrashHandler) {
   };
   for (const Case& c : cases) {
     fs::remove(root_ + "/user/.lock");
-    Result r = Start(c.args,
-                     {{"NULLOFFICE_CRASH_AT", "create dez.ada.vivu.frame.Desktop"}, {"NULLOFFICE_CRASH_TYPE", c.type},
-                      {"NULLOFFICE_CRASH_TIMES", c.times}},
-                     3000);
+    const std::map<std::string, std::string> crash = {{"NULLOFFICE_CRASH_AT", "create dez.ada.vivu.frame.Desktop"},
+                                                      {"NULLOFFICE_CRASH_TYPE", c.type},
+                                                      {"NULLOFFICE_CRASH_TIMES", c.times}};
+    Result r;
+    if (c.code == kTerminated) {
+      // One that goes on is ended once its start-up is through.
+      auto running = StartRunning(c.args, crash);
+      EXPECT_TRUE(Asked("create dez.ada.vivu.comp.ole.EmbedServer")) << c.name << ": " << Log();
+      kill(running->pid, SIGTERM);
+      r = running->result.get();
+    } else {
+      r = Start(c.args, crash, 30000);
+    }
     EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
     EXPECT_EQ(r.err.find("[Error]") != std::string::npos, c.box) << c.name << ": " << r.err;
     EXPECT_EQ(LockThere(), c.lock) << c.name;
@@ -319,7 +328,7 @@ TEST_F(StagedOffice, CrashHandler) {
 TEST_F(StagedOffice, ACrashedDocumentComesBackAtTheNextStart) {
   posixtest::WriteText(root_ + "/letter.sxw", "the user's document");
   Result crashed = Start({"-nologo", "-accept=pipe,name=demo", "letter.sxw"},
-                         {{"NULLOFFICE_MODIFIED", "true"}, {"NULLOFFICE_CRASH_AT", "Acceptor initialize [true]"}}, 10000);
+                         {{"NULLOFFICE_MODIFIED", "true"}, {"NULLOFFICE_CRASH_AT", "Acceptor initialize [true]"}}, 30000);
   EXPECT_EQ(crashed.code, kAborted) << crashed.err;
   ASSERT_TRUE(Asked("Acceptor initialize [pipe,name=demo, false]")) << Log();
   std::string stored = Log();

@@ -28,6 +28,32 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace dez::ada::vivu;
+
+#ifndef _WIN32
+// A setup stand-in in `folder` that writes down its arguments, each in brackets, to
+// "setup.args" beside it. The record appears whole: it is written aside, then renamed.
+void WriteSetupRecorder(const fs::path& folder) {
+  const fs::path setup = folder / "setup.exe";
+  std::ofstream(setup) << "#!/bin/sh\nd=$(dirname \"$0\")\n"
+                          "for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$d/setup.args.new\"\n"
+                          "mv \"$d/setup.args.new\" \"$d/setup.args\"\n";
+  fs::permissions(setup, fs::perms::owner_all);
+}
+#endif
+
+// The arguments the stand-in in `folder` recorded (the record is then removed), or "not
+// started" when none came within 30 s (`expected`) or 200 ms.
+std::string RecordedArguments(const fs::path& folder, bool expected) {
+  const fs::path record = folder / "setup.args";
+  const auto limit = std::chrono::milliseconds(expected ? 30000 : 200);
+  for (auto begin = std::chrono::steady_clock::now(); !fs::exists(record) && std::chrono::steady_clock::now() - begin < limit;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!fs::exists(record)) return "not started";
+  std::ifstream in(record);
+  std::string args((std::istreambuf_iterator<char>(in)), {});
+  fs::remove(record);
+  return args;
+}
 using rtl::OUString;
 
 std::string Utf8(const String& s) { return ByteString(s, RTL_TEXTENCODING_UTF8).str(); }
@@ -96,24 +122,12 @@ class StartupMessages : public ::testing::Test {
   }
   void InstallSetupRecorder() {
 #ifndef _WIN32
-    fs::path setup = root_ / "program" / "setup.exe";
-    std::ofstream(setup) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$(dirname \"$0\")/setup.args\"\n";
-    fs::permissions(setup, fs::perms::owner_all);
+    WriteSetupRecorder(root_ / "program");
 #endif
   }
-  // What the setup stand-in was started with, or "not started" (given a moment to show up).
-  std::string SetupArguments(bool expected = true) {
-    fs::path record = root_ / "program" / "setup.args";
-    for (int i = 0; i < (expected ? 100 : 10) && !fs::exists(record); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!fs::exists(record)) return "not started";
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::ifstream in(record);
-    std::string args((std::istreambuf_iterator<char>(in)), {});
-    fs::remove(record);
-    return args;
-  }
+  // What the setup stand-in was started with, or "not started". An expected start may take
+  // long on a busy machine; one that is not expected is given a moment to show up.
+  std::string SetupArguments(bool expected = true) { return RecordedArguments(root_ / "program", expected); }
 
   fs::path root_;
   OUString rootUrl_;
@@ -235,14 +249,9 @@ TEST_F(StartupMessages, SetupBesideAProgramInAFolderWithASpace) {
   OUString url;
   osl_getFileURLFromSystemPath(OUString::fromUtf8(spaced.string()), &url);
   osl_setExecutableFileForTesting(url + OUString(u"/suitehost"));
-  std::ofstream(spaced / "setup.exe") << "#!/bin/sh\nprintf '[%s]' \"$@\" > \"$(dirname \"$0\")/setup.args\"\n";
-  fs::permissions(spaced / "setup.exe", fs::perms::owner_all);
+  WriteSetupRecorder(spaced);
   startSetupProgram(OUString(u"-repair"));
-  fs::path record = spaced / "setup.args";
-  for (int i = 0; i < 100 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::ifstream in(record);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "[-repair]");
+  EXPECT_EQ(RecordedArguments(spaced, true), "[-repair]");
 
   // No setup program: the user is told to start it by hand.
   fs::remove(spaced / "setup.exe");

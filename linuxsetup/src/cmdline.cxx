@@ -55,8 +55,8 @@ void SetupApp::SetCommandLine(const std::vector<std::string>& args) {
 
 int32_t SetupApp::GetParameter(const ByteString& argument) const {
   String text(argument, osl_getThreadTextEncoding());
-  xub_StrLen colon = text.Search(sal_Unicode(':'));
-  if (colon != STRING_NOTFOUND) text = text.Copy(0, colon);
+  StringLength colon = text.Search(sal_Unicode(':'));
+  if (colon != STRING_NOT_FOUND) text = text.Copy(0, colon);
   if (text.IsEmpty() || (text.GetChar(0) != '-' && text.GetChar(0) != '/')) return OPT_UNKNOWN;
   text.Erase(0, 1);
   text.ToUpperAscii();
@@ -68,8 +68,8 @@ int32_t SetupApp::GetParameter(const ByteString& argument) const {
 
 bool SetupApp::GetAdditionalParam(sal_uInt16& index, ByteString& value) const {
   ByteString argument = GetCommandLineParam(index);
-  xub_StrLen colon = argument.Search(':');
-  if (colon != STRING_NOTFOUND) {
+  StringLength colon = argument.Search(':');
+  if (colon != STRING_NOT_FOUND) {
     value = argument.Copy(colon + 1);
     return !value.IsEmpty();
   }
@@ -172,13 +172,13 @@ String SetupApp::UsageText(SetupParameter parameter) const {
     std::vector<sal_uInt16> rows;
     for (sal_uInt16 id = 4050; id <= 4072; id += 2)
       if (id != 4064 || pEnv->InstallMode == IM_PATCH) rows.push_back(id);
-    xub_StrLen width = 0;
+    StringLength width = 0;
     for (sal_uInt16 id : rows) width = std::max(width, ResString(id).Len());
-    width = xub_StrLen(width + 2);
+    width = StringLength(width + 2);
     for (sal_uInt16 id : rows) {
       String option = ResString(id);
       text += option;
-      for (xub_StrLen pad = option.Len(); pad < width; ++pad) text += sal_Unicode(' ');
+      for (StringLength pad = option.Len(); pad < width; ++pad) text += sal_Unicode(' ');
       text += ResString(sal_uInt16(id + 1));
       text += sal_Unicode('\n');
     }

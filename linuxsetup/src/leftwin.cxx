@@ -63,7 +63,7 @@ FixedTextDC::FixedTextDC(Window* parent, const ResourceId& id) : FixedText(paren
 
 void FixedTextDC::DataChanged(const DataChangedEvent& event) {
   if (event.GetType() == CHANGED_SETTINGS && (event.GetFlags() & SETTINGS_STYLE) && !ownUpdate_ && event.GetOldSettings()) {
-    AllSettings settings = GetSettings();
+    ToolkitSettings settings = GetSettings();
     settings.SetStyleSettings(event.GetOldSettings()->GetStyleSettings());
     ownUpdate_ = true;
     SetSettings(settings, false);
@@ -177,7 +177,7 @@ void LeftWin::SetFTColor(FixedTextDC& label, bool marked, bool grey) {
   vos::LockGuard guard(Application::GetSolarMutex());
   if (marked) label.Show();
   Color colour = marked && !grey ? kMarkedColour : kGreyColour;
-  AllSettings settings = label.GetSettings();
+  ToolkitSettings settings = label.GetSettings();
   StyleSettings style = settings.GetStyleSettings();
   if (darkOrHighContrast_) {
     colour = Application::GetSettings().GetStyleSettings().GetLabelTextColor();

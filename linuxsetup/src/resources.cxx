@@ -49,7 +49,7 @@ String FillPlaceholders(const String& text, const String& productName, const Str
       {"%PREVIOUSPRODUCTVERSION", &previousVersion},
   };
   String out;
-  xub_StrLen i = 0;
+  StringLength i = 0;
   while (i < text.Len()) {
     bool replaced = false;
     if (text.GetChar(i) == '%') {
@@ -58,14 +58,14 @@ String FillPlaceholders(const String& text, const String& productName, const Str
       for (const auto& p : placeholders) {
         size_t length = std::char_traits<char>::length(p.name);
         String name = String::CreateFromAscii(p.name);
-        if (length > best && text.Copy(i, xub_StrLen(length)).Equals(name)) {
+        if (length > best && text.Copy(i, StringLength(length)).Equals(name)) {
           best = length;
           value = p.value;
         }
       }
       if (value) {
         out += *value;
-        i = xub_StrLen(i + best);
+        i = StringLength(i + best);
         replaced = true;
       }
     }
@@ -76,7 +76,7 @@ String FillPlaceholders(const String& text, const String& productName, const Str
 
 void ResourceHook_Setup(String& text) {
   SetupApp* app = pSetupApp;
-  if (!app || text.Search(sal_Unicode('%')) == STRING_NOTFOUND) return;
+  if (!app || text.Search(sal_Unicode('%')) == STRING_NOT_FOUND) return;
   const SiEnvironment& env = *app->pEnv;
   std::string name = bResponseWizardPath ? env.AltProductName : env.ProductName;
   std::string version = bResponseWizardPath ? env.AltProductVersion : env.ProductVersion;
@@ -116,8 +116,8 @@ bool SetupApp::LoadResources() {
   LanguageType patchLanguage = language;
   pPatchResMgr = ResMgr::CreateResMgr("set_pp1645", patchLanguage);
   ResMgr::SetDefault(pResMgr);
-  ResMgr::SetReadStringHook(&setup::ResourceHook_Setup);
-  AllSettings settings = Application::GetSettings();
+  ResMgr::SetStringHook(&setup::ResourceHook_Setup);
+  ToolkitSettings settings = Application::GetSettings();
   settings.SetUILanguage(language);
   Application::SetSettings(settings);
   nLanguage = setup::LanguageFromResourceName(setup::FromUnicode(pResMgr->GetFileName()), nLanguage);

@@ -50,7 +50,7 @@ void SetupApp::RunResponseIni() {
     ByteString dest = config.ReadKey("installDir");
     if (!dest.IsEmpty()) env.DestPath = dest.str();
     ByteString languages = config.ReadKey("installLang");
-    for (xub_StrLen i = 0; i < languages.GetTokenCount(';'); ++i) {
+    for (StringLength i = 0; i < languages.GetTokenCount(';'); ++i) {
       ByteString entry = languages.GetToken(i, ';');
       ByteString number = entry.GetToken(0, ':');
       if (!number.IsNumericAscii() || number.Len() > 5 || number.ToInt32() > 0xFFFF) continue;

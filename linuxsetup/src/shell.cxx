@@ -162,7 +162,7 @@ SetupApp::~SetupApp() {
     delete pAccel;
   }
   if (ResMgr::GetDefault() == pResMgr) ResMgr::SetDefault(nullptr);
-  if (ResMgr::GetReadStringHook() == &setup::ResourceHook_Setup) ResMgr::SetReadStringHook(nullptr);
+  if (ResMgr::GetStringHook() == &setup::ResourceHook_Setup) ResMgr::SetStringHook(nullptr);
   delete pResMgr;
   delete pPatchResMgr;
   if (pSetupApp == this) pSetupApp = nullptr;
@@ -177,7 +177,7 @@ void SetupApp::SetAccelerators() {
 }
 
 bool SetupApp::CreateMainWindow() {
-  AllSettings settings = Application::GetSettings();
+  ToolkitSettings settings = Application::GetSettings();
   if (settings.IsOptionalComponentEnabled()) {
     bool userQuit = false;
     if (!InitOptionalComponent(true, userQuit) && userQuit) return false;
@@ -324,10 +324,10 @@ void SetupApp::RunMode(SetupRunMode mode) {
           if (mask & ~mode_t(022)) {
             // The display name (with the version) takes the first placeholder, so the text
             // is read past the hook and filled in here.
-            ResHookProc hook = ResMgr::GetReadStringHook();
-            ResMgr::SetReadStringHook(nullptr);
+            StringHook hook = ResMgr::GetStringHook();
+            ResMgr::SetStringHook(nullptr);
             String text = ResString(1031);
-            ResMgr::SetReadStringHook(hook);
+            ResMgr::SetStringHook(hook);
             text.SearchAndReplace(String::CreateFromAscii("%PRODUCTNAME"), setup::ToUnicode(env.DisplayName));
             if (hook) hook(text);
             go = setup::QueryBox(pWindow, text);

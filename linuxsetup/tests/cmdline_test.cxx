@@ -136,11 +136,11 @@ TEST(ReadParams, CommandLineTable) {
     EXPECT_EQ(p.critical, c.critical) << line;
     if (c.errorId) {
       String wanted = Res(a, c.errorId);
-      ASSERT_NE(wanted.Search(String::CreateFromAscii("%1")), STRING_NOTFOUND);
+      ASSERT_NE(wanted.Search(String::CreateFromAscii("%1")), STRING_NOT_FOUND);
       EXPECT_EQ(p.error.Copy(0, wanted.Search(String::CreateFromAscii("%1"))),
                 wanted.Copy(0, wanted.Search(String::CreateFromAscii("%1"))))
           << line;
-      EXPECT_NE(p.error.Search(Res(a, 4009)), STRING_NOTFOUND) << line;
+      EXPECT_NE(p.error.Search(Res(a, 4009)), STRING_NOT_FOUND) << line;
     } else {
       EXPECT_TRUE(p.error.IsEmpty()) << line << ": " << p.error;
     }

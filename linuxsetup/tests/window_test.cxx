@@ -517,7 +517,7 @@ TEST_F(Panes, FullScreenSwitchAndHideHandler) {
 // Access support that fails keeps the window unless the user chose to quit; the window
 // gets its panes and the fixed picture of the resources.
 TEST_F(Panes, MainWindowAfterAccessSupport) {
-  AllSettings settings = Application::GetSettings();
+  ToolkitSettings settings = Application::GetSettings();
   settings.EnableOptionalComponent(true);
   Application::SetSettings(settings);
   for (bool quit : {true, false}) {

@@ -40,7 +40,7 @@ class WithWindow : public ::testing::Test {
   LeftWin& Left() const { return *window_->GetLeftWin(); }
   // The desktop's style changes as `change` says.
   static void ChangeStyle(const std::function<void(StyleSettings&)>& change) {
-    AllSettings settings = Application::GetSettings();
+    ToolkitSettings settings = Application::GetSettings();
     StyleSettings style = settings.GetStyleSettings();
     change(style);
     settings.SetStyleSettings(style);

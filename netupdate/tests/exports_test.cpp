@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "screen.h"
 #include "update_fixture.h"
 
 using namespace netupdate_test;
@@ -85,7 +86,7 @@ TEST_F(Exports, StopLeavesTheWorkerRunning) {
   Server().Script("\"reply\": \"0\\n\", \"hold\": true");
   inst.WriteConfig("127.0.0.1", Server().port(), 312);
   ASSERT_EQ(Start(wintest::ToAnsi(inst.programDir), "x", wintest::ToAnsi(inst.configDir)), 1);
-  for (int i = 0; i < 100 && Server().Requests().empty(); ++i) Sleep(50);
+  EXPECT_TRUE(wintest::WaitFor([] { return !Server().Requests().empty(); })) << "the worker never asked";
   EXPECT_EQ(stop(), 1);
   // The caller lets go of the DLL; the worker, waiting for its reply, keeps it.
   FreeLibrary(dll);

@@ -80,10 +80,41 @@ void Colour(CLauncherButton& button) {
   for (BYTE i = 0; i < 6; ++i) button.SetStateColor(i, colours[i], TRUE);
 }
 
-// The pointer in the screen's far corner, where no test puts a window.
-void Away() {
-  wintest::MovePointer(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2);
-  ::Sleep(100);
+// Whether the pointer is at `p`, moved there once more if not: under Wine the display reports
+// each move back, and a late report of an earlier one puts the pointer where that one went.
+bool PointerAt(POINT p) {
+  POINT at{};
+  ::GetCursorPos(&at);
+  if (at.x == p.x && at.y == p.y) return true;
+  wintest::MovePointer(p.x, p.y);
+  return false;
+}
+
+// The pointer in the screen's far corner, where no test puts a window. With a dialog up, the
+// pointer may have been on one of its buttons: until the buttons heard it left, and the
+// dialog's thread has painted what that changed.
+void Away(Host* host = nullptr) {
+  const POINT corner{::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2};
+  wintest::MovePointer(corner.x, corner.y);
+  if (!host) return;
+  ButtonsHost& d = *host->dialog();
+  EXPECT_TRUE(wintest::WaitFor([&] {
+    const bool there = PointerAt(corner);
+    host->Settle();
+    return there && !d.a.IsHovering() && !d.b.IsHovering() && !d.c.IsHovering();
+  })) << "the leave never came";
+}
+
+// The pointer on the middle of `button`, until the button hovers and the dialog's thread has
+// painted that.
+bool HoverOn(Host& host, CLauncherButton& button) {
+  const POINT in = Centre(button.m_hWnd);
+  wintest::MovePointer(in.x, in.y);
+  return wintest::WaitFor([&] {
+    const bool there = PointerAt(in);
+    host.Settle();
+    return there && button.IsHovering();
+  });
 }
 
 TEST(FlatButton, TheHoverFrameComesAndGoesWithThePointer) {
@@ -91,7 +122,7 @@ TEST(FlatButton, TheHoverFrameComesAndGoesWithThePointer) {
   ASSERT_TRUE(host.hwnd());
   CLauncherButton& b = host.dialog()->b;
   Colour(b);
-  Away();
+  Away(&host);
   host.Repaint();
   const RECT r = ScreenRect(b.m_hWnd);
   const int w = r.right - r.left, h = r.bottom - r.top;
@@ -99,18 +130,13 @@ TEST(FlatButton, TheHoverFrameComesAndGoesWithThePointer) {
   EXPECT_EQ(shot.At(0, 0), kFaceOut);
   EXPECT_EQ(shot.At(w / 2, h / 2), kFaceOut);
 
-  const POINT in = Centre(b.m_hWnd);
-  wintest::MovePointer(in.x, in.y);
-  ASSERT_TRUE(wintest::WaitFor([&] { return b.IsHovering() != FALSE; })) << "no move reached the button";
-  host.Settle();
+  ASSERT_TRUE(HoverOn(host, b)) << "no move reached the button";
   shot = Shot(b.m_hWnd);
   EXPECT_EQ(shot.At(0, 0), ::GetSysColor(COLOR_BTNHIGHLIGHT)) << "raised: light at the top left";
   EXPECT_EQ(shot.At(w - 1, h - 1), ::GetSysColor(COLOR_BTNSHADOW)) << "and dark at the bottom right";
   EXPECT_EQ(shot.At(w / 2, h / 2), kFaceIn);
 
-  Away();
-  ASSERT_TRUE(wintest::WaitFor([&] { return b.IsHovering() == FALSE; })) << "the leave never came";
-  host.Settle();
+  Away(&host);
   shot = Shot(b.m_hWnd);
   EXPECT_EQ(shot.At(0, 0), kFaceOut);
   EXPECT_EQ(shot.At(w / 2, h / 2), kFaceOut);
@@ -120,7 +146,7 @@ TEST(FlatButton, AButtonHeldDownOutsideGivesNoHover) {
   Host host([] { return new ButtonsHost; });
   ASSERT_TRUE(host.hwnd());
   CLauncherButton& b = host.dialog()->b;
-  Away();
+  Away(&host);
   // Pressed on the dialog, beside the buttons, then moved in with the button still down.
   const RECT dialog = ScreenRect(host.hwnd());
   wintest::MovePointer(dialog.left + 5, dialog.bottom - 5);
@@ -136,8 +162,7 @@ TEST(FlatButton, AButtonHeldDownOutsideGivesNoHover) {
   ::Sleep(100);
   // With the button up, the same way in hovers.
   Away();
-  wintest::MovePointer(in.x, in.y);
-  EXPECT_TRUE(wintest::WaitFor([&] { return b.IsHovering() != FALSE; }));
+  EXPECT_TRUE(HoverOn(host, b));
   Away();
 }
 
@@ -398,9 +423,7 @@ TEST(FlatButton, DisablingEndsTheHoverAndMovesTheFocusOn) {
   Host host([] { return new ButtonsHost; });
   ASSERT_TRUE(host.hwnd());
   ButtonsHost& d = *host.dialog();
-  const POINT in = Centre(d.b.m_hWnd);
-  wintest::MovePointer(in.x, in.y);
-  ASSERT_TRUE(wintest::WaitFor([&] { return d.b.IsHovering() != FALSE; }));
+  ASSERT_TRUE(HoverOn(host, d.b));
   HWND focus = nullptr;
   host.OnItsThread([&] {
     ::SetFocus(d.b.m_hWnd);

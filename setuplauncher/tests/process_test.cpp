@@ -79,8 +79,7 @@ void Press(HWND window, WORD vk) {
         if (::GetForegroundWindow() == window) return true;
         ::SetForegroundWindow(window);
         return false;
-      },
-      3000);
+      });
   wintest::Key(vk);
   ::Sleep(150);
 }
@@ -193,10 +192,11 @@ TEST_F(LauncherFolder, ABrokenPictureLeavesAPlainWindowThatWorks) {
   wintest::WriteFile(Path(L"tollintro.bmp"), "BM this is not a picture");
   HWND dialog = Start();
   ASSERT_TRUE(dialog);
-  ::Sleep(300);
-  const wintest::Picture shot = wintest::CaptureWindow(dialog);
-  EXPECT_EQ(shot.At(2, 2), ::GetSysColor(COLOR_BTNFACE));
-  EXPECT_EQ(shot.At(shot.width - 3, shot.height - 3), ::GetSysColor(COLOR_BTNFACE));
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  const wintest::Picture shot = wintest::CaptureWindowWhen(
+      dialog, [&](const wintest::Picture& p) { return p.At(2, 2) == face && p.At(p.width - 3, p.height - 3) == face; });
+  EXPECT_EQ(shot.At(2, 2), face);
+  EXPECT_EQ(shot.At(shot.width - 3, shot.height - 3), face);
   Press(dialog, VK_TAB);
   Press(dialog, VK_RETURN);
   EXPECT_TRUE(LauncherEnds());
@@ -205,24 +205,28 @@ TEST_F(LauncherFolder, ABrokenPictureLeavesAPlainWindowThatWorks) {
 TEST_F(LauncherFolder, TheScreenShowsThePictureWithTheChineseCaptions) {
   HWND dialog = Start();
   ASSERT_TRUE(dialog);
-  ::Sleep(500);
-  const wintest::Picture shot = wintest::CaptureWindow(dialog);
+  // The captions: dark glyph pixels on the picture's light panel, inside each button.
+  RECT window;
+  ::GetWindowRect(dialog, &window);
+  std::vector<RECT> buttons;
+  for (int id : {1000, 1001}) {
+    RECT r;
+    ::GetWindowRect(::GetDlgItem(dialog, id), &r);
+    ::OffsetRect(&r, -window.left, -window.top);
+    buttons.push_back(r);
+  }
+  const COLORREF blue = RGB(20, 60, 140), text = ::GetSysColor(COLOR_BTNTEXT);
+  const wintest::Picture shot = wintest::CaptureWindowWhen(dialog, [&](const wintest::Picture& p) {
+    return p.At(0, 0) == blue && p.At(p.width - 1, 0) == blue && p.Count(buttons[0], text) > 30 && p.Count(buttons[1], text) > 30;
+  });
   const std::string where = TBSETUP_SCREENSHOTS "/tbsetup.png";
   std::wstring png = L"Z:" + std::wstring(where.begin(), where.end());
   for (wchar_t& c : png) c = c == L'/' ? L'\\' : c;
   EXPECT_TRUE(shot.SavePng(png));
   // The picture's corners, stretched over the whole window.
-  EXPECT_EQ(shot.At(0, 0), RGB(20, 60, 140));
-  EXPECT_EQ(shot.At(shot.width - 1, 0), RGB(20, 60, 140));
-  // The captions: dark glyph pixels on the picture's light panel, inside each button.
-  RECT window;
-  ::GetWindowRect(dialog, &window);
-  for (int id : {1000, 1001}) {
-    RECT r;
-    ::GetWindowRect(::GetDlgItem(dialog, id), &r);
-    ::OffsetRect(&r, -window.left, -window.top);
-    EXPECT_GT(shot.Count(r, ::GetSysColor(COLOR_BTNTEXT)), 30) << id;
-  }
+  EXPECT_EQ(shot.At(0, 0), blue);
+  EXPECT_EQ(shot.At(shot.width - 1, 0), blue);
+  for (const RECT& r : buttons) EXPECT_GT(shot.Count(r, text), 30) << r.left;
   Press(dialog, VK_ESCAPE);
   EXPECT_TRUE(LauncherEnds());
 }

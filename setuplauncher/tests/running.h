@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -49,20 +51,26 @@ class Running {
   HWND Item(int id) const { return ::GetDlgItem(hwnd_, id); }
   bool Closed(DWORD ms = 5000) { return wintest::WaitFor([this] { return done_.load(); }, ms); }
   int result() const { return result_; }
-  // Runs `work` on the dialog's thread, from its modal loop, and waits for it.
+  // Runs `work` on the dialog's thread, from its modal loop, and waits for it: to the end,
+  // since the call lives here.
   void OnItsThread(const std::function<void()>& work) {
     Call call{work};
     ::PostMessageW(hwnd_, kCallMessage, 0, reinterpret_cast<LPARAM>(&call));
-    wintest::WaitFor([&] { return call.done.load(); }, 10000);
+    if (!wintest::WaitFor([&] { return call.done.load(); })) {
+      ADD_FAILURE() << "the dialog's thread has not run the call in 30 s";
+      while (!call.done) ::Sleep(10);
+    }
   }
-  // Paints now whatever is invalid, the children included, and lets the screen catch up.
+  // Paints the whole window again now, the children included.
   void Repaint() {
     ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Settle();
   }
-  void Settle(DWORD ms = 100) {
-    ::SendMessageW(hwnd_, WM_NULL, 0, 0);
-    ::Sleep(ms);
+  // Has the dialog's thread, once through with what it was sent or posted before, paint
+  // whatever is invalid. Screenshots taken after it show the result. (From its modal loop
+  // only, as OnItsThread.)
+  void Settle() {
+    OnItsThread([this] { ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); });
   }
 
   // A message whose function the modal loop runs before it hands the message out.

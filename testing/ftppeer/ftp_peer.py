@@ -6,12 +6,14 @@
 
 It listens on ADDRESS (default 127.0.0.21) at port 21, FTP's own port, which the control
 always uses; a loopback address of its own keeps it apart from anything else on the machine.
-USER logs in with PASSWORD (the plain password, as the control sends it after unscrambling)
-and sees a fresh temporary folder as its root.
+ADDRESS "free" is one of the form 127.0.N.21 where nothing serves port 21 yet, so that test
+runs at the same time (of other checkouts too) keep apart. USER logs in with PASSWORD (the
+plain password, as the control sends it after unscrambling) and sees a fresh temporary
+folder as its root.
 
-The first form connects back to 127.0.0.1:CONTROL_PORT and sends "ports 21 HOME\\n" (HOME: the
-root folder's path), or "unavailable WHY\\n" when port 21 cannot be bound here. Then one JSON
-object per line gets one JSON line back:
+The first form connects back to 127.0.0.1:CONTROL_PORT and sends "ports 21 HOME ADDRESS\\n"
+(HOME: the root folder's path; ADDRESS: the one it serves on), or "unavailable WHY\\n" when
+port 21 cannot be bound here. Then one JSON object per line gets one JSON line back:
 
     {"op": "case"}   the command log starts afresh -> {"ok": true}
     {"op": "log"}    the commands received so far -> {"commands": ["USER docs", "PASS ***", ...]}
@@ -20,8 +22,10 @@ The second form is for the demo: it prints the same first line and runs until it
 input closes, printing each command it receives. Either ends when its control connection or
 standard input closes.
 """
+import errno
 import logging
 import os
+import random
 import shutil
 import socket
 import sys
@@ -54,19 +58,34 @@ class RecordingHandler(FTPHandler):
         return super().pre_process_command(line, cmd, arg)
 
 
+def bind(address):
+    """The server on port 21 of `address`, or None and why not."""
+    try:
+        return FTPServer((address, 21), RecordingHandler), None
+    except OSError as e:
+        # pyftpdlib wraps the error of the bind in one of its own.
+        return None, e.args[0] if e.args and isinstance(e.args[0], OSError) else e
+
+
 def start(user, password, address):
     home = tempfile.mkdtemp(prefix="ftppeer-")
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmw")
     RecordingHandler.authorizer = authorizer
     config_logging(level=logging.WARNING)
-    try:
-        server = FTPServer((address, 21), RecordingHandler)
-    except OSError as e:
+    if address == "free":
+        candidates = ["127.0.%d.21" % n for n in random.sample(range(1, 255), 32)]
+    else:
+        candidates = [address]
+    for candidate in candidates:
+        server, error = bind(candidate)
+        if server or error.errno != errno.EADDRINUSE:
+            break
+    if not server:
         shutil.rmtree(home, ignore_errors=True)
-        return None, None, "unavailable %s" % str(e.strerror or e).replace(" ", "_")
+        return None, None, "unavailable %s" % str(error.strerror or error).replace(" ", "_")
     threading.Thread(target=server.serve_forever, kwargs={"timeout": 0.2, "handle_exit": False}, daemon=True).start()
-    return server, home, "ports 21 %s" % home
+    return server, home, "ports 21 %s %s" % (home, candidate)
 
 
 def control(ctl):

@@ -135,6 +135,9 @@ bool Picture::SavePng(const std::wstring& path) const {
 }
 
 Picture CaptureWindow(HWND hwnd, bool clientOnly) {
+  // Wine keeps what a process paints in memory and hands it to the display whenever one of
+  // the process's threads waits for messages; a wait of no time hands it over now.
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
   RECT r{};
   if (clientOnly) {
     GetClientRect(hwnd, &r);
@@ -145,6 +148,12 @@ Picture CaptureWindow(HWND hwnd, bool clientOnly) {
   HDC screen = GetDC(nullptr);
   Picture p = ReadBits(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
   ReleaseDC(nullptr, screen);
+  return p;
+}
+
+Picture CaptureWindowWhen(HWND hwnd, const std::function<bool(const Picture&)>& shows, DWORD ms) {
+  Picture p;
+  WaitFor([&] { return shows(p = CaptureWindow(hwnd)); }, ms);
   return p;
 }
 

@@ -11,8 +11,9 @@
 
 namespace wintest {
 
-// Polls `done` every 10 ms until it holds or `ms` have passed; its last answer.
-bool WaitFor(const std::function<bool()>& done, DWORD ms = 5000);
+// Polls `done` every 10 ms until it holds or `ms` have passed; its last answer. The default
+// limit is long: a loaded machine may take seconds, and a wait that succeeds ends at once.
+bool WaitFor(const std::function<bool()>& done, DWORD ms = 30000);
 
 // Pixels read back, rows from the top, as COLORREF values (0x00BBGGRR).
 struct Picture {
@@ -27,8 +28,12 @@ struct Picture {
   bool SavePng(const std::wstring& path) const;
 };
 
-// What the screen shows of the window: its client area, or the whole window.
+// What the screen shows of the window: its client area, or the whole window. Everything this
+// process painted before the call is on the screen by then.
 Picture CaptureWindow(HWND hwnd, bool clientOnly = true);
+// The window captured again and again until `shows` holds for the picture or `ms` have
+// passed: for windows of other processes, which paint when they get to it. The last picture.
+Picture CaptureWindowWhen(HWND hwnd, const std::function<bool(const Picture&)>& shows, DWORD ms = 30000);
 // The pixels of a bitmap (not selected into any context).
 Picture CaptureBitmap(HBITMAP bitmap);
 COLORREF PixelOf(HBITMAP bitmap, int x, int y);

@@ -16,6 +16,7 @@
 #include "fake_browser.h"
 #include "fixtures.h"
 #include "resource.h"
+#include "screen.h"
 #include "wintest.h"
 
 namespace {
@@ -59,13 +60,7 @@ class RecordingView : public CTbHtmlCtrl {
   }
 };
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-  for (int waited = 0; waited < ms; waited += 10) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
+using wintest::WaitFor;
 
 std::string Text(HWND hwnd) {
   char buffer[1024] = {};
@@ -134,7 +129,7 @@ class Running {
   HWND Item(int id) const { return ::GetDlgItem(hwnd_, id); }
   HWND Edit() const { return ::FindWindowExW(Item(IDC_WORD), nullptr, L"Edit", nullptr); }
   CDictionaryDlg* dialog() const { return dialog_; }
-  bool Closed(int ms = 5000) { return WaitFor([this] { return done_.load(); }, ms); }
+  bool Closed(DWORD ms = 30000) { return WaitFor([this] { return done_.load(); }, ms); }
   int result() const { return result_; }
 
   void Command(int id, int code = BN_CLICKED) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "screen.h"
 #include "wintest.h"
 
 namespace {
@@ -33,13 +34,7 @@ class Library {
   HMODULE module_;
 };
 
-bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
-  for (int waited = 0; waited < ms; waited += 20) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
-}
+using wintest::WaitFor;
 
 int CountWindows(const wchar_t* caption) {
   struct Ctx {
@@ -50,7 +45,7 @@ int CountWindows(const wchar_t* caption) {
       [](HWND hwnd, LPARAM p) -> BOOL {
         auto* c = reinterpret_cast<Ctx*>(p);
         wchar_t text[64] = {};
-        ::GetWindowTextW(hwnd, text, 64);
+        ::InternalGetWindowText(hwnd, text, 64);  // sends the window's thread nothing to answer
         if (std::wstring(text) == c->caption) ++c->n;
         return TRUE;
       },
@@ -67,13 +62,25 @@ void AnswerViewBox() {
         ::GetClassNameW(hwnd, cls, 16);
         if (std::wstring(cls) == L"#32770" && ::IsWindowVisible(hwnd)) {
           wchar_t text[64] = {};
-          ::GetWindowTextW(hwnd, text, 64);
+          ::InternalGetWindowText(hwnd, text, 64);
           if (std::wstring(text) != kCaption) *reinterpret_cast<HWND*>(p) = hwnd;
         }
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&box));
   if (box) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// The dictionary's window once its initialisation is over and it takes input: the box of a
+// failed view comes during the initialisation, and is answered on the way.
+HWND OpenWindow() {
+  HWND open = nullptr;
+  WaitFor([&] {
+    AnswerViewBox();
+    open = ::FindWindowW(nullptr, kCaption);
+    return open && ::IsWindowVisible(open) && ::IsWindowEnabled(open);
+  });
+  return open;
 }
 
 TEST(Exports, ByNameAndByOrdinal) {
@@ -107,9 +114,7 @@ TEST(Exports, ASecondCallBringsTheOpenWindowForward) {
   }
   std::atomic<int> first{-1};
   std::thread opener([&] { first = start(base.c_str(), "bravik"); });
-  ASSERT_TRUE(WaitFor([] { return ::FindWindowW(nullptr, kCaption) != nullptr; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  AnswerViewBox();
+  ASSERT_TRUE(OpenWindow());
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(start(base.c_str(), "other"), 1);
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2)) << "returns at once";
@@ -149,7 +154,7 @@ TEST(Exports, CallersAtTheSameMomentOpenOneWindow) {
   go = true;
   // One of them runs the dialog; each other one finds its window, brings it forward and
   // returns at once.
-  WaitFor([&] { return returned.load() == kCallers - 1; }, 20000);
+  WaitFor([&] { return returned.load() == kCallers - 1; });
   EXPECT_EQ(returned.load(), kCallers - 1);
   EXPECT_EQ(CountWindows(kCaption), 1);
   EXPECT_EQ(::GetForegroundWindow(), ::FindWindowW(nullptr, kCaption));
@@ -171,7 +176,7 @@ TEST(Exports, NullBaseOpensNothingAndNullWordCountsAsEmpty) {
   for (const char* word : {"bravik", static_cast<const char*>(nullptr)}) {
     std::atomic<int> result{-1};
     std::thread caller([&] { result = start(nullptr, word); });
-    const bool returned = WaitFor([&] { return result.load() != -1; }, 2000);
+    const bool returned = WaitFor([&] { return result.load() != -1; });
     EXPECT_TRUE(returned) << "no dialog is run";
     EXPECT_EQ(CountWindows(kCaption), 0);
     if (!returned) {
@@ -185,10 +190,9 @@ TEST(Exports, NullBaseOpensNothingAndNullWordCountsAsEmpty) {
   std::atomic<int> result{-1};
   const std::string base = lexitest::Fixture("tree");
   std::thread opener([&] { result = start(base.c_str(), nullptr); });
-  ASSERT_TRUE(WaitFor([] { return ::FindWindowW(nullptr, kCaption) != nullptr; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  AnswerViewBox();
-  HWND combo = ::GetDlgItem(::FindWindowW(nullptr, kCaption), 1002);
+  const HWND open = OpenWindow();
+  ASSERT_TRUE(open);
+  HWND combo = ::GetDlgItem(open, 1002);
   EXPECT_EQ(::SendMessageW(combo, CB_GETCOUNT, 0, 0), 0) << "nothing was looked up";
   EXPECT_EQ(::GetWindowTextLengthW(combo), 0);
   ::PostMessageW(::FindWindowW(nullptr, kCaption), WM_CLOSE, 0, 0);

@@ -38,7 +38,7 @@ class ResourceFolders : public ::testing::Test {
   }
   void TearDown() override {
     ResMgr::SetSearchPath(String());
-    ResMgr::SetReadStringHook(nullptr);
+    ResMgr::SetStringHook(nullptr);
     fs::remove_all(root_);
   }
   fs::path Folder(const char* name, std::initializer_list<const char*> files) {
@@ -96,7 +96,7 @@ void ReplaceProduct(String& text) {
 TEST_F(ResourceFolders, ReadHookSeesStringsBoxesAndDialogs) {
   std::unique_ptr<ResMgr> chinese(ResMgr::CreateResMgr("tst645", LANGUAGE_CHINESE_SIMPLIFIED));
   ASSERT_TRUE(chinese);
-  ResMgr::SetReadStringHook(ReplaceProduct);
+  ResMgr::SetStringHook(ReplaceProduct);
   ResMgr::SetDefault(chinese.get());
   EXPECT_EQ(ResourceId(2).toString(), U("Only English, product 办公套件"));
   EXPECT_EQ(chinese->GetBox(10)->title, U("办公套件 提问"));
@@ -201,7 +201,7 @@ TEST(ResMgrParse, RejectsBrokenFilesWithTheLine) {
   for (const Case& c : cases) {
     String error;
     EXPECT_EQ(ResMgr::Parse(c.bytes, "bad.res", LANGUAGE_ENGLISH_US, &error), nullptr) << c.bytes;
-    EXPECT_NE(error.Search(U(c.reason)), STRING_NOTFOUND) << c.bytes << " gave " << error;
+    EXPECT_NE(error.Search(U(c.reason)), STRING_NOT_FOUND) << c.bytes << " gave " << error;
   }
   String error;
   std::unique_ptr<ResMgr> crlf(ResMgr::Parse("suite-resources 1\r\nstring 5\r\ntext five\r\n", "ok.res", LANGUAGE_ENGLISH_US, &error));

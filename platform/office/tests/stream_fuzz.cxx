@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* at = bytes.data() + before;
     if (line.str().compare(0, std::string::npos, at, line.Len()) != 0) std::abort();
     sal_uInt64 end = consumed - line.Len();
-    bool closed = end == 0 ? (line.Len() == STRING_MAXLEN || stream.Tell() == size)
+    bool closed = end == 0 ? (line.Len() == STRING_LONGEST || stream.Tell() == size)
                            : (end == 1 && (at[line.Len()] == '\n' || at[line.Len()] == '\r')) ||
                                  (end == 2 && at[line.Len()] == '\r' && at[line.Len() + 1] == '\n');
     if (!closed) std::abort();

@@ -10,7 +10,7 @@ String U(const char* ascii) { return String::CreateFromAscii(ascii); }
 TEST(ToolsString, TokensCountAsTheOfficeCoreCountsThem) {
   struct Case {
     const char* text;
-    xub_StrLen count;
+    StringLength count;
     const char* second;
   } cases[] = {
       {"", 0, ""}, {"a", 1, ""}, {"a;", 2, ""}, {"a;b", 2, "b"}, {";b;", 3, "b"}, {"a;;c", 3, ""},
@@ -35,16 +35,16 @@ TEST(ToolsString, SearchesReportNotFoundAndBackwardSearchStopsBeforeTheGivenPosi
   String path = U("/a/b/c");
   EXPECT_EQ(path.SearchBackward('/'), 4);
   EXPECT_EQ(path.SearchBackward('/', 4), 2);
-  EXPECT_EQ(path.SearchBackward('/', 0), STRING_NOTFOUND);
-  EXPECT_EQ(path.SearchAscii("x"), STRING_NOTFOUND);
+  EXPECT_EQ(path.SearchBackward('/', 0), STRING_NOT_FOUND);
+  EXPECT_EQ(path.SearchAscii("x"), STRING_NOT_FOUND);
   EXPECT_EQ(path.Copy(100), String());
 }
 
 TEST(ToolsString, LengthsStayWithinSixteenBits) {
   String big(std::u16string(70000, u'x').c_str());
-  EXPECT_EQ(big.Len(), STRING_MAXLEN);
+  EXPECT_EQ(big.Len(), STRING_LONGEST);
   big.Append(U("more"));
-  EXPECT_EQ(big.Len(), STRING_MAXLEN);
+  EXPECT_EQ(big.Len(), STRING_LONGEST);
 }
 
 TEST(ToolsString, ByteStringsConvertInTheNamedEncoding) {

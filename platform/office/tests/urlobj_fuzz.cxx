@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool plain = !path.empty() && path[0] == '/' && path.find(u'\0') == std::u16string::npos &&
                path.find(u"//") == std::u16string::npos && (path + u"/").find(u"/./") == std::u16string::npos &&
                (path + u"/").find(u"/../") == std::u16string::npos;
-  if (plain && path.size() < STRING_MAXLEN / 12) {
+  if (plain && path.size() < STRING_LONGEST / 12) {
     INetURLObject url;
     if (!url.setFSysPath(input, INetURLObject::NOTATION_UNIX) || url.getFSysPath(INetURLObject::NOTATION_UNIX) != input) std::abort();
   }
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   path.find_first_of(u"/:", 2) == std::u16string::npos && path.find(u'\0') == std::u16string::npos &&
                   path.find(u"\\\\") == std::u16string::npos && (path + u"\\").find(u"\\.\\") == std::u16string::npos &&
                   (path + u"\\").find(u"\\..\\") == std::u16string::npos;
-  if (dosPlain && path.size() < STRING_MAXLEN / 12) {
+  if (dosPlain && path.size() < STRING_LONGEST / 12) {
     INetURLObject url;
     if (!url.setFSysPath(input, INetURLObject::NOTATION_WINDOWS) || url.getFSysPath(INetURLObject::NOTATION_WINDOWS) != input) std::abort();
   }

@@ -42,7 +42,7 @@ bool ResponseFile::Read(const std::string& path) {
   ByteString languages = config.ReadKey("Languages");
   if (!languages.IsEmpty()) {
     env_->ResponseLanguages.clear();
-    for (xub_StrLen i = 0; i < languages.GetTokenCount(','); ++i) {
+    for (StringLength i = 0; i < languages.GetTokenCount(','); ++i) {
       ByteString token = languages.GetToken(i, ',');
       token.EraseLeadingAndTrailingChars();
       if (!token.IsNumericAscii() || token.Len() > 5 || token.ToInt32() > 0xFFFF) continue;

@@ -264,7 +264,7 @@ Edit::~Edit() { Wipe(); }
 
 void Edit::Wipe() {
   // A password leaves no copy of itself in the field's memory.
-  for (xub_StrLen i = 0; i < text_.Len(); ++i) text_.SetChar(i, 0);
+  for (StringLength i = 0; i < text_.Len(); ++i) text_.SetChar(i, 0);
   text_ = String();
 }
 
@@ -279,7 +279,7 @@ void Edit::SetText(const String& text) {
 String Edit::Shown() const {
   if (!IsPassword()) return text_;
   String echo;
-  for (xub_StrLen i = 0; i < text_.Len(); ++i) echo += echo_ ? echo_ : sal_Unicode('*');
+  for (StringLength i = 0; i < text_.Len(); ++i) echo += echo_ ? echo_ : sal_Unicode('*');
   return echo;
 }
 
@@ -346,8 +346,8 @@ void Edit::MouseButtonDown(const MouseEvent& event) {
   // The cursor goes to the character boundary nearest the click.
   const String shown = Shown();
   const long x = event.GetPosPixel().X() - kEditMargin + scroll_;
-  xub_StrLen best = 0;
-  for (xub_StrLen i = 0; i <= shown.Len(); ++i) {
+  StringLength best = 0;
+  for (StringLength i = 0; i <= shown.Len(); ++i) {
     if (std::labs(GetTextWidth(shown, 0, i) - x) < std::labs(GetTextWidth(shown, 0, best) - x)) best = i;
   }
   cursor_ = best;

@@ -42,7 +42,7 @@ void GDIMetaFile::Erase() {
   calls_.push_back(std::move(call));
 }
 
-void GDIMetaFile::DrawText(const Point& p, const String& text, xub_StrLen index, xub_StrLen len) {
+void GDIMetaFile::DrawText(const Point& p, const String& text, StringLength index, StringLength len) {
   DrawCall call = Call(DrawCall::Text);
   call.pos = p, call.text = text.Copy(index, len);
   calls_.push_back(std::move(call));

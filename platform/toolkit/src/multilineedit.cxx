@@ -34,29 +34,29 @@ std::vector<MultiLineEdit::Line> MultiLineEdit::Layout() const {
   measure.SetFont(vcl::detail::EffectiveFont(*this, GetSettings().GetStyleSettings().GetAppFont()));
   const long width = std::max(GetOutputSizePixel().Width() - 2 * kMargin, 1L);
   std::vector<Line> lines;
-  xub_StrLen start = 0;
+  StringLength start = 0;
   while (true) {
-    const xub_StrLen feed = text_.Search('\n', start);
-    const xub_StrLen end = feed == STRING_NOTFOUND ? text_.Len() : feed;
-    xub_StrLen pos = start;
+    const StringLength feed = text_.Search('\n', start);
+    const StringLength end = feed == STRING_NOT_FOUND ? text_.Len() : feed;
+    StringLength pos = start;
     do {
-      const xub_StrLen at = measure.GetTextBreak(text_, width, pos, end - pos);
-      if (at == STRING_LEN || at >= end) {
-        lines.push_back({pos, xub_StrLen(end - pos)});
+      const StringLength at = measure.GetTextBreak(text_, width, pos, end - pos);
+      if (at == STRING_TO_END || at >= end) {
+        lines.push_back({pos, StringLength(end - pos)});
         break;
       }
-      xub_StrLen cut = at;
-      for (xub_StrLen k = at; k > pos; --k) {
+      StringLength cut = at;
+      for (StringLength k = at; k > pos; --k) {
         if (text_.GetChar(k) == ' ') {
           cut = k + 1;  // the blank stays at the end of its line
           break;
         }
       }
       if (cut <= pos) cut = pos + 1;  // not even one character fits: one a line
-      lines.push_back({pos, xub_StrLen(cut - pos)});
+      lines.push_back({pos, StringLength(cut - pos)});
       pos = cut;
     } while (pos < end);
-    if (feed == STRING_NOTFOUND) break;
+    if (feed == STRING_NOT_FOUND) break;
     start = feed + 1;
   }
   return lines;
@@ -68,7 +68,7 @@ std::vector<String> MultiLineEdit::GetLines() const {
   return out;
 }
 
-long MultiLineEdit::LineOf(const std::vector<Line>& lines, xub_StrLen pos) const {
+long MultiLineEdit::LineOf(const std::vector<Line>& lines, StringLength pos) const {
   for (size_t i = lines.size(); i-- > 0;) {
     if (pos >= lines[i].start) return long(i);
   }
@@ -110,7 +110,7 @@ void MultiLineEdit::Paint(const Rectangle&) {
     String shown = text_.Copy(line.start, line.len);
     DrawText(Point(kMargin, y), shown);
     if (i == cursorLine && HasFocus() && !IsReadOnly()) {
-      const long x = kMargin + GetTextWidth(shown, 0, xub_StrLen(cursor_ - line.start));
+      const long x = kMargin + GetTextWidth(shown, 0, StringLength(cursor_ - line.start));
       SetLineColor(style.GetFieldTextColor());
       DrawLine(Point(x, y), Point(x, y + height - 1));
     }
@@ -137,12 +137,12 @@ void MultiLineEdit::KeyInput(const KeyEvent& event) {
   auto lineEnd = [&](long i) {
     const Line& l = lines[size_t(i)];
     // A line broken at a blank ends before it; one ending at a line feed or the text at its end.
-    const xub_StrLen end = l.start + l.len;
-    return i < last && end > l.start && text_.GetChar(end - 1) == ' ' && end == lines[size_t(i + 1)].start ? xub_StrLen(end - 1) : end;
+    const StringLength end = l.start + l.len;
+    return i < last && end > l.start && text_.GetChar(end - 1) == ' ' && end == lines[size_t(i + 1)].start ? StringLength(end - 1) : end;
   };
   auto column = [&](long to) {
-    const xub_StrLen offset = cursor_ - lines[size_t(line)].start;
-    return std::min<xub_StrLen>(xub_StrLen(lines[size_t(to)].start + offset), lineEnd(to));
+    const StringLength offset = cursor_ - lines[size_t(line)].start;
+    return std::min<StringLength>(StringLength(lines[size_t(to)].start + offset), lineEnd(to));
   };
   switch (key.GetCode()) {
     case KEY_RETURN:
@@ -192,8 +192,8 @@ void MultiLineEdit::MouseButtonDown(const MouseEvent& event) {
   const Line& line = lines[size_t(i)];
   const String shown = text_.Copy(line.start, line.len);
   const long x = event.GetPosPixel().X() - kMargin;
-  xub_StrLen best = 0;
-  for (xub_StrLen k = 0; k <= shown.Len(); ++k) {
+  StringLength best = 0;
+  for (StringLength k = 0; k <= shown.Len(); ++k) {
     if (std::labs(measure.GetTextWidth(shown, 0, k) - x) < std::labs(measure.GetTextWidth(shown, 0, best) - x)) best = k;
   }
   cursor_ = line.start + best;

@@ -151,7 +151,7 @@ void OutputDevice::DrawTextLine(const Point& p, const String& text, const Region
   });
 }
 
-void OutputDevice::DrawText(const Point& p, const String& text, xub_StrLen index, xub_StrLen len) {
+void OutputDevice::DrawText(const Point& p, const String& text, StringLength index, StringLength len) {
   String piece = text.Copy(index, len);
   Record(DrawRecord::Text, Rectangle(p, Size(GetTextWidth(piece), GetTextHeight())), piece);
   DrawTextLine(p, piece, Clip(), textColor_);
@@ -167,7 +167,7 @@ std::vector<String> OutputDevice::BreakLines(const String& text, long width, uns
       size_t end = all.find(u'\n', start);
       std::u16string line = all.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
       if (!line.empty() && line.back() == u'\r') line.pop_back();
-      paragraphs.emplace_back(line.data(), xub_StrLen(line.size()));
+      paragraphs.emplace_back(line.data(), StringLength(line.size()));
       if (end == std::u16string::npos) break;
       start = end + 1;
     }
@@ -182,9 +182,9 @@ std::vector<String> OutputDevice::BreakLines(const String& text, long width, uns
     const std::u16string& s = paragraph.str();
     size_t start = 0;
     do {
-      xub_StrLen cut = GetTextBreak(paragraph, width, xub_StrLen(start));
-      if (cut == STRING_LEN || cut >= s.size()) {
-        lines.emplace_back(s.data() + start, xub_StrLen(s.size() - start));
+      StringLength cut = GetTextBreak(paragraph, width, StringLength(start));
+      if (cut == STRING_TO_END || cut >= s.size()) {
+        lines.emplace_back(s.data() + start, StringLength(s.size() - start));
         break;
       }
       size_t end = cut;
@@ -192,7 +192,7 @@ std::vector<String> OutputDevice::BreakLines(const String& text, long width, uns
       if (end == start) end = std::max<size_t>(cut, start + 1);  // one word wider than the line
       std::u16string line = s.substr(start, end - start);
       while (!line.empty() && line.back() == u' ') line.pop_back();
-      lines.emplace_back(line.data(), xub_StrLen(line.size()));
+      lines.emplace_back(line.data(), StringLength(line.size()));
       start = end;
       while (start < s.size() && s[start] == u' ') ++start;
     } while (start < s.size());
@@ -293,21 +293,21 @@ Color OutputDevice::GetPixel(const Point& p) const {
   return Color(surface->Row(at.Y())[at.X()]);
 }
 
-long OutputDevice::GetTextWidth(const String& text, xub_StrLen index, xub_StrLen len) const {
+long OutputDevice::GetTextWidth(const String& text, StringLength index, StringLength len) const {
   const String piece = text.Copy(index, len);
   return vcl::detail::TextWidth(vcl::detail::EffectiveFont(*this, font_), piece.str());
 }
 
 long OutputDevice::GetTextHeight() const { return vcl::detail::GetTextMetrics(vcl::detail::EffectiveFont(*this, font_)).height(); }
 
-xub_StrLen OutputDevice::GetTextBreak(const String& text, long width, xub_StrLen index, xub_StrLen len, long charExtra, bool) const {
+StringLength OutputDevice::GetTextBreak(const String& text, long width, StringLength index, StringLength len, long charExtra, bool) const {
   const String piece = text.Copy(index, len);
   std::vector<long> positions;
   vcl::detail::TextPositions(vcl::detail::EffectiveFont(*this, font_), piece.str(), positions);
   for (size_t i = 0; i < piece.Len(); ++i) {
-    if (positions[i + 1] + long(i + 1) * charExtra > width) return xub_StrLen(index + i);
+    if (positions[i + 1] + long(i + 1) * charExtra > width) return StringLength(index + i);
   }
-  return STRING_LEN;
+  return STRING_TO_END;
 }
 
 namespace {

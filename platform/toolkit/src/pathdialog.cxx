@@ -19,7 +19,7 @@ constexpr long kMargin = 12, kGap = 6, kWidth = 360, kFieldHeight = 22, kListHei
 fs::path PathOf(const String& text) { return fs::path(text.str()); }
 String TextOf(const fs::path& path) {
   const std::u16string text = path.u16string();
-  return String(reinterpret_cast<const sal_Unicode*>(text.data()), xub_StrLen(text.size()));
+  return String(reinterpret_cast<const sal_Unicode*>(text.data()), StringLength(text.size()));
 }
 
 bool IsFolder(const fs::path& path) {

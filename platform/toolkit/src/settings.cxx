@@ -25,9 +25,9 @@ StyleSettings::StyleSettings()
   labelFont_ = appFont_;
 }
 
-AllSettings::AllSettings() : uiLanguage_(GetSystemUILanguage()), language_(GetSystemUILanguage()) {}
+ToolkitSettings::ToolkitSettings() : uiLanguage_(GetSystemUILanguage()), language_(GetSystemUILanguage()) {}
 
-unsigned long AllSettings::GetChangeFlags(const AllSettings& other) const {
+unsigned long ToolkitSettings::GetChangeFlags(const ToolkitSettings& other) const {
   unsigned long flags = 0;
   if (!(style_ == other.style_)) flags |= SETTINGS_STYLE;
   if (language_ != other.language_) flags |= SETTINGS_LANGUAGE;
@@ -36,7 +36,7 @@ unsigned long AllSettings::GetChangeFlags(const AllSettings& other) const {
   return flags;
 }
 
-void AllSettings::Merge(const AllSettings& from, unsigned long flags) {
+void ToolkitSettings::Merge(const ToolkitSettings& from, unsigned long flags) {
   if (flags & SETTINGS_STYLE) style_ = from.style_;
   if (flags & SETTINGS_LANGUAGE) language_ = from.language_;
   if (flags & SETTINGS_UILANGUAGE) uiLanguage_ = from.uiLanguage_;

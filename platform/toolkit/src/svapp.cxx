@@ -28,7 +28,7 @@ std::atomic<bool> autoHelpIds{false};
 // What other threads may read while the main thread changes it.
 struct Shared {
   std::mutex mutex;
-  AllSettings settings;
+  ToolkitSettings settings;
   String displayName;
   String appName;
   Window* defDialogParent = nullptr;
@@ -135,12 +135,12 @@ void Application::Abort(const std::string& message) {
   std::abort();
 }
 
-AllSettings Application::GetSettings() {
+ToolkitSettings Application::GetSettings() {
   std::lock_guard lock(shared().mutex);
   return shared().settings;
 }
 
-void Application::SetSettings(const AllSettings& settings) {
+void Application::SetSettings(const ToolkitSettings& settings) {
   unsigned long flags;
   {
     std::lock_guard lock(shared().mutex);

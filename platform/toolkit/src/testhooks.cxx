@@ -37,7 +37,7 @@ void Key(Window& w, unsigned short code, unsigned short modifiers) {
 void Type(Window& w, const String& text) {
   vos::LockGuard solar(Application::GetSolarMutex());
   detail::Frame* frame = WindowAccess::GetFrame(w);
-  for (xub_StrLen i = 0; frame && i < text.Len(); ++i) {
+  for (StringLength i = 0; frame && i < text.Len(); ++i) {
     const sal_Unicode c = text.GetChar(i);
     WindowAccess::DispatchKey(*frame, KeyEvent(c, KeyStroke(c == ' ' ? KEY_SPACE : 0)));
   }

@@ -133,11 +133,11 @@ void FontsChanged() {
   }
 }
 
-void SettingsChanged(const AllSettings& settings, unsigned long flags) {
+void SettingsChanged(const ToolkitSettings& settings, unsigned long flags) {
   for (Window* top : TopWindows()) {
     ForEachWindow(*top, [&](Window& w) {
-      const AllSettings old = w.GetSettings();
-      AllSettings merged = old;
+      const ToolkitSettings old = w.GetSettings();
+      ToolkitSettings merged = old;
       merged.Merge(settings, flags);
       w.OutputDevice::SetSettings(merged);
       w.DataChanged(DataChangedEvent(CHANGED_SETTINGS, &old, flags));
@@ -415,8 +415,8 @@ void Window::Erase() {
   hadLine ? SetLineColor(previousLine) : SetLineColor();
 }
 
-void Window::SetSettings(const AllSettings& settings, bool child) {
-  const AllSettings old = settings_;
+void Window::SetSettings(const ToolkitSettings& settings, bool child) {
+  const ToolkitSettings old = settings_;
   const unsigned long flags = old.GetChangeFlags(settings);
   settings_ = settings;
   if (flags) DataChanged(DataChangedEvent(CHANGED_SETTINGS, &old, flags));

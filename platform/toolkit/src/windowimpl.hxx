@@ -73,7 +73,7 @@ Font EffectiveFont(const OutputDevice& device, const Font& font);
 // Every window hears that the fonts changed.
 void FontsChanged();
 // Application::SetSettings: each window takes the changed parts and hears of it.
-void SettingsChanged(const AllSettings& settings, unsigned long flags);
+void SettingsChanged(const ToolkitSettings& settings, unsigned long flags);
 // Paints what is invalid in every top level and shows what changed; true when it did any.
 bool PaintAll();
 std::vector<Window*> TopWindows();

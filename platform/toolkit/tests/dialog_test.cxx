@@ -250,7 +250,7 @@ TEST_F(Dialogs, APasswordFieldDrawsEchoCharactersOnly) {
   EXPECT_EQ(field.GetText(), A("abd"));
   const auto texts = recorder.Of(DrawRecord::Text);
   ASSERT_FALSE(texts.empty());
-  for (const DrawRecord& r : texts) EXPECT_EQ(r.text.SearchAscii("a"), STRING_NOTFOUND) << r.text;
+  for (const DrawRecord& r : texts) EXPECT_EQ(r.text.SearchAscii("a"), STRING_NOT_FOUND) << r.text;
   EXPECT_EQ(texts.back().text, A("***"));
   field.SetEchoChar('#');
   Application::Reschedule();

@@ -46,19 +46,19 @@ TEST_F(Drawing, TextBreakNamesTheFirstCharacterThatNoLongerFits) {
   const String text = U(u"中文中文中文");
   struct Case {
     long width;
-    xub_StrLen index;
+    StringLength index;
     long extra;
-    xub_StrLen expected;
+    StringLength expected;
   } cases[] = {
       {3 * kFontHeight, 0, 0, 3},
       {3 * kFontHeight - 1, 0, 0, 2},
-      {6 * kFontHeight, 0, 0, STRING_LEN},  // all fit
+      {6 * kFontHeight, 0, 0, STRING_TO_END},  // all fit
       {2 * kFontHeight, 2, 0, 4},           // from the third character on
       {3 * kFontHeight, 0, 1, 2},           // one pixel after each character
       {0, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(device.GetTextBreak(text, c.width, c.index, STRING_LEN, c.extra), c.expected) << c.width << " from " << c.index;
+    EXPECT_EQ(device.GetTextBreak(text, c.width, c.index, STRING_TO_END, c.extra), c.expected) << c.width << " from " << c.index;
   }
 }
 
@@ -193,7 +193,7 @@ struct KeepingLabel : FixedText {
   using FixedText::FixedText;
   void DataChanged(const DataChangedEvent& event) override {
     if (event.GetType() == CHANGED_SETTINGS && (event.GetFlags() & SETTINGS_STYLE) && !ownUpdate && event.GetOldSettings()) {
-      AllSettings mine = GetSettings();
+      ToolkitSettings mine = GetSettings();
       mine.SetStyleSettings(event.GetOldSettings()->GetStyleSettings());
       ownUpdate = true;
       SetSettings(mine);
@@ -219,7 +219,7 @@ TEST_F(Drawing, SettingsReachEveryWindowWithWhatItHadAndALabelMayKeepItsStyle) {
   top.Show(), plain.Show(), kept.Show();
 
   // The kept label gets its own purple bold style.
-  AllSettings own = kept.GetSettings();
+  ToolkitSettings own = kept.GetSettings();
   StyleSettings purple = own.GetStyleSettings();
   purple.SetLabelTextColor(Color(0x594FBF));
   Font bold = purple.GetLabelFont();
@@ -234,7 +234,7 @@ TEST_F(Drawing, SettingsReachEveryWindowWithWhatItHadAndALabelMayKeepItsStyle) {
 
   // The desktop's label colour turns green.
   std::map<const Window*, unsigned long> flags;
-  AllSettings desktop = Application::GetSettings();
+  ToolkitSettings desktop = Application::GetSettings();
   StyleSettings green = desktop.GetStyleSettings();
   green.SetLabelTextColor(COL_GREEN);
   desktop.SetStyleSettings(green);
@@ -258,7 +258,7 @@ TEST_F(Drawing, DataChangedSaysWhatChanged) {
       if (event.GetOldSettings()) oldLanguage = event.GetOldSettings()->GetUILanguage();
     }
   } listener(nullptr);
-  AllSettings settings = Application::GetSettings();
+  ToolkitSettings settings = Application::GetSettings();
   const LanguageType before = settings.GetUILanguage();
   settings.SetUILanguage(before == LANGUAGE_ENGLISH_US ? LANGUAGE_CHINESE_SIMPLIFIED : LANGUAGE_ENGLISH_US);
   Application::SetSettings(settings);
@@ -302,7 +302,7 @@ TEST_F(Drawing, ApplicationFontUnitsFollowTheFont) {
   EXPECT_EQ(device.PixelToLogic(Size(10 * cell.Width(), 2 * cell.Height()), UNIT_APPFONT), Size(40, 16));
   EXPECT_EQ(device.LogicToPixel(Size(40, 16), UNIT_PIXEL), Size(40, 16));
   // A larger application font, larger units.
-  AllSettings large = device.GetSettings();
+  ToolkitSettings large = device.GetSettings();
   StyleSettings style = large.GetStyleSettings();
   Font font = style.GetAppFont();
   font.SetHeight(2 * kFontHeight);

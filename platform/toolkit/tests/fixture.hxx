@@ -37,8 +37,8 @@ inline bool Inked(const Bitmap& picture, const Color& ink, const Color& backgrou
 }
 
 // The settings every test starts from: the pinned font and plain colours.
-inline AllSettings PinnedSettings() {
-  AllSettings settings;
+inline ToolkitSettings PinnedSettings() {
+  ToolkitSettings settings;
   StyleSettings style;
   Font font(A("WenQuanYi Zen Hei"), Size(0, kFontHeight));
   style.SetAppFont(font);

@@ -349,7 +349,7 @@ TEST(ApplicationEvents, ListenersHearEveryEventUntilTheyGo) {
   Application::AddEventListener(LINK(&second, EventLog, Heard));
   Application::NotifyEventListeners(7);
   // A settings change that changes something is an event; one that changes nothing is not.
-  AllSettings settings = Application::GetSettings();
+  ToolkitSettings settings = Application::GetSettings();
   settings.SetUILanguage(settings.GetUILanguage() == 0x0804 ? 0x0409 : 0x0804);
   Application::SetSettings(settings);
   Application::SetSettings(settings);

@@ -15,7 +15,7 @@ namespace {
 
 String Text(const fs::path& path) {
   const std::u16string text = path.u16string();
-  return String(reinterpret_cast<const sal_Unicode*>(text.data()), xub_StrLen(text.size()));
+  return String(reinterpret_cast<const sal_Unicode*>(text.data()), StringLength(text.size()));
 }
 
 class Chooser : public ToolkitTest {

@@ -54,6 +54,15 @@ class OnX11 : public ToolkitTest {
     SetDialogResponder({});
     if (onDisplay_) ToolkitTest::TearDown();
   }
+  // What the server shows of `window` once `shows` holds for it, or at most 30 s later: the
+  // toolkit maps and paints on its own connection, when its loop gets to it.
+  Bitmap PixelsOnceShown(XWindow window, const Size& size, const std::function<bool(const Bitmap&)>& shows) {
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    Bitmap shot;
+    while (!(server_.Viewable(window) && shows(shot = server_.Pixels(window, size))) && Clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return shot;
+  }
   // Runs the loop until `done` holds, for at most ten seconds (a loaded machine is slow).
   static bool Until(const std::function<bool()>& done) {
     const auto end = Clock::now() + std::chrono::seconds(10);
@@ -151,8 +160,9 @@ TEST_F(OnX11, SizeHintsTitleIconTransientAndMinimized) {
   ModelessDialog dialog(&window);
   dialog.SetOutputSizePixel(Size(100, 40));
   dialog.Show();
-  Application::Reschedule();
   const XWindow x = XWindow(vcl::test::NativeWindow(window)), d = XWindow(vcl::test::NativeWindow(dialog));
+  // Once the server has mapped both, it has everything the toolkit sent before the maps.
+  ASSERT_TRUE(Until([&] { return server_.Viewable(x) && server_.Viewable(d); }));
 
   XSizeHints hints{};
   long supplied = 0;
@@ -196,15 +206,14 @@ TEST_F(OnX11, FullScreenModeIsAskedOfTheWindowManager) {
   window.Show();
   const XWindow x = XWindow(vcl::test::NativeWindow(window));
   const Atom fullScreen = XInternAtom(server_.get(), "_NET_WM_STATE_FULLSCREEN", False);
+  // The toolkit's requests travel on its own connection: the server may read ours first.
   window.ShowFullScreenMode(true);
   EXPECT_TRUE(window.IsFullScreenMode());
-  // The toolkit's requests travel on its own connection: the server has them after Sync.
-  vcl::test::Sync();
-  EXPECT_EQ(server_.Property(x, "_NET_WM_STATE", XA_ATOM), std::vector<unsigned long>{fullScreen});
+  EXPECT_TRUE(Until([&] { return server_.Property(x, "_NET_WM_STATE", XA_ATOM) == std::vector<unsigned long>{fullScreen}; }))
+      << "no full-screen state";
   EXPECT_EQ(window.GetSizePixel(), Size(120, 80));
   window.ShowFullScreenMode(false);
-  vcl::test::Sync();
-  EXPECT_TRUE(server_.Property(x, "_NET_WM_STATE", XA_ATOM).empty());
+  EXPECT_TRUE(Until([&] { return server_.Property(x, "_NET_WM_STATE", XA_ATOM).empty(); })) << "the state stays";
 }
 
 TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {
@@ -232,6 +241,13 @@ TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {
   cancel.Show();
 
   Bitmap shot;
+  const Color face = dialog.GetSettings().GetStyleSettings().GetDialogColor();
+  // Checked by its pixels: the dialog's colour in the margin, the default button's black
+  // frame, the field's white, and no text of the password's own letters (only four echoes).
+  const auto drawn = [&](const Bitmap& p) {
+    return !p.IsEmpty() && p.GetPixel(2, 2) == face && p.GetPixel(70, 60) == COL_BLACK && p.GetPixel(200, 35) == COL_WHITE &&
+           Inked(p, COL_BLACK, face);
+  };
   SetDialogResponder([&](Dialog& d) {
     EXPECT_EQ(d.OutputToScreenPixel(Point()), Point(400 + 40, 300 + 55)) << "centred over its parent";
     EXPECT_EQ(d.GetPosPixel(), Point(40, 55)) << "in its parent's coordinates";
@@ -240,8 +256,7 @@ TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {
     server_.SendKey(x, XK_BackSpace);
     // Before Return, while it waits: what the server shows of it.
     std::thread([&, x] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      shot = server_.Pixels(x, Size(220, 90));
+      shot = PixelsOnceShown(x, Size(220, 90), drawn);
       server_.SendKey(x, XK_Return);
     }).detach();
   });
@@ -252,12 +267,10 @@ TEST_F(OnX11, AModalDialogAnsweredByKeysFromTheServer) {
   ASSERT_TRUE(vcl::test::WritePng(shot, path));
   const Bitmap saved = vcl::test::ReadPng(path);
   EXPECT_EQ(saved, shot);
-  // Checked by its pixels: the dialog's colour in the margin, the default button's black
-  // frame, the field's white, and no text of the password's own letters (only four echoes).
-  EXPECT_EQ(saved.GetPixel(2, 2), dialog.GetSettings().GetStyleSettings().GetDialogColor());
+  EXPECT_EQ(saved.GetPixel(2, 2), face);
   EXPECT_EQ(saved.GetPixel(70, 60), COL_BLACK);
   EXPECT_EQ(saved.GetPixel(200, 35), COL_WHITE);
-  EXPECT_TRUE(Inked(saved, COL_BLACK, dialog.GetSettings().GetStyleSettings().GetDialogColor()));
+  EXPECT_TRUE(Inked(saved, COL_BLACK, face));
 }
 
 TEST_F(OnX11, AMessageBoxIsADialogAnsweredByKeys) {
@@ -266,12 +279,12 @@ TEST_F(OnX11, AMessageBoxIsADialogAnsweredByKeys) {
   owner.Show();
   Bitmap shot;
   Size size;
+  const Color face = owner.GetSettings().GetStyleSettings().GetDialogColor();
   SetDialogResponder([&](Dialog& d) {
     const XWindow x = XWindow(vcl::test::NativeWindow(d));
     size = d.GetOutputSizePixel();
     std::thread([&, x] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      shot = server_.Pixels(x, size);
+      shot = PixelsOnceShown(x, size, [&](const Bitmap& p) { return !p.IsEmpty() && Inked(p, COL_BLACK, face); });
       server_.SendKey(x, XK_Tab);
       server_.SendKey(x, XK_Return);
     }).detach();
@@ -280,7 +293,7 @@ TEST_F(OnX11, AMessageBoxIsADialogAnsweredByKeys) {
   EXPECT_EQ(query.Execute(), RET_NO) << "Tab moved from Yes to No";
   ASSERT_FALSE(shot.IsEmpty());
   EXPECT_TRUE(vcl::test::WritePng(shot, ScreenshotPath("toolkit-message-box.png")));
-  EXPECT_TRUE(Inked(shot, COL_BLACK, owner.GetSettings().GetStyleSettings().GetDialogColor()));
+  EXPECT_TRUE(Inked(shot, COL_BLACK, face));
 }
 
 TEST_F(OnX11, TheServerShowsAFadeStepByStepAndThenTheNewPicture) {
@@ -298,11 +311,11 @@ TEST_F(OnX11, TheServerShowsAFadeStepByStepAndThenTheNewPicture) {
   picture.SetBackground(Color(0x0033AA));
   picture.SetOutputSizePixel(Size(120, 80));
 
-  // The slow wipe from the left takes two seconds; a look at the server after a while.
+  // The slow wipe from the left takes two seconds; a look at the server once the new picture
+  // has come in at the left edge.
   Bitmap halfway;
   std::thread look([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    halfway = server_.Pixels(x, Size(160, 100));
+    halfway = PixelsOnceShown(x, Size(160, 100), [](const Bitmap& p) { return !p.IsEmpty() && p.GetPixel(20 + 2, 50) == Color(0x0033AA); });
   });
   Fader fader(&pane);
   fader.SetEffect(FADER_WIPE_FROM_LEFT);
@@ -335,6 +348,14 @@ TEST_F(OnX11, TheFolderChooserWalkedByKeysFromTheServer) {
   chooser.SetPath(String::CreateFromAscii(root.string().c_str()));
   Bitmap shot;
   Size size;
+  const StyleSettings& style = chooser.GetSettings().GetStyleSettings();
+  const Color face = style.GetDialogColor(), highlight = style.GetHighlightColor(), highlightText = style.GetHighlightTextColor();
+  // The chosen line is highlighted and holds its name in the highlight's text colour.
+  const auto chosen = [&](const Bitmap& p) {
+    bool highlighted = false;
+    for (long y = 0; y < size.Height() && !highlighted; ++y) highlighted = p.GetPixel(size.Width() / 2, y) == highlight;
+    return highlighted && Inked(p, highlightText, highlight);
+  };
   SetDialogResponder([&](Dialog& d) {
     const XWindow x = XWindow(vcl::test::NativeWindow(d));
     size = d.GetOutputSizePixel();
@@ -343,8 +364,7 @@ TEST_F(OnX11, TheFolderChooserWalkedByKeysFromTheServer) {
       server_.SendKey(x, XK_Down);  // ".."
       server_.SendKey(x, XK_Down);  // "first"
       server_.SendKey(x, XK_Down);  // "second"
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      shot = server_.Pixels(x, size);
+      shot = PixelsOnceShown(x, size, [&](const Bitmap& p) { return !p.IsEmpty() && p.GetPixel(2, 2) == face && chosen(p); });
       server_.SendKey(x, XK_Return);
     }).detach();
   });
@@ -353,13 +373,8 @@ TEST_F(OnX11, TheFolderChooserWalkedByKeysFromTheServer) {
   fs::remove_all(root);
   ASSERT_FALSE(shot.IsEmpty());
   EXPECT_TRUE(vcl::test::WritePng(shot, ScreenshotPath("toolkit-folder-chooser.png")));
-  const StyleSettings& style = chooser.GetSettings().GetStyleSettings();
-  EXPECT_EQ(shot.GetPixel(2, 2), style.GetDialogColor());
-  // The chosen line is highlighted and holds its name in the highlight's text colour.
-  bool highlighted = false;
-  for (long y = 0; y < size.Height() && !highlighted; ++y) highlighted = shot.GetPixel(size.Width() / 2, y) == style.GetHighlightColor();
-  EXPECT_TRUE(highlighted);
-  EXPECT_TRUE(Inked(shot, style.GetHighlightTextColor(), style.GetHighlightColor()));
+  EXPECT_EQ(shot.GetPixel(2, 2), face);
+  EXPECT_TRUE(chosen(shot));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "osl/conditn.hxx"
@@ -218,18 +219,17 @@ TEST(ProcessTest, TimeOutTerminateAndDetachedStart) {
     ASSERT_EQ(osl_getSystemPathFromFileURL(marker, &markerPath), osl_File_E_None);
     osl_removeFile(marker);
     OUString args[] = {OUString(u"--touch"), markerPath};
-    auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(osl_executeProcess(childProgram(), args, 2, osl_Process_DETACHED, nullptr, OUString(), nullptr, 0, nullptr),
               osl_Process_E_None);
-#if !defined(_WIN32)  // a Wine process start alone takes longer than the child's pause
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(180)) << "a detached start does not wait";
-#else
-    (void)start;
-#endif
-    for (int i = 0; i < 500 && osl_getDirectoryItem(marker) != osl_File_E_None; ++i)
+    // The child writes its marker only once told to here (or after 10 s), so a start that
+    // waited for it would come back with the marker there.
+    EXPECT_NE(osl_getDirectoryItem(marker), osl_File_E_None) << "a detached start does not wait";
+    std::ofstream(markerPath.toUtf8() + ".go") << "go";
+    for (int i = 0; i < 3000 && osl_getDirectoryItem(marker) != osl_File_E_None; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(osl_getDirectoryItem(marker), osl_File_E_None);
     osl_removeFile(marker);
+    osl_removeFile(marker + OUString(u".go"));
 }
 
 #if !defined(_WIN32)

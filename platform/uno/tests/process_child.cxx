@@ -3,7 +3,7 @@
 //                  then "env=" and the value of UNO_TEST_VAR, and ends with UNO_TEST_EXIT
 //   --flood        writes 4 MiB to standard output
 //   --sleep        sleeps 20 seconds
-//   --touch FILE   creates FILE after a short pause
+//   --touch FILE   creates FILE once FILE.go exists, or 10 s after it started
 //   --signals      (POSIX) prints "blocked=" and the numbers of the blocked signals, then
 //                  "pipe=" and whether SIGPIPE is ignored
 #include <chrono>
@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() == 2 && args[0] == "--touch") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (int i = 0; i < 1000 && !std::ifstream(args[1] + ".go"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ofstream(args[1]) << "done";
         return 0;
     }

@@ -48,7 +48,7 @@ struct ResDialog {
 };
 
 // Called on every string read, so a program can replace placeholders in its texts.
-typedef void (*ResHookProc)(String& text);
+typedef void (*StringHook)(String& text);
 
 class ResMgr {
  public:
@@ -62,8 +62,8 @@ class ResMgr {
   // Where resource files are looked for: the folder "resource" beside the program unless
   // set here (folders separated by ';').
   static void SetSearchPath(const String& folders);
-  static void SetReadStringHook(ResHookProc hook);
-  static ResHookProc GetReadStringHook();
+  static void SetStringHook(StringHook hook);
+  static StringHook GetStringHook();
   // The manager of ResIds made without one.
   static void SetDefault(ResMgr* manager);
   static ResMgr* GetDefault();

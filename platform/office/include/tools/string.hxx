@@ -1,6 +1,6 @@
 // The tools library's mutable strings: String holds UTF-16 text, ByteString 8-bit text whose
 // encoding the caller names at each conversion. Lengths and positions are 16-bit, as the
-// office core counts them; STRING_NOTFOUND marks a failed search, STRING_LEN "to the end".
+// office core counts them; STRING_NOT_FOUND marks a failed search, STRING_TO_END "to the end".
 #pragma once
 
 #include <rtl/string.hxx>
@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <string_view>
 
-typedef sal_uInt16 xub_StrLen;
-inline constexpr xub_StrLen STRING_NOTFOUND = 0xFFFF;
-inline constexpr xub_StrLen STRING_LEN = 0xFFFF;
-inline constexpr xub_StrLen STRING_MAXLEN = 0xFFFE;
+typedef sal_uInt16 StringLength;
+inline constexpr StringLength STRING_NOT_FOUND = 0xFFFF;
+inline constexpr StringLength STRING_TO_END = 0xFFFF;
+inline constexpr StringLength STRING_LONGEST = 0xFFFE;
 
 namespace tools::detail {
 
@@ -24,10 +24,10 @@ class StringOps {
  public:
   using Text = std::basic_string<C>;
 
-  xub_StrLen Len() const { return static_cast<xub_StrLen>(text_.size()); }
+  StringLength Len() const { return static_cast<StringLength>(text_.size()); }
   const C* GetBuffer() const { return text_.c_str(); }
-  C GetChar(xub_StrLen i) const { return text_[i]; }
-  void SetChar(xub_StrLen i, C c) { text_[i] = c; }
+  C GetChar(StringLength i) const { return text_[i]; }
+  void SetChar(StringLength i, C c) { text_[i] = c; }
   bool IsEmpty() const { return text_.empty(); }
   std::basic_string_view<C> View() const { return text_; }
 
@@ -37,31 +37,31 @@ class StringOps {
   Self& operator+=(C c) { return Append(c); }
   friend Self operator+(Self a, const Self& b) { return a.Append(b); }
 
-  Self& Insert(const Self& other, xub_StrLen at = STRING_LEN) {
+  Self& Insert(const Self& other, StringLength at = STRING_TO_END) {
     Text piece = other.text_.substr(0, Room());
     text_.insert(std::min<size_t>(at, text_.size()), piece);
     return self();
   }
-  Self& Erase(xub_StrLen at = 0, xub_StrLen count = STRING_LEN) {
-    if (at < text_.size()) text_.erase(at, count == STRING_LEN ? Text::npos : count);
+  Self& Erase(StringLength at = 0, StringLength count = STRING_TO_END) {
+    if (at < text_.size()) text_.erase(at, count == STRING_TO_END ? Text::npos : count);
     return self();
   }
-  Self Copy(xub_StrLen at = 0, xub_StrLen count = STRING_LEN) const {
+  Self Copy(StringLength at = 0, StringLength count = STRING_TO_END) const {
     Self copy;
-    if (at < text_.size()) copy.text_ = text_.substr(at, count == STRING_LEN ? Text::npos : count);
+    if (at < text_.size()) copy.text_ = text_.substr(at, count == STRING_TO_END ? Text::npos : count);
     return copy;
   }
 
-  xub_StrLen Search(C c, xub_StrLen from = 0) const { return Found(text_.find(c, from)); }
-  xub_StrLen Search(const Self& what, xub_StrLen from = 0) const { return Found(text_.find(what.text_, from)); }
-  xub_StrLen SearchBackward(C c, xub_StrLen before = STRING_LEN) const {
-    if (!before) return STRING_NOTFOUND;
-    return Found(text_.rfind(c, before == STRING_LEN ? Text::npos : size_t(before) - 1));
+  StringLength Search(C c, StringLength from = 0) const { return Found(text_.find(c, from)); }
+  StringLength Search(const Self& what, StringLength from = 0) const { return Found(text_.find(what.text_, from)); }
+  StringLength SearchBackward(C c, StringLength before = STRING_TO_END) const {
+    if (!before) return STRING_NOT_FOUND;
+    return Found(text_.rfind(c, before == STRING_TO_END ? Text::npos : size_t(before) - 1));
   }
-  // Replaces the first `what` from `from` on; returns where, or STRING_NOTFOUND.
-  xub_StrLen SearchAndReplace(const Self& what, const Self& with, xub_StrLen from = 0) {
-    xub_StrLen at = Search(what, from);
-    if (at != STRING_NOTFOUND) text_.replace(at, what.text_.size(), with.text_);
+  // Replaces the first `what` from `from` on; returns where, or STRING_NOT_FOUND.
+  StringLength SearchAndReplace(const Self& what, const Self& with, StringLength from = 0) {
+    StringLength at = Search(what, from);
+    if (at != STRING_NOT_FOUND) text_.replace(at, what.text_.size(), with.text_);
     return at;
   }
   // One pass from left to right: a replacement that holds `what` is not replaced again.
@@ -70,7 +70,7 @@ class StringOps {
     for (size_t at = text_.find(what.text_); at != Text::npos; at = text_.find(what.text_, at + with.text_.size())) {
       text_.replace(at, what.text_.size(), with.text_);
     }
-    if (text_.size() > STRING_MAXLEN) text_.resize(STRING_MAXLEN);  // the length stays a 16-bit count
+    if (text_.size() > STRING_LONGEST) text_.resize(STRING_LONGEST);  // the length stays a 16-bit count
   }
   void SearchAndReplaceAll(C what, C with) {
     for (C& c : text_) c = c == what ? with : c;
@@ -94,13 +94,13 @@ class StringOps {
 
   // The n-th piece between separators (empty past the last); token counts as the office
   // core counts them: an empty string has none, "a;" has two.
-  xub_StrLen GetTokenCount(C separator = ';') const {
+  StringLength GetTokenCount(C separator = ';') const {
     if (text_.empty()) return 0;
-    return static_cast<xub_StrLen>(std::count(text_.begin(), text_.end(), separator) + 1);
+    return static_cast<StringLength>(std::count(text_.begin(), text_.end(), separator) + 1);
   }
-  Self GetToken(xub_StrLen n, C separator = ';') const {
+  Self GetToken(StringLength n, C separator = ';') const {
     size_t start = 0;
-    for (xub_StrLen i = 0; i < n; ++i) {
+    for (StringLength i = 0; i < n; ++i) {
       start = text_.find(separator, start);
       if (start == Text::npos) return Self();
       ++start;
@@ -160,14 +160,14 @@ class StringOps {
  protected:
   StringOps() = default;
   explicit StringOps(Text text) : text_(std::move(text)) {
-    if (text_.size() > STRING_MAXLEN) text_.resize(STRING_MAXLEN);
+    if (text_.size() > STRING_LONGEST) text_.resize(STRING_LONGEST);
   }
   Self& Grow(const Text& piece) {
     text_.append(piece, 0, Room());
     return self();
   }
-  size_t Room() const { return STRING_MAXLEN - std::min<size_t>(text_.size(), STRING_MAXLEN); }
-  static xub_StrLen Found(size_t at) { return at == Text::npos ? STRING_NOTFOUND : static_cast<xub_StrLen>(at); }
+  size_t Room() const { return STRING_LONGEST - std::min<size_t>(text_.size(), STRING_LONGEST); }
+  static StringLength Found(size_t at) { return at == Text::npos ? STRING_NOT_FOUND : static_cast<StringLength>(at); }
   static unsigned Lower(C c) {
     unsigned u = static_cast<std::make_unsigned_t<C>>(c);
     return (u >= 'A' && u <= 'Z') ? u + 32 : u;
@@ -186,7 +186,7 @@ class ByteString : public tools::detail::StringOps<char, ByteString> {
  public:
   ByteString() = default;
   ByteString(const char* text) : StringOps(text ? Text(text) : Text()) {}
-  ByteString(const char* text, xub_StrLen length) : StringOps(Text(text, length)) {}
+  ByteString(const char* text, StringLength length) : StringOps(Text(text, length)) {}
   explicit ByteString(std::string_view text) : StringOps(Text(text)) {}
   ByteString(const rtl::OString& text) : StringOps(Text(text.getStr(), text.getLength())) {}
   ByteString(const String& text, rtl_TextEncoding encoding);
@@ -203,12 +203,12 @@ class String : public tools::detail::StringOps<sal_Unicode, String> {
  public:
   String() = default;
   String(const sal_Unicode* text) : StringOps(text ? Text(text) : Text()) {}
-  String(const sal_Unicode* text, xub_StrLen length) : StringOps(Text(text, length)) {}
+  String(const sal_Unicode* text, StringLength length) : StringOps(Text(text, length)) {}
   explicit String(sal_Unicode c) : StringOps(Text(1, c)) {}
   String(const rtl::OUString& text) : StringOps(Text(text.getStr(), text.getLength())) {}
   String(const ByteString& text, rtl_TextEncoding encoding);
   // For RTL_CONSTASCII_USTRINGPARAM("...") and other 8-bit text in a named encoding.
-  String(const char* text, xub_StrLen length, rtl_TextEncoding encoding);
+  String(const char* text, StringLength length, rtl_TextEncoding encoding);
 
   static String CreateFromAscii(const char* ascii);
 
@@ -218,7 +218,7 @@ class String : public tools::detail::StringOps<sal_Unicode, String> {
   bool EqualsAscii(const char* ascii) const;
   bool EqualsIgnoreCaseAscii(const char* ascii) const;
   using StringOps::EqualsIgnoreCaseAscii;
-  xub_StrLen SearchAscii(const char* ascii, xub_StrLen from = 0) const;
+  StringLength SearchAscii(const char* ascii, StringLength from = 0) const;
   String& AppendAscii(const char* ascii);
   String& AssignAscii(const char* ascii);
 };

@@ -103,24 +103,24 @@ String DirEntry::GetFull() const {
     if (i) full += separator;
     full += names_[i];
   }
-  return String(full.c_str(), xub_StrLen(std::min<size_t>(full.size(), STRING_MAXLEN)));
+  return String(full.c_str(), StringLength(std::min<size_t>(full.size(), STRING_LONGEST)));
 }
 
 String DirEntry::GetName() const {
   const std::u16string& name = names_.empty() ? root_ : names_.back();
-  return String(name.c_str(), xub_StrLen(name.size()));
+  return String(name.c_str(), StringLength(name.size()));
 }
 
 String DirEntry::GetBase(char separator) const {
   String name = GetName();
-  xub_StrLen dot = name.SearchBackward(sal_Unicode(separator));
-  return dot == STRING_NOTFOUND || dot == 0 ? name : name.Copy(0, dot);
+  StringLength dot = name.SearchBackward(sal_Unicode(separator));
+  return dot == STRING_NOT_FOUND || dot == 0 ? name : name.Copy(0, dot);
 }
 
 String DirEntry::GetExtension(char separator) const {
   String name = GetName();
-  xub_StrLen dot = name.SearchBackward(sal_Unicode(separator));
-  return dot == STRING_NOTFOUND || dot == 0 ? String() : name.Copy(dot + 1);
+  StringLength dot = name.SearchBackward(sal_Unicode(separator));
+  return dot == STRING_NOT_FOUND || dot == 0 ? String() : name.Copy(dot + 1);
 }
 
 DirEntry DirEntry::GetPath() const {
@@ -160,7 +160,7 @@ bool DirEntry::ToAbs() {
   fs::path current = fs::current_path(error);
   if (error) return false;
   std::u16string text = tools::detail::FromSystem(current.native());
-  DirEntry absolute(String(text.c_str(), xub_StrLen(std::min<size_t>(text.size(), STRING_MAXLEN))), style_);
+  DirEntry absolute(String(text.c_str(), StringLength(std::min<size_t>(text.size(), STRING_LONGEST))), style_);
   if (style_ == PATH_STYLE_DOS && root_.size() == 2) root_.clear();  // "X:name": the drive's own folder is unknown
   absolute += *this;
   *this = absolute;

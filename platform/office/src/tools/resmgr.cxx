@@ -29,7 +29,7 @@ constexpr LanguageNumber kLanguages[] = {
 struct Globals {
   std::mutex mutex;
   std::vector<fs::path> searchPath;  // empty: "resource" beside the program
-  ResHookProc hook = nullptr;
+  StringHook hook = nullptr;
   ResMgr* defaultManager = nullptr;
 };
 Globals& globals() {
@@ -320,7 +320,7 @@ ResMgr* ResMgr::SearchCreateResMgr(const char* prefixName, LanguageType& languag
 
 void ResMgr::SetSearchPath(const String& folders) {
   std::vector<fs::path> list;
-  for (xub_StrLen i = 0; i < folders.GetTokenCount(';'); ++i) {
+  for (StringLength i = 0; i < folders.GetTokenCount(';'); ++i) {
     String folder = folders.GetToken(i, ';');
     if (!folder.IsEmpty()) list.emplace_back(tools::detail::ToSystem(folder.str()));
   }
@@ -328,12 +328,12 @@ void ResMgr::SetSearchPath(const String& folders) {
   globals().searchPath = std::move(list);
 }
 
-void ResMgr::SetReadStringHook(ResHookProc hook) {
+void ResMgr::SetStringHook(StringHook hook) {
   std::lock_guard lock(globals().mutex);
   globals().hook = hook;
 }
 
-ResHookProc ResMgr::GetReadStringHook() {
+StringHook ResMgr::GetStringHook() {
   std::lock_guard lock(globals().mutex);
   return globals().hook;
 }
@@ -363,7 +363,7 @@ String ResMgr::ReadString(sal_uInt16 id) const {
 }
 
 void ResMgr::Hook(String& text) {
-  if (ResHookProc hook = GetReadStringHook()) hook(text);
+  if (StringHook hook = GetStringHook()) hook(text);
 }
 
 std::optional<ResBox> ResMgr::GetBox(sal_uInt16 id) const {

@@ -75,7 +75,7 @@ bool Stream::ReadLine(ByteString& line) {
   std::string text;
   bool any = false;
   char c;
-  while (text.size() < STRING_MAXLEN && Read(&c, 1) == 1) {
+  while (text.size() < STRING_LONGEST && Read(&c, 1) == 1) {
     any = true;
     if (c == '\n') break;
     if (c == '\r') {

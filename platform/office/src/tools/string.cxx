@@ -14,14 +14,14 @@ std::u16string Widen(const char* ascii) {
 
 ByteString::ByteString(const String& text, rtl_TextEncoding encoding) {
   rtl::OString bytes(text.GetBuffer(), text.Len(), encoding);
-  text_.assign(bytes.getStr(), std::min<size_t>(bytes.getLength(), STRING_MAXLEN));
+  text_.assign(bytes.getStr(), std::min<size_t>(bytes.getLength(), STRING_LONGEST));
 }
 
 String::String(const ByteString& text, rtl_TextEncoding encoding) : String(text.GetBuffer(), text.Len(), encoding) {}
 
-String::String(const char* text, xub_StrLen length, rtl_TextEncoding encoding) {
+String::String(const char* text, StringLength length, rtl_TextEncoding encoding) {
   rtl::OUString wide(text, length, encoding);
-  text_.assign(wide.getStr(), std::min<size_t>(wide.getLength(), STRING_MAXLEN));
+  text_.assign(wide.getStr(), std::min<size_t>(wide.getLength(), STRING_LONGEST));
 }
 
 String String::CreateFromAscii(const char* ascii) {
@@ -34,7 +34,7 @@ bool String::EqualsAscii(const char* ascii) const { return text_ == Widen(ascii)
 
 bool String::EqualsIgnoreCaseAscii(const char* ascii) const { return EqualsIgnoreCaseAscii(CreateFromAscii(ascii)); }
 
-xub_StrLen String::SearchAscii(const char* ascii, xub_StrLen from) const { return Search(CreateFromAscii(ascii), from); }
+StringLength String::SearchAscii(const char* ascii, StringLength from) const { return Search(CreateFromAscii(ascii), from); }
 
 String& String::AppendAscii(const char* ascii) { return Append(CreateFromAscii(ascii)); }
 

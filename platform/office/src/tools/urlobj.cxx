@@ -59,7 +59,7 @@ std::string Encode(const std::u16string& text, bool (*allowed)(char16_t), bool k
 std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 String ToString(const std::u16string& text) {
-  return String(text.c_str(), xub_StrLen(std::min<size_t>(text.size(), STRING_MAXLEN)));
+  return String(text.c_str(), StringLength(std::min<size_t>(text.size(), STRING_LONGEST)));
 }
 
 bool ValidUtf8(const std::string& bytes) {

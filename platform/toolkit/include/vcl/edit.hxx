@@ -13,12 +13,12 @@ class Edit : public Control {
 
   void SetText(const String& text) override;
   String GetText() const override { return text_; }
-  void SetMaxTextLen(xub_StrLen max) { maxLen_ = max; }
-  xub_StrLen GetMaxTextLen() const { return maxLen_; }
+  void SetMaxTextLen(StringLength max) { maxLen_ = max; }
+  StringLength GetMaxTextLen() const { return maxLen_; }
   void SetEchoChar(sal_Unicode echo) { echo_ = echo, Invalidate(); }
   sal_Unicode GetEchoChar() const { return echo_; }
   bool IsPassword() const { return echo_ || (GetStyle() & WB_PASSWORD); }
-  xub_StrLen GetCursorPos() const { return cursor_; }
+  StringLength GetCursorPos() const { return cursor_; }
   // Called after every change the user makes.
   void SetModifyHdl(const Link& link) { modify_ = link; }
 
@@ -31,8 +31,8 @@ class Edit : public Control {
   void Wipe();
 
   String text_;
-  xub_StrLen cursor_ = 0;
-  xub_StrLen maxLen_ = STRING_MAXLEN;
+  StringLength cursor_ = 0;
+  StringLength maxLen_ = STRING_LONGEST;
   sal_Unicode echo_ = 0;
   long scroll_ = 0;  // pixels of the text left of the field
   Link modify_;

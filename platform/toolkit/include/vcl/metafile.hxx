@@ -48,7 +48,7 @@ class GDIMetaFile : public OutputDevice {
   void DrawLine(const Point& from, const Point& to) override;
   void DrawRect(const Rectangle& rect) override;
   void Erase() override;
-  void DrawText(const Point& p, const String& text, xub_StrLen index = 0, xub_StrLen len = STRING_LEN) override;
+  void DrawText(const Point& p, const String& text, StringLength index = 0, StringLength len = STRING_TO_END) override;
   void DrawText(const Rectangle& rect, const String& text, unsigned short style = TEXT_DRAW_LEFT) override;
   void DrawImage(const Point& p, const Size& size, const ::Image& image) override;
   void DrawOutDev(const Point& destPt, const Size& destSize, const Point& srcPt, const Size& srcSize,

@@ -17,7 +17,7 @@ class MultiLineEdit : public Control {
   String GetText() const override { return text_; }
   void SetReadOnly(bool readOnly = true);
   bool IsReadOnly() const { return GetStyle() & WB_VIEWONLY; }
-  xub_StrLen GetCursorPos() const { return cursor_; }
+  StringLength GetCursorPos() const { return cursor_; }
   // Called after every change the user makes.
   void SetModifyHdl(const Link& link) { modify_ = link; }
 
@@ -32,16 +32,16 @@ class MultiLineEdit : public Control {
 
  private:
   struct Line {
-    xub_StrLen start, len;
+    StringLength start, len;
   };
   std::vector<Line> Layout() const;
-  long LineOf(const std::vector<Line>& lines, xub_StrLen pos) const;
+  long LineOf(const std::vector<Line>& lines, StringLength pos) const;
   long VisibleLines() const;
   void ShowCursor();
   void Changed();
 
   String text_;
-  xub_StrLen cursor_ = 0;
+  StringLength cursor_ = 0;
   long top_ = 0;
   Link modify_;
 };

@@ -104,7 +104,7 @@ class OutputDevice {
   // Fills the whole output with the background.
   virtual void Erase();
   // The text's top-left corner at `p`.
-  virtual void DrawText(const Point& p, const String& text, xub_StrLen index = 0, xub_StrLen len = STRING_LEN);
+  virtual void DrawText(const Point& p, const String& text, StringLength index = 0, StringLength len = STRING_TO_END);
   virtual void DrawText(const Rectangle& rect, const String& text, unsigned short style = TEXT_DRAW_LEFT);
   void DrawBitmap(const Point& p, const ::Bitmap& bitmap);
   void DrawBitmap(const Point& p, const Size& size, const ::Bitmap& bitmap);
@@ -116,12 +116,12 @@ class OutputDevice {
   ::Bitmap GetBitmap(const Point& p, const Size& size) const;
   Color GetPixel(const Point& p) const;
 
-  long GetTextWidth(const String& text, xub_StrLen index = 0, xub_StrLen len = STRING_LEN) const;
+  long GetTextWidth(const String& text, StringLength index = 0, StringLength len = STRING_TO_END) const;
   long GetTextHeight() const;
   // The position of the first character of text[index, index + len) that no longer fits into
-  // `width` pixels, with `charExtra` more pixels after each character; STRING_LEN when all
+  // `width` pixels, with `charExtra` more pixels after each character; STRING_TO_END when all
   // fit. Characters break anywhere (the cell break); callers choose word ends themselves.
-  xub_StrLen GetTextBreak(const String& text, long width, xub_StrLen index = 0, xub_StrLen len = STRING_LEN, long charExtra = 0,
+  StringLength GetTextBreak(const String& text, long width, StringLength index = 0, StringLength len = STRING_TO_END, long charExtra = 0,
                           bool cellBreak = true) const;
   // The lines DrawText(rect, text, style) draws, and the rectangle they take.
   std::vector<String> BreakLines(const String& text, long width, unsigned short style) const;
@@ -137,8 +137,8 @@ class OutputDevice {
   // every device; windows hear of it through DataChanged (CHANGED_FONTS).
   bool AddTempDevFont(const String& fileUrl, const String& fontName);
 
-  const AllSettings& GetSettings() const { return settings_; }
-  virtual void SetSettings(const AllSettings& settings) { settings_ = settings; }
+  const ToolkitSettings& GetSettings() const { return settings_; }
+  virtual void SetSettings(const ToolkitSettings& settings) { settings_ = settings; }
 
   // Every draw call of this device goes to `recorder` too (null stops that).
   void SetRecorder(DrawRecorder* recorder) { recorder_ = recorder; }
@@ -155,7 +155,7 @@ class OutputDevice {
   // Keeps the call when a recorder listens.
   void Record(DrawRecord::Kind kind, const Rectangle& area, const String& text = String());
 
-  AllSettings settings_;
+  ToolkitSettings settings_;
 
  private:
   Region Clip() const;

@@ -61,9 +61,9 @@ inline constexpr unsigned long SETTINGS_LANGUAGE = 0x0002;
 inline constexpr unsigned long SETTINGS_UILANGUAGE = 0x0004;
 inline constexpr unsigned long SETTINGS_MISC = 0x0008;
 
-class AllSettings {
+class ToolkitSettings {
  public:
-  AllSettings();
+  ToolkitSettings();
   const StyleSettings& GetStyleSettings() const { return style_; }
   void SetStyleSettings(const StyleSettings& style) { style_ = style; }
   LanguageType GetUILanguage() const { return uiLanguage_; }
@@ -74,11 +74,11 @@ class AllSettings {
   void EnableOptionalComponent(bool enable) { optionalComponent_ = enable; }
 
   // The SETTINGS_ flags of the parts in which `other` differs.
-  unsigned long GetChangeFlags(const AllSettings& other) const;
+  unsigned long GetChangeFlags(const ToolkitSettings& other) const;
   // These settings with the parts named by `flags` taken from `from`.
-  void Merge(const AllSettings& from, unsigned long flags);
+  void Merge(const ToolkitSettings& from, unsigned long flags);
 
-  friend bool operator==(const AllSettings&, const AllSettings&) = default;
+  friend bool operator==(const ToolkitSettings&, const ToolkitSettings&) = default;
 
  private:
   StyleSettings style_;
@@ -94,14 +94,14 @@ enum DataChangedKind {
 
 class DataChangedEvent {
  public:
-  DataChangedEvent(DataChangedKind type, const AllSettings* oldSettings = nullptr, unsigned long flags = 0)
+  DataChangedEvent(DataChangedKind type, const ToolkitSettings* oldSettings = nullptr, unsigned long flags = 0)
       : type_(type), oldSettings_(oldSettings), flags_(flags) {}
   DataChangedKind GetType() const { return type_; }
   unsigned long GetFlags() const { return flags_; }
-  const AllSettings* GetOldSettings() const { return oldSettings_; }
+  const ToolkitSettings* GetOldSettings() const { return oldSettings_; }
 
  private:
   DataChangedKind type_;
-  const AllSettings* oldSettings_;
+  const ToolkitSettings* oldSettings_;
   unsigned long flags_;
 };

@@ -102,10 +102,10 @@ class Application {
   // standard error.
   [[noreturn]] static void Abort(const std::string& message);
 
-  static AllSettings GetSettings();
+  static ToolkitSettings GetSettings();
   // Every window takes the parts that changed and hears of it (DataChanged, with the
   // settings it had before).
-  static void SetSettings(const AllSettings& settings);
+  static void SetSettings(const ToolkitSettings& settings);
   // The application's main window: the first work window made with WB_APP.
   static Window* GetAppWindow();
 

@@ -116,8 +116,8 @@ class Window : public OutputDevice {
 
   // Replaces this window's settings (and, with `child`, its children's) and tells it what
   // changed through DataChanged, with the settings it had before.
-  void SetSettings(const AllSettings& settings) override { SetSettings(settings, false); }
-  void SetSettings(const AllSettings& settings, bool child);
+  void SetSettings(const ToolkitSettings& settings) override { SetSettings(settings, false); }
+  void SetSettings(const ToolkitSettings& settings, bool child);
 
   virtual void Paint(const Rectangle& rect);
   virtual void Resize();
