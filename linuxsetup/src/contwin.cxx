@@ -168,21 +168,21 @@ void ContWin::DrawSlideText(OutputDevice* device, unsigned char pass) {
     const String line(ByteString(text.substr(start, end - start).c_str()), encoding);
     start = end + 1;
     // An empty line draws nothing and takes no room.
-    xub_StrLen pos = 0;
+    StringLength pos = 0;
     while (pos < line.Len()) {
       const bool title = lineIndex == 0 && pos == 0;
       const long width = title ? kTitleBreakWidth : long(slide_->TextWidth);
-      const xub_StrLen brk = device->GetTextBreak(line, width, pos, STRING_LEN, 0, true);
-      xub_StrLen length;
-      if (brk == STRING_LEN || brk >= line.Len()) {
-        length = xub_StrLen(line.Len() - pos);
+      const StringLength brk = device->GetTextBreak(line, width, pos, STRING_TO_END, 0, true);
+      StringLength length;
+      if (brk == STRING_TO_END || brk >= line.Len()) {
+        length = StringLength(line.Len() - pos);
       } else {
-        length = xub_StrLen(brk - pos + 1);
+        length = StringLength(brk - pos + 1);
         if (!title) {
           // Back to the last blank, which stays at the piece's end.
-          for (xub_StrLen i = brk + 1; i-- > pos;)
+          for (StringLength i = brk + 1; i-- > pos;)
             if (line.GetChar(i) == ' ') {
-              length = xub_StrLen(i - pos + 1);
+              length = StringLength(i - pos + 1);
               break;
             }
         }
@@ -202,7 +202,7 @@ void ContWin::DrawSlideText(OutputDevice* device, unsigned char pass) {
           y += device->GetTextHeight() + 2;
         }
       }
-      pos = xub_StrLen(pos + length);
+      pos = StringLength(pos + length);
     }
     if (end == text.size()) break;
   }

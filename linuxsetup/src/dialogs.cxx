@@ -31,7 +31,7 @@ String Ascii(const char* text) { return String::CreateFromAscii(text); }
 
 // The label's font in bold from now on, whatever the desktop's style.
 void MakeBold(FixedText& label, const Font& font) {
-  AllSettings settings = label.GetSettings();
+  ToolkitSettings settings = label.GetSettings();
   StyleSettings style = settings.GetStyleSettings();
   Font bold = font;
   bold.SetWeight(WEIGHT_BOLD);

@@ -325,7 +325,7 @@ TEST_F(CallbackDialogs, ChangeDiskShowsTheFileOverTheColumn) {
   }};
   UIAgendaCallback callback(window_.get(), &script_, app_->pEnv.get());
   RunOnAgendaThread([&] { callback.ChangeDisk(ByteString("/media/disk1/a.txt"), 0, ByteString("Tollaby")); });
-  EXPECT_NE(error.Search(String::CreateFromAscii("/media/disk1/a.txt")), STRING_NOTFOUND) << error;
+  EXPECT_NE(error.Search(String::CreateFromAscii("/media/disk1/a.txt")), STRING_NOT_FOUND) << error;
   EXPECT_EQ(path, String::CreateFromAscii("/media/disk1"));
   EXPECT_TRUE(ignoreShown);
   const ContWin& column = *window_->GetContWin();
@@ -420,8 +420,8 @@ TEST_F(CallbackDialogs, ErrorsPerType) {
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(answers.seen.size(), c.button != kNone ? 1u : 0u);
     if (c.button != kNone && c.type == ACT_COPY) {
-      EXPECT_NE(message.Search(String::CreateFromAscii("a.txt")), STRING_NOTFOUND);
-      EXPECT_NE(message.Search(String::CreateFromAscii("/opt/tollaby/program")), STRING_NOTFOUND);
+      EXPECT_NE(message.Search(String::CreateFromAscii("a.txt")), STRING_NOT_FOUND);
+      EXPECT_NE(message.Search(String::CreateFromAscii("/opt/tollaby/program")), STRING_NOT_FOUND);
     }
     if (c.code) EXPECT_EQ(Critical::GetStaticInstance()->LastError(), c.code);
   }
@@ -439,7 +439,7 @@ TEST_F(CallbackDialogs, ErrorsPerType) {
   UIAgendaCallback callback(window_.get(), &script_, app_->pEnv.get());
   RunOnAgendaThread([&] { result = callback.ErrorRegisterUnoComponent(ByteString("libtollaby.so")); });
   EXPECT_EQ(result, 2);
-  EXPECT_NE(message.Search(String::CreateFromAscii("libtollaby.so")), STRING_NOTFOUND) << message;
+  EXPECT_NE(message.Search(String::CreateFromAscii("libtollaby.so")), STRING_NOT_FOUND) << message;
   app_->pEnv->ResponseRun = true;
   EXPECT_EQ(callback.ErrorRegisterUnoComponent(ByteString("libtollaby.so")), 0);
   app_->pEnv->ResponseRun = false;
@@ -572,7 +572,7 @@ TEST_F(CallbackDialogs, AdminPasswordIsMaskedAndCleared) {
   EXPECT_TRUE(masked);
   EXPECT_EQ(typed.str(), "s3cret-Pw");
   EXPECT_EQ(errors.find("s3cret"), std::string::npos);
-  for (const String& text : drawn) EXPECT_EQ(text.Search(String::CreateFromAscii("s3cret")), STRING_NOTFOUND);
+  for (const String& text : drawn) EXPECT_EQ(text.Search(String::CreateFromAscii("s3cret")), STRING_NOT_FOUND);
 
   UIAgendaCallback windowless(nullptr, &script_, app_->pEnv.get());
   EXPECT_TRUE(windowless.GetAdminPassword().IsEmpty());

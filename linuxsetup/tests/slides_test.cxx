@@ -22,7 +22,7 @@ class Slides : public WithWindow {
  protected:
   void SetUp() override {
     WithWindow::SetUp();
-    AllSettings settings = Application::GetSettings();
+    ToolkitSettings settings = Application::GetSettings();
     StyleSettings style = settings.GetStyleSettings();
     style.SetAppFont(vcl::test::PinnedFont(kStyleHeight));
     settings.SetStyleSettings(style);
