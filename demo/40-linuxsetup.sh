@@ -3,7 +3,8 @@
 # from the medium without a window from a response file, show what landed and the
 # installation database, change and remove the installation with the setup program that
 # was installed with it; then we install a larger medium unattended with its window on the
-# virtual display and take a screenshot of the window while the files are copied.
+# virtual display and take a screenshot of the window while the files are copied, with the
+# medium's first slide faded into the column on the left.
 set -euo pipefail
 bin="$SUITE_BUILD_LINUX/bin"
 work=$(mktemp -d /tmp/setup-demo-XXXXXX)
@@ -79,14 +80,18 @@ rm -f "$shot"
 echo "\$ setup -r:window.ini   (unattended, with its window on the virtual display)"
 "$work/bulk/setup" -r:"$work/window.ini" &
 pid=$!
-# Once the display shows the window, the program is held for the screenshot, then goes on.
-for _ in $(seq 1000); do
-  if xwininfo -name "$title" 2>/dev/null | grep -q IsViewable; then
-    sleep 0.05
+# Once the display shows the window for the run (it comes up once briefly before) and the
+# first slide has faded in (a fast fade, half a second), the program is held for the
+# screenshot, then goes on.
+viewable() { xwininfo -name "$title" 2>/dev/null | grep -q IsViewable; }
+for _ in $(seq 1000); do viewable && break; sleep 0.01; done
+sleep 0.6
+for _ in $(seq 500); do
+  if viewable; then
     kill -STOP "$pid"
     id=$(xwininfo -name "$title" 2>/dev/null | awk '/Window id:/ { print $4 }')
     if [ -n "$id" ] && import -window "$id" "$shot" 2>/dev/null; then
-      echo "The window \"$title\" while it copies: the screenshot is $shot"
+      echo "The window \"$title\" while it copies, a slide in its column: the screenshot is $shot"
     fi
     kill -CONT "$pid"
     break

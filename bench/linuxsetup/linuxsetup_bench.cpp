@@ -1,6 +1,6 @@
 // How long an unattended installation of a medium takes, without a window ("setup -rsp2")
 // and with its window on the X display ("setup -r", where each file's report reaches the
-// progress pane), against copying the same medium with "cp -a" and one "sync" after it:
+// progress pane and the medium's slides fade into the column), against copying the same medium with "cp -a" and one "sync" after it:
 // the three take turns, round by round, on the same file system and the same warm cache.
 // Prints the medians, the ratios and the files written per second. Without DISPLAY the
 // windowed run is left out.
@@ -58,6 +58,19 @@ size_t CountFiles(const std::string& folder) {
   for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
     if (it->is_regular_file(ec)) ++files;
   return files;
+}
+
+// The slides of the medium's script (their language variants not counted).
+int CountSlides(const std::string& medium) {
+  std::ifstream script(medium + "/setup.ins");
+  int slides = 0;
+  bool inSlide = false;
+  for (std::string line; std::getline(script, line);) {
+    if (line.rfind("Slide \"", 0) == 0) inSlide = true, ++slides;
+    if (inSlide && line.find("VariantOf") != std::string::npos) --slides, inSlide = false;
+    if (line == "end") inSlide = false;
+  }
+  return slides;
 }
 
 double Median(std::vector<double> values) {
@@ -133,6 +146,7 @@ int main(int argc, char** argv) {
     std::printf("cp -a + sync         %8.3f s   %9.0f files/s\n", copySeconds, copiedFiles / copySeconds);
     std::printf("ratio setup -rsp2 / cp: %.2f\n", setupSeconds / copySeconds);
     std::printf("ratio setup -r with the window / cp: %.2f\n", windowSeconds / copySeconds);
+    std::printf("ratio setup -r with the window and %d slides / setup -rsp2: %.2f\n", CountSlides(medium), windowSeconds / setupSeconds);
   } else {
     std::printf("cp -a + sync         %8.3f s   %9.0f files/s\n", copySeconds, copiedFiles / copySeconds);
     std::printf("ratio setup -rsp2 / cp: %.2f\n", setupSeconds / copySeconds);

@@ -1,4 +1,5 @@
 // Finding, compiling and evaluating the setup script or the installed database.
+#include "dialogs.hxx"
 #include "setupapp.hxx"
 
 #include <setup/agentdlg.hxx>
@@ -8,6 +9,7 @@
 #include <setup/script.hxx>
 #include <setup/sihelp.hxx>
 
+#include <vos/mutex.hxx>
 #include <vos/process.hxx>
 
 #include <fcntl.h>
@@ -207,9 +209,27 @@ bool SetupApp::ReadScript(const std::string& file, SiCompiledScript* script) {
   return true;
 }
 
+SetupApp::PleaseWait::PleaseWait(SetupApp& app) : app_(app) {
+  if (app.IsResponseMode()) return;
+  vos::LockGuard guard(Application::GetSolarMutex());
+  box_ = std::make_unique<SetupInfoDialog>(nullptr, 0);
+  box_->Show();
+  box_->Update();
+  app.pPleaseWait = box_.get();
+}
+
+SetupApp::PleaseWait::~PleaseWait() {
+  if (!box_) return;
+  vos::LockGuard guard(Application::GetSolarMutex());
+  app_.pPleaseWait = nullptr;
+  box_->Hide();
+  box_.reset();
+}
+
 bool SetupApp::ReadScript(const std::string& file) {
   pScript = std::make_unique<SiCompiledScript>();
   pEnv->ModuleSets.clear();
+  PleaseWait wait(*this);
   bool ok = ReadScript(file, pScript.get()) && pScript->GetRootModule() != nullptr;
   for (const auto& set : pScript->ModuleSets()) pEnv->ModuleSets.push_back(set.get());
   return ok;
@@ -579,6 +599,7 @@ void SetupApp::CheckForUpdate() {
         continue;
       }
       opened = true;
+      PleaseWait wait(*this);
       if (!ReadScript(database, old.get())) return;
       break;
     }

@@ -1,5 +1,6 @@
 // Installation runs: the agenda of one run, its close (database, patch backup, workstation
 // loop, cancellation), the update of an older version and the removal of folder trees.
+#include "dialogs.hxx"
 #include "setupapp.hxx"
 #include "setupwindow.hxx"
 #include "uicallback.hxx"
@@ -11,6 +12,8 @@
 #include <setup/officerunning.hxx>
 #include <setup/script.hxx>
 #include <setup/sihelp.hxx>
+
+#include <vos/mutex.hxx>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -474,12 +477,33 @@ void SetupApp::KillSlideshowFiles(SiCompiledScript* script) {
   }
 }
 
+// A part of the big archive is missing: with the main window the user names the folder that
+// holds it (or gives up, which aborts the run); without one nobody can supply it, so the
+// run reports it and stops.
 extern "C" const char* FindArch(ArchDirectory*, const char* missingFile) {
   SetupApp* app = pSetupApp;
   if (!app) return nullptr;
-  // The installer has no disk dialog to ask for the part with: nobody can supply it, so the
-  // run reports it and stops.
-  Critical::GetStaticInstance()->Error(Critical::DISK, missingFile ? missingFile : "");
-  if (app->pAgenda) app->pAgenda->SetAbort();
-  return nullptr;
+  const std::string missing = missingFile ? missingFile : "";
+  if (!app->pWindow) {
+    Critical::GetStaticInstance()->Error(Critical::DISK, missing);
+    if (app->pAgenda) app->pAgenda->SetAbort();
+    return nullptr;
+  }
+  vos::LockGuard guard(Application::GetSolarMutex());
+  SiEnvironment& env = *app->pEnv;
+  SetupInsertDiskDialog dialog(app->pWindow->GetContWin(), Point(50, 50), ByteString(env.DisplayName.c_str()),
+                               ByteString(setup::FolderOf(missing).c_str()), ByteString());
+  dialog.SetError();
+  dialog.SetFileText(ByteString(fs::path(missing).filename().string().c_str()));
+  while (true) {
+    const short answer = dialog.Execute();
+    if (answer == RET_OK) {
+      env.SourcePath = setup::AbsolutePath(setup::FromUnicode(dialog.GetPath()));
+      return env.SourcePath.c_str();
+    }
+    if (answer == RET_CANCEL && setup::ConfirmAbort(app->pWindow)) {
+      if (app->pAgenda) app->pAgenda->SetAbort();
+      return nullptr;
+    }
+  }
 }

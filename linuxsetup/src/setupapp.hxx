@@ -24,6 +24,7 @@ class Accelerator;
 class Evil;
 class ResponseFile;
 class SetupAgentDialog;
+class SetupInfoDialog;
 class SetupWindow;
 class SiCompiledScript;
 class Window;
@@ -139,6 +140,7 @@ class SetupApp : public Application, public SiEventTarget {
 
   // Script discovery.
   bool FindAndReadScript();
+  // Compiles into pScript, with the please-wait box up meanwhile outside response mode.
   bool ReadScript(const std::string& file);
   bool ReadScript(const std::string& file, SiCompiledScript* script);
   void SimpleFindAndReadScript();
@@ -196,6 +198,8 @@ class SetupApp : public Application, public SiEventTarget {
   SetupWindow* pWindow = nullptr;  // the main window; null without a user interface
   SetupAgentDialog* pAgentDlg = nullptr;
   std::atomic<bool> bReadingScript{false};
+  // The please-wait box while a script is compiled outside response mode; else null.
+  std::atomic<SetupInfoDialog*> pPleaseWait{nullptr};
   std::unique_ptr<SiEnvironment> pEnv;
   std::unique_ptr<SiCompiledScript> pScript;
   std::unique_ptr<SiCompiledScript> pOldScript;
@@ -222,6 +226,17 @@ class SetupApp : public Application, public SiEventTarget {
   std::string aUnoError;
 
  private:
+  // The please-wait box of one compile.
+  class PleaseWait {
+   public:
+    explicit PleaseWait(SetupApp& app);
+    ~PleaseWait();
+
+   private:
+    SetupApp& app_;
+    std::unique_ptr<SetupInfoDialog> box_;
+  };
+
   bool FindDatabase(const std::string& startFolder, std::string* found) const;
   // The steps of FindAndReadScript.
   bool FindScriptFile(std::string* script);
@@ -273,8 +288,12 @@ void ErrorBox(Window* parent, const String& text, const String& title = String()
 void InfoBox(Window* parent, const String& text);
 // Yes and No, No preselected: true for Yes.
 bool QueryBox(Window* parent, const String& text);
-// The query box 1006 of "set": does the user really want to abort?
+// The query box 1006 of "set": does the user really want to abort? QueryAbort is true for
+// Yes; ConfirmAbort is false only for No, so that the disk dialogs' loops end when nobody
+// can answer the box.
+short AskAbort(Window* parent);
 bool QueryAbort(Window* parent);
+bool ConfirmAbort(Window* parent);
 
 // The X server's font path: true when elements had to be dropped. Without a display it
 // prints "cannot connect to X server" and ends the process with -1.

@@ -14,6 +14,7 @@
 #include <vcl/fixed.hxx>
 #include <vcl/font.hxx>
 #include <vcl/timer.hxx>
+#include <vcl/virdev.hxx>
 #include <vcl/window.hxx>
 
 #include <climits>
@@ -21,6 +22,8 @@
 #include <vector>
 
 class SiProgressBar;
+struct SiSlide;
+class VirtualDevice;
 class ResMgr;
 
 namespace setup {
@@ -169,23 +172,62 @@ class LeftWin : public Window {
   GifAnimator animator_;
 };
 
-// The column: the fixed picture of the resources, at (25, 7).
+// The fade effect a slide names: the 42 names of the presentation effects ("FadeEffect_"
+// and the member, in any case), each its number; anything else 0, no effect.
+long _StrAsFadeType(const ByteString& name);
+// "SLOW" 0, "FAST" 2, anything else 1, in any case.
+long _StrAsFadeSpeed(const ByteString& name);
+
+// The column: the fixed picture of the resources at (25, 7) over the slide show of a new
+// installation. Each slide is its bitmap centred in the column with its text over it,
+// composed once into a picture that later paints copy; a slide that names a fade comes in
+// with it.
 class ContWin : public Window {
  public:
   ContWin(Window* parent, WinBits bits, ResMgr* resources);
+  ~ContWin() override;
 
-  // The column shows only its background and the fixed picture again.
+  // Shows `slide` (its variant for the user-interface language, where it has one), with
+  // its fade. Takes the solar mutex.
+  void AnimSlide(const SiSlide* slide);
+  // The column shows only its background; the fixed picture comes back with the next paint.
   void Reset();
+  // Composes the picture when there is none (and fades it in when a fade is pending),
+  // else copies it to the column. Takes the solar mutex.
+  void ReDrawVDev();
+  // Each takes the solar mutex.
+  void DrawSlideBitmap(OutputDevice* device);
+  // Pass 0 places the text's origin; pass 1 draws the title and the lines.
+  void DrawSlideText(OutputDevice* device, unsigned char pass);
+
   void SetDark(bool dark) { dark_ = dark; }
   bool IsDark() const { return dark_; }
   const Image& GetFixedImage() const { return fixedImage_; }
+  const SiSlide* GetCurrentSlide() const { return slide_; }
+  const Image& GetSlideImage() const { return slideImage_; }
+  const VirtualDevice* GetPicture() const { return picture_.get(); }
+  bool IsFadePending() const { return fadePending_; }
+  long GetFadeEffect() const { return fadeEffect_; }
+  long GetFadeSpeed() const { return fadeSpeed_; }
+  const Point& GetTextOrigin() const { return textOrigin_; }
 
-  // Takes the solar mutex.
+  // Each takes the solar mutex.
   void Paint(const Rectangle& rect) override;
+  void Resize() override;
+  void DataChanged(const DataChangedEvent& event) override;
 
  private:
+  Point BitmapOrigin() const;
+
+  std::unique_ptr<VirtualDevice> picture_;
+  const SiSlide* slide_ = nullptr;
   Image fixedImage_;
+  Point textOrigin_;
+  Image slideImage_;
+  bool fadePending_ = false;
   bool dark_ = false;
+  long fadeEffect_ = 0;
+  long fadeSpeed_ = 1;
 };
 
 // The installer's only top-level window while it runs with a user interface: a fixed-size

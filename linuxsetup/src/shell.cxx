@@ -72,10 +72,14 @@ bool QueryBox(Window* parent, const String& text) {
   return QuestionDialog(parent, WB_YES_NO | WB_DEF_NO, text).Execute() == RET_YES;
 }
 
-bool QueryAbort(Window* parent) {
+bool QueryAbort(Window* parent) { return AskAbort(parent) == RET_YES; }
+
+short AskAbort(Window* parent) {
   ResMgr* resources = pSetupApp ? pSetupApp->pResMgr : nullptr;
-  return QuestionDialog(parent, ResourceId(1006, resources)).Execute() == RET_YES;
+  return QuestionDialog(parent, ResourceId(1006, resources)).Execute();
 }
+
+bool ConfirmAbort(Window* parent) { return AskAbort(parent) != RET_NO; }
 
 String RegisterUIFont(Window& window, const String& executableUrl) {
   static const struct {

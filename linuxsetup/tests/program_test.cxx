@@ -353,6 +353,40 @@ TEST_F(Program, WindowedRunsEndByThemselves) {
   EXPECT_FALSE(fs::exists(root_ + "/other")) << "cancelled";
 }
 
+// A windowed response run whose medium lacks a file: critical error 17 on standard error,
+// then the insert-disk dialog (a dialog of the main window, titled as it is); a folder
+// typed into it that holds the file makes the run go on from there.
+TEST_F(Program, WindowedResponseRunAsksForAMissingFile) {
+  const std::string spare = root_ + "/spare";
+  fs::copy(medium_, spare, fs::copy_options::recursive);
+  fs::remove(medium_ + "/readme.txt");
+  std::string answers = root_ + "/answers.ini", dest = root_ + "/dest";
+  harness::WriteText(answers, "[Installation]\nDestination=" + dest + "\n");
+  bool asked = false;
+  std::thread answer([&] {
+    vcl::test::Server server(x_->Display().c_str());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end && !asked) {
+      for (XWindow window : server.TopWindows()) {
+        if (server.Title(window) != "Tollaby Office 1.1 Setup" || server.Property(window, "WM_TRANSIENT_FOR", XA_WINDOW).empty()) continue;
+        // The folder field has the focus: the other medium's folder goes at its end.
+        server.SendKey(window, XK_End);
+        server.Type(window, "/../spare");
+        server.SendKey(window, XK_Return);
+        asked = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  Result r = Setup({"-r:" + answers, "-noexit"}, {{"TOOLKIT_HEADLESS", ""}});
+  answer.join();
+  EXPECT_TRUE(asked) << r.err;
+  EXPECT_NE(r.err.find("setup: critical error 17: " + medium_ + "/readme.txt"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(dest + "/readme.txt")) << "the file came from the other folder\n" << r.err;
+  EXPECT_TRUE(fs::exists(dest + "/program/instdb.ins")) << r.err;
+}
+
 // A question of the run is a window on the display, answered by its keys: Tab to Yes and
 // Return go on to the wizard.
 TEST_F(Program, BoxesAreWindowsAnsweredByKeys) {

@@ -1,15 +1,21 @@
 // The main window on the X display (Xvfb in the test runs): its size hints, title and
-// icons, and screenshots of the idle window, the bar at 40 % and the animation, taken from
-// the server, saved as PNG and checked by their pixels. Without a display every case says
-// it is skipped.
+// icons, and screenshots of the idle window, the bar at 40 %, the animation, a slide over
+// the column and the insert-disk dialog, taken from the server, saved as PNG and checked by
+// their pixels. Without a display every case says it is skipped.
+#include "dialogs.hxx"
+#include "harness.hxx"
 #include "windowfixture.hxx"
 
+#include <pictures.hxx>
+
 #include <setup/progressbar.hxx>
+#include <setup/script.hxx>
 
 #include <vcl/testhooks.hxx>
 #include <xserver.hxx>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -152,6 +158,75 @@ TEST_F(OnScreen, Animation) {
   EXPECT_EQ(shot.GetPixel(at.X() - 1, at.Y() - 1), Color(0xCCCCCC));
   EXPECT_EQ(shot.GetPixel(at.X() + 165, at.Y() + 15), Color(0xCCCCCC));
   EXPECT_TRUE(Inked(vcl::test::Snapshot(Left().GetLabel(1004)), kInk, setup::CommonBackground())) << "the configuration phase";
+}
+
+// A slide faded in over the column: its bitmap centred, magenta made transparent, its
+// white text over it.
+TEST_F(OnScreen, SlideOverTheColumn) {
+  const std::string folder = harness::MakeScratch("screen-slide");
+  constexpr long kW = 120, kH = 90;
+  std::vector<std::uint32_t> pixels(kW * kH, 0x2E5EAA);
+  for (long y = 0; y < kH; ++y)
+    for (long x = 0; x < 10; ++x) pixels[size_t(y * kW + x)] = 0xFF00FF;  // a transparent left band
+  const testpictures::Bytes bmp = testpictures::Bmp(kW, kH, pixels);
+  std::ofstream(folder + "/slide.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), long(bmp.size()));
+  app_->pEnv->StartPath = folder;
+  SiSlide slide;
+  slide.Bitmap = "slide.bmp", slide.Text = "Welcome\\nto the suite for every day";
+  slide.Fade = "FadeEffect_FADE_FROM_TOP", slide.Speed = "FAST";
+  slide.Font = 12, slide.TextWidth = 100, slide.OffsetX = 14, slide.OffsetY = 8;
+  vcl::test::SetFadeTimeScale(20);
+  window_->GetContWin()->AnimSlide(&slide);
+  vcl::test::SetFadeTimeScale(100);
+  const Bitmap shot = Screenshot("setup-slide.png");
+  const Point corner((180 - kW) / 2, 22 + (325 - kH) / 2);
+  EXPECT_EQ(shot.GetPixel(corner.X() + kW - 2, corner.Y() + kH - 2), Color(0x2E5EAA)) << "the bitmap";
+  EXPECT_EQ(shot.GetPixel(corner.X() + 3, corner.Y() + kH / 2), setup::CommonBackground()) << "its magenta band";
+  EXPECT_EQ(shot.GetPixel(corner.X() - 1, corner.Y() - 1), setup::CommonBackground());
+  const Bitmap text = Crop(shot, Rectangle(Point(corner.X() + 14, corner.Y() + 8), Size(100, 60)));
+  EXPECT_TRUE(Inked(text, COL_WHITE, Color(0x2E5EAA))) << "the white text over the bitmap";
+}
+
+// The insert-disk dialog with its error part, as the display shows it, over the column.
+TEST_F(OnScreen, InsertDiskDialog) {
+  Bitmap shot, drawn;
+  Point at;
+  SetDialogResponder([&](Dialog& dialog) {
+    const XWindow native = XWindow(vcl::test::NativeWindow(dialog));
+    const Size size = dialog.GetOutputSizePixel();
+    at = dialog.OutputToScreenPixel(Point());
+    Until([&] {
+      vcl::test::Sync();
+      shot = server_->Pixels(native, size);
+      drawn = vcl::test::Snapshot(dialog);
+      return shot == drawn;
+    });
+    vcl::test::Key(dialog, KEY_ESCAPE);
+  });
+  SetupInsertDiskDialog dialog(window_->GetContWin(), Point(50, 50), ByteString("Tollaby Office 1.1"), ByteString("Tollaby Office 1.1"),
+                               ByteString("/media/cdrom"));
+  dialog.SetError();
+  dialog.SetFileText(ByteString("/media/cdrom/program/words.dat"));
+  EXPECT_EQ(dialog.Execute(), RET_CANCEL) << "Escape cancels";
+  SetDialogResponder({});
+  ASSERT_FALSE(shot.GetSizePixel().Width() == 0);
+  EXPECT_TRUE(shot == drawn) << "the server shows what the dialog drew";
+  EXPECT_TRUE(vcl::test::WritePng(shot, vcl::test::ScreenshotPath("setup-insert-disk.png")));
+  const Point column = window_->GetContWin()->OutputToScreenPixel(Point());
+  EXPECT_EQ(at.Y(), column.Y() + (325 - dialog.GetOutputSizePixel().Height()) / 2) << "centred over the column";
+  const Color face = shot.GetPixel(2, shot.GetSizePixel().Height() / 2);
+  // Ink where the error names the file and where each of the three buttons lies.
+  const auto drawnIn = [&](const Window& control) {
+    const Bitmap part = Crop(shot, Rectangle(control.GetPosPixel(), control.GetSizePixel()));
+    long ink = 0;
+    for (long y = 0; y < part.GetSizePixel().Height(); ++y)
+      for (long x = 0; x < part.GetSizePixel().Width(); ++x) ink += part.GetPixel(x, y) != face;
+    return ink;
+  };
+  EXPECT_GT(drawnIn(dialog.GetErrorText()), 50) << "the missing file is named";
+  EXPECT_GT(drawnIn(dialog.GetOKButton()), 50);
+  EXPECT_GT(drawnIn(dialog.GetCancelButton()), 50);
+  EXPECT_GT(drawnIn(dialog.GetIgnoreButton()), 50);
 }
 
 }  // namespace

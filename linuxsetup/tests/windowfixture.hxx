@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class WithWindow : public ::testing::Test {
  protected:
@@ -70,3 +73,26 @@ struct ManualClock {
     Application::Reschedule();
   }
 };
+
+// Runs `work` on a thread of its own, as the engine's agenda thread runs, while this thread
+// runs the main loop (timers, dialogs' input) until the work is done; at most 30 seconds.
+// The caller holds the solar mutex, as the main thread does.
+inline void RunOnAgendaThread(const std::function<void()>& work) {
+  std::atomic<bool> done{false};
+  std::thread agenda([&] {
+    work();
+    done = true;
+    Application::PostUserEvent(Link(nullptr, [](void*, void*) -> long {
+      Application::Quit();
+      return 0;
+    }));
+  });
+  std::thread watchdog([&] {
+    for (int i = 0; i < 3000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) Application::Quit();
+  });
+  Application::Execute();
+  agenda.join();
+  watchdog.join();
+  EXPECT_TRUE(done) << "the agenda thread did not finish";
+}

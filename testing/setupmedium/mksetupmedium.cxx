@@ -127,14 +127,54 @@ std::string Bytes(size_t size, uint32_t seed) {
   return bytes;
 }
 
-// A 2 x 2 picture of 24 bits, bottom-up rows padded to 4 bytes.
-std::string SlidePicture() {
-  const unsigned char header[54] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
-                                    0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0};
-  std::string bytes(reinterpret_cast<const char*>(header), sizeof header);
-  const unsigned char rows[16] = {0x80, 0x40, 0x20, 0xFF, 0xFF, 0xFF, 0, 0, 0x20, 0x40, 0x80, 0, 0, 0, 0, 0};
-  return bytes + std::string(reinterpret_cast<const char*>(rows), sizeof rows);
+// A slide of the show: 140 x 100 pixels of 24 bits (bottom-up rows), a band of the
+// product's colour darkening downwards with a ring and a bar of its own for each slide, the
+// corners in magenta (which the installer makes transparent).
+std::string SlidePicture(int index) {
+  constexpr int kW = 140, kH = 100, kRow = kW * 3;  // 420 bytes: a multiple of 4
+  std::string bytes(54 + size_t(kRow) * kH, '\0');
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char(v >> (8 * i));
+  };
+  bytes[0] = 'B', bytes[1] = 'M';
+  put32(2, uint32_t(bytes.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, kW);
+  put32(22, kH);
+  bytes[26] = 1, bytes[28] = 24;
+  put32(34, uint32_t(kRow) * kH);
+  const int ringX = 118, ringY = 30 + 20 * (index % 3);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      // Top-down coordinates; a slide's text lies over the upper part.
+      int r = 0x59 - y / 4, g = 0x4F - y / 4, b = 0xBF - y / 3;
+      const int dx = x - ringX, dy = y - ringY, d = dx * dx + dy * dy;
+      if (d >= 12 * 12 && d <= 16 * 16) r = 0xFF, g = 0xD2, b = 0x40;
+      if (y >= 90 && y <= 92 && x >= 10 && x <= 10 + 30 * (index + 1)) r = g = b = 0xFF;
+      const int cx = x < 6 ? 6 - x : x > kW - 7 ? x - (kW - 7) : 0, cy = y < 6 ? 6 - y : y > kH - 7 ? y - (kH - 7) : 0;
+      if (cx * cx + cy * cy > 36) r = 0xFF, g = 0x00, b = 0xFF;
+      const size_t at = 54 + size_t(kH - 1 - y) * kRow + size_t(x) * 3;
+      bytes[at] = char(b), bytes[at + 1] = char(g), bytes[at + 2] = char(r);
+    }
+  }
+  return bytes;
 }
+
+// The slide show: three slides that come in with fades (the third without one), their
+// texts with a title, and a Chinese variant of the first (its text in GBK).
+const char kSlides[] =
+    "Slide \"slide_welcome\"\n  Bitmap = \"slide1.bmp\";\n  Bitmap2 = \"slide1b.bmp\";\n"
+    "  Text = \"Welcome\\\\nto one suite for letters and tables.\";\n"
+    "  Font = 11;\n  Width = 88;\n  OffsetX = 10;\n  OffsetY = 10;\n  Fade = \"FadeEffect_FADE_FROM_LEFT\";\n  Speed = FAST;\nend\n"
+    "Slide \"slide_welcome_zh\"\n  VariantOf = \"slide_welcome\";\n  Language = 86;\n"
+    "  Text = \"\xBB\xB6\xD3\xAD\\\\n\xCA\xB9\xD3\xC3 Tollaby Office\";\nend\n"
+    "Slide \"slide_writer\"\n  Bitmap = \"slide2.bmp\";\n"
+    "  Text = \"Writing\\\\nLong documents with styles.\";\n"
+    "  Font = 11;\n  Width = 88;\n  OffsetX = 10;\n  OffsetY = 10;\n  Fade = \"FadeEffect_FADE_FROM_TOP\";\n  Speed = MEDIUM;\nend\n"
+    "Slide \"slide_share\"\n  Bitmap = \"slide3.bmp\";\n"
+    "  Text = \"Sharing\\\\nIn the formats others read.\";\n"
+    "  Font = 11;\n  Width = 88;\n  OffsetX = 10;\n  OffsetY = 10;\nend\n";
 
 // The program and its texts, from the folder this tool lies in, when they are there.
 void AddProgram(Medium& medium) {
@@ -226,8 +266,8 @@ int main(int argc, char** argv) {
   medium.Write("exchange.uno", "a component of the office\n");
   medium.Write("help/start.txt", "How to start.\n");
   medium.Write("help/writer.txt", "How to write.\n");
-  medium.Write("slide1.bmp", SlidePicture());
-  medium.Write("slide1b.bmp", SlidePicture());
+  for (int i = 1; i <= 3; ++i) medium.Write("slide" + std::to_string(i) + ".bmp", SlidePicture(i - 1));
+  medium.Write("slide1b.bmp", SlidePicture(0));
   medium.Write("user/settings.ini", "[User]\n");
   medium.Write("tools/after install",
                "#!/bin/sh\n# Records how it was started, when FOLLOW_RECORD names a file.\n"
@@ -291,9 +331,9 @@ int main(int argc, char** argv) {
       "Archive \"archive_share\"\n  Module = \"mod_root\";\n  Directory = \"dir_share\";\n  Name = \"share.arc\";\nend\n"
       "Help \"help_index\"\n  Module = \"mod_root\";\n  Directory = \"dir_help\";\n  Name = \"help.idx\";\nend\n"
       "UnoComponent \"uno_exchange\"\n  Module = \"mod_root\";\n  File = \"file_exchange\";\nend\n"
-      "Slide \"slide_welcome\"\n  Bitmap = \"slide1.bmp\";\n  Bitmap2 = \"slide1b.bmp\";\n  Text = \"Welcome\";\nend\n"
       "Procedure \"proc_preselect\"\n  Kind = PRESELECT;\n  Result = 1;\nend\n"
       "Procedure \"proc_ui\"\n  Kind = UI;\n  Result = 1;\nend\n");
+  medium.Record(kSlides);
   if (options.bulkMegabytes) AddBulk(medium, options.bulkMegabytes);
 
   SiCompiledScript check;

@@ -3,8 +3,10 @@
 // and where screenshots go.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,12 +16,57 @@
 
 namespace vcl::test {
 
+namespace detail {
+
+// The tests' connections look at windows of other programs, which may go at any moment (a
+// please-wait box, a dialog that ends): a request about a window that went is no error of
+// the test. Errors on other connections go to the handler there was before.
+struct ServerConnections {
+  std::mutex lock;
+  std::vector<Display*> displays;
+  XErrorHandler previous = nullptr;
+
+  static ServerConnections& Get() {
+    static ServerConnections connections;
+    return connections;
+  }
+  static int Forgive(Display* display, XErrorEvent* error) {
+    ServerConnections& all = Get();
+    XErrorHandler previous;
+    bool ours;
+    {
+      std::lock_guard<std::mutex> guard(all.lock);
+      ours = std::find(all.displays.begin(), all.displays.end(), display) != all.displays.end();
+      previous = all.previous;
+    }
+    if (ours && (error->error_code == BadWindow || error->error_code == BadDrawable)) return 0;
+    return previous ? previous(display, error) : 0;
+  }
+  void Add(Display* display) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!previous) previous = XSetErrorHandler(&Forgive);
+    displays.push_back(display);
+  }
+  void Remove(Display* display) {
+    std::lock_guard<std::mutex> guard(lock);
+    displays.erase(std::remove(displays.begin(), displays.end(), display), displays.end());
+  }
+};
+
+}  // namespace detail
+
 class Server {
  public:
   // The display of DISPLAY, or the one named.
-  explicit Server(const char* display = nullptr) : display_(XOpenDisplay(display)) {}
+  explicit Server(const char* display = nullptr) : display_(XOpenDisplay(display)) {
+    if (display_) detail::ServerConnections::Get().Add(display_);
+  }
   ~Server() {
-    if (display_) XCloseDisplay(display_);
+    if (!display_) return;
+    // What is still on its way is answered while the connection counts as ours.
+    XSync(display_, False);
+    detail::ServerConnections::Get().Remove(display_);
+    XCloseDisplay(display_);
   }
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;

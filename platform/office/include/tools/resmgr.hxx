@@ -33,7 +33,7 @@ struct ResBox {
 struct ResControl {
   sal_uInt16 id;
   ByteString type;  // "fixedtext", "fixedimage", "fixedbitmap", "fixedline", "edit", "checkbox",
-                    // "pushbutton", "okbutton", "cancelbutton", "progressbar"
+                    // "pushbutton", "okbutton", "cancelbutton", "progressbar", "multilineedit"
   long x, y, width, height;
   String text;
   std::string picture;  // the bytes of a picture file (BMP, XPM or GIF); empty for none
