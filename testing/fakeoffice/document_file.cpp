@@ -240,7 +240,9 @@ std::string Escaped(const std::string& text, const char* literal) {
 
 std::string Name(const std::string& name) {
   bool bare = !name.empty();
-  for (char c : name) bare = bare && IsWordChar(c);
+  // A carriage return stays quoted (as \r): bare at the end of a line, the reader would take it
+  // for half of a CRLF line end.
+  for (char c : name) bare = bare && IsWordChar(c) && c != '\r';
   return bare ? name : "\"" + Escaped(name, "\"\\") + "\"";
 }
 

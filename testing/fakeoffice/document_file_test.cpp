@@ -22,7 +22,7 @@ Document Sample() {
   };
   d.tables = {{"Table1", {{"A1", Value::Text("名称")}, {"B1", Value::Text("")}}}};
   d.graphics = {{"Picture 1", {{"Width", Value::Number(4000)}, {"Print", Value::Flag(true)}}}};
-  d.buttons = {{"Submit", {}}};
+  d.buttons = {{"Submit", {}}, {"Reset\r", {}}};
   return d;
 }
 
