@@ -167,22 +167,7 @@ AgentFrontEnd* SetAgentFrontEnd(AgentFrontEnd* frontEnd) {
 }
 
 AgentAnswer ScriptedAgentFrontEnd::Answer(const SetupAgentDialog& dialog) {
-  std::lock_guard lock(mutex_);
-  shown_.push_back(dialog.GetModel());
-  if (answers_.empty()) return AgentAnswer::Cancelled();
-  AgentAnswer answer = answers_.front();
-  answers_.pop_front();
-  return answer;
-}
-
-void ScriptedAgentFrontEnd::Push(AgentAnswer answer) {
-  std::lock_guard lock(mutex_);
-  answers_.push_back(answer);
-}
-
-std::vector<AgentModel> ScriptedAgentFrontEnd::Shown() const {
-  std::lock_guard lock(mutex_);
-  return shown_;
+  return script_.Next(dialog.GetModel(), AgentAnswer::Cancelled());
 }
 
 LanguageType SvAgentDlg::Lang2LangType(int32_t language) {

@@ -142,22 +142,7 @@ BoxResponder* SetBoxResponder(BoxResponder* responder) {
 }
 
 short ScriptedBoxResponder::Answer(const BoxRequest& request) {
-  std::lock_guard lock(mutex_);
-  shown_.push_back(request);
-  if (answers_.empty()) return BoxDefaultButton(request.style);
-  short answer = answers_.front();
-  answers_.pop_front();
-  return answer;
-}
-
-void ScriptedBoxResponder::Push(short answer) {
-  std::lock_guard lock(mutex_);
-  answers_.push_back(answer);
-}
-
-std::vector<BoxRequest> ScriptedBoxResponder::Shown() const {
-  std::lock_guard lock(mutex_);
-  return shown_;
+  return script_.Next(request, BoxDefaultButton(request.style));
 }
 
 MessageDialog::MessageDialog(Window* parent, WinBits style, const String& title, const String& message)

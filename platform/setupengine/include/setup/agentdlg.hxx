@@ -8,12 +8,11 @@
 
 #include <setup/eventtarget.hxx>
 
+#include <tools/answerscript.hxx>
 #include <tools/lang.hxx>
 #include <tools/resmgr.hxx>
 
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -75,15 +74,13 @@ AgentFrontEnd* SetAgentFrontEnd(AgentFrontEnd* frontEnd);
 // the script runs out it cancels.
 class ScriptedAgentFrontEnd : public AgentFrontEnd {
  public:
-  ScriptedAgentFrontEnd(std::initializer_list<AgentAnswer> answers = {}) : answers_(answers) {}
+  ScriptedAgentFrontEnd(std::initializer_list<AgentAnswer> answers = {}) : script_(answers) {}
   AgentAnswer Answer(const SetupAgentDialog& dialog) override;
-  void Push(AgentAnswer answer);
-  std::vector<AgentModel> Shown() const;
+  void Push(AgentAnswer answer) { script_.Push(answer); }
+  std::vector<AgentModel> Shown() const { return script_.Shown(); }
 
  private:
-  mutable std::mutex mutex_;
-  std::deque<AgentAnswer> answers_;
-  std::vector<AgentModel> shown_;
+  tools::AnswerScript<AgentModel, AgentAnswer> script_;
 };
 
 class SvAgentDlg {

@@ -4,10 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <vector>
 
+#include <tools/answerscript.hxx>
 #include <tools/resmgr.hxx>
 #include <tools/string.hxx>
 
@@ -66,15 +65,13 @@ BoxResponder* SetBoxResponder(BoxResponder* responder);
 // script runs out it takes the default button.
 class ScriptedBoxResponder : public BoxResponder {
  public:
-  explicit ScriptedBoxResponder(std::initializer_list<short> answers = {}) : answers_(answers) {}
+  explicit ScriptedBoxResponder(std::initializer_list<short> answers = {}) : script_(answers) {}
   short Answer(const BoxRequest& request) override;
-  void Push(short answer);
-  std::vector<BoxRequest> Shown() const;
+  void Push(short answer) { script_.Push(answer); }
+  std::vector<BoxRequest> Shown() const { return script_.Shown(); }
 
  private:
-  mutable std::mutex mutex_;
-  std::deque<short> answers_;
-  std::vector<BoxRequest> shown_;
+  tools::AnswerScript<BoxRequest, short> script_;
 };
 
 class MessageDialog {
